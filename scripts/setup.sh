@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the program need on Debian 12.
+# Safe to run again: it does nothing (and says nothing) when all is already there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
+  libgl-dev libxkbcommon-dev
+  libsqlite3-dev libsqlitecpp-dev sqlite3
+  libfreexl-dev libchm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth poppler-utils
+  fonts-liberation2 fonts-dejavu-core
+)
+
+# Machines that come with their own Node.js already have npm; others take Debian's.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Name declension rules come from the npm registry, pinned by package-lock.json.
+if [ ! -f "$here/third_party/node_modules/petrovich/rules.json" ]; then
+  (cd "$here/third_party" && npm ci --silent --no-audit --no-fund --ignore-scripts >/dev/null)
+fi

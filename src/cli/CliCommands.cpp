@@ -1,0 +1,32 @@
+#include "cli/CliCommand.h"
+
+// Each sub-command lives in a file of its own; list it here.
+
+const QList<CliCommand> &cliCommands()
+{
+    static const QList<CliCommand> commands = {
+    };
+    return commands;
+}
+
+static void printUsage(QTextStream &s)
+{
+    s << "Использование: gradix-cli КОМАНДА [АРГУМЕНТЫ]\n\nКоманды:\n";
+    for (const CliCommand &c : cliCommands())
+        s << "  " << c.name << ' ' << c.usage << '\n';
+}
+
+int runCli(const QStringList &args, CliIo &io)
+{
+    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
+        printUsage(args.isEmpty() ? io.err : io.out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    for (const CliCommand &c : cliCommands()) {
+        if (c.name == args.first())
+            return c.run(args.mid(1), io);
+    }
+    io.err << "Неизвестная команда: " << args.first() << "\n\n";
+    printUsage(io.err);
+    return 2;
+}
