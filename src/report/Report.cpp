@@ -1,0 +1,163 @@
+#include "report/Report.h"
+
+#include "report/ReportDataSet.h"
+#include "report/ReportMemo.h"
+#include "report/ReportPage.h"
+#include "report/ReportXmlReader.h"
+#include "report/ReportXmlWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+Report::Report() = default;
+Report::~Report() = default;
+
+ReportPage *Report::page(int index) const
+{
+    return index >= 0 && index < pageCount() ? m_pages[size_t(index)].get() : nullptr;
+}
+
+ReportPage *Report::addPage()
+{
+    return addPage(std::make_unique<ReportPage>());
+}
+
+ReportPage *Report::addPage(std::unique_ptr<ReportPage> page)
+{
+    m_pages.push_back(std::move(page));
+    return m_pages.back().get();
+}
+
+std::unique_ptr<ReportPage> Report::takePage(ReportPage *page)
+{
+    auto it = std::find_if(m_pages.begin(), m_pages.end(), [page](const auto &p) { return p.get() == page; });
+    if (it == m_pages.end())
+        return nullptr;
+    std::unique_ptr<ReportPage> taken = std::move(*it);
+    m_pages.erase(it);
+    return taken;
+}
+
+void Report::clear()
+{
+    m_pages.clear();
+    variables.clear();
+    name.clear();
+}
+
+ReportObject *Report::findObject(const QString &objectName) const
+{
+    if (objectName.isEmpty())
+        return nullptr;
+    for (const auto &p : m_pages) {
+        if (ReportObject *found = p->find(objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+bool Report::setObjectVisible(const QString &objectName, bool visible)
+{
+    ReportObject *o = findObject(objectName);
+    if (!o)
+        return false;
+    o->setVisible(visible);
+    return true;
+}
+
+static void collect(const ReportObject *parent, QList<ReportObject *> &out)
+{
+    for (const auto &c : parent->children()) {
+        out.append(c.get());
+        collect(c.get(), out);
+    }
+}
+
+QList<ReportObject *> Report::allObjects() const
+{
+    QList<ReportObject *> out;
+    for (const auto &p : m_pages)
+        collect(p.get(), out);
+    return out;
+}
+
+QList<ReportMemo *> Report::freeStandingMemos() const
+{
+    QList<ReportMemo *> out;
+    for (const auto &p : m_pages) {
+        for (const auto &c : p->children()) {
+            if (c->kind() == ReportObject::Kind::Memo)
+                out.append(static_cast<ReportMemo *>(c.get()));
+        }
+    }
+    return out;
+}
+
+ReportLoadResult Report::load(const QString &path)
+{
+    clear();
+    m_fileName = path;
+    QFile file(path);
+    if (!file.exists())
+        return {ReportLoadResult::Status::Missing, {}};
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {ReportLoadResult::Status::Failed,
+                QStringLiteral("Не удалось открыть файл макета \"%1\": %2").arg(path, file.errorString())};
+    }
+    ReportLoadResult result = loadXml(file.readAll());
+    if (!result.ok())
+        result.error = QStringLiteral("Файл макета \"%1\" повреждён: %2").arg(path, result.error);
+    return result;
+}
+
+ReportLoadResult Report::loadXml(const QByteArray &xml)
+{
+    clear();
+    ReportLoadResult result = ReportXmlReader::read(xml, *this);
+    if (!result.ok())
+        clear();
+    return result;
+}
+
+QByteArray Report::toXml() const
+{
+    return ReportXmlWriter::write(*this);
+}
+
+bool Report::save(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(toXml());
+        if (file.commit()) {
+            m_fileName = path;
+            return true;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("Не удалось сохранить файл макета \"%1\": %2").arg(path, file.errorString());
+    return false;
+}
+
+void Report::addDataSet(ReportDataSet *set)
+{
+    if (set && !m_dataSets.contains(set))
+        m_dataSets.append(set);
+}
+
+void Report::removeDataSet(ReportDataSet *set)
+{
+    m_dataSets.removeAll(set);
+}
+
+ReportDataSet *Report::dataSet(const QString &setName) const
+{
+    for (ReportDataSet *d : m_dataSets) {
+        if (d->name() == setName)
+            return d;
+    }
+    return nullptr;
+}

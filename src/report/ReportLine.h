@@ -1,0 +1,13 @@
+#pragma once
+
+#include "report/ReportObject.h"
+
+// A straight line from the object's top-left corner to its bottom-right corner
+// (a horizontal line has height 0, a vertical one width 0).
+class ReportLine : public ReportObject {
+public:
+    Kind kind() const override { return Kind::Line; }
+    QString className() const override { return QStringLiteral("Line"); }
+
+    double lineWidth = 1;       // layout units
+};

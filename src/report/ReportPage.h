@@ -1,0 +1,33 @@
+#pragma once
+
+#include "report/ReportObject.h"
+
+#include <QByteArray>
+#include <QMarginsF>
+#include <QSizeF>
+
+// One page of a layout: the sheet, its margins, an optional background picture
+// (a scan of the blank form) and the objects standing on it: bands and
+// free-standing memos, lines and pictures.
+class ReportPage : public ReportObject {
+public:
+    enum class Orientation { Portrait, Landscape };
+
+    ReportPage();
+
+    Kind kind() const override { return Kind::Page; }
+    QString className() const override { return QStringLiteral("Page"); }
+
+    // Paper as given in portrait (width <= height is not enforced), millimetres.
+    QSizeF paperSizeMm{210, 297};
+    Orientation orientation = Orientation::Portrait;
+    QMarginsF marginsMm{10, 10, 10, 10};
+
+    QByteArray backgroundImage;         // bytes of an image file; empty when none
+    bool printBackground = false;       // the scan normally shows on screen only
+
+    // The sheet as it lies for printing: width and height swapped in landscape.
+    QSizeF sheetSizeMm() const;
+    // The area inside the margins, millimetres from the sheet's top-left corner.
+    QRectF areaMm() const;
+};

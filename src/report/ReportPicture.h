@@ -1,0 +1,15 @@
+#pragma once
+
+#include "report/ReportObject.h"
+
+#include <QByteArray>
+
+// A picture kept inside the layout as the bytes of an image file (PNG, JPEG, ...).
+class ReportPicture : public ReportObject {
+public:
+    Kind kind() const override { return Kind::Picture; }
+    QString className() const override { return QStringLiteral("Picture"); }
+
+    QByteArray imageData;
+    bool keepAspectRatio = true;
+};
