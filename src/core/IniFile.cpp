@@ -1,0 +1,128 @@
+#include "core/IniFile.h"
+
+#include "core/Windows1251.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace IniFile {
+namespace {
+
+QStringList readLines(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = Windows1251::decode(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The section name of a "[name]" line, or a null string for any other line.
+QString sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return {};
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return {};
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool isKeyLine(const QString &line)
+{
+    return line.contains(u'=') && !line.trimmed().startsWith(u';');
+}
+
+QString keyOf(const QString &line)
+{
+    return line.left(line.indexOf(u'=')).trimmed();
+}
+
+// Lines [first, end) of the first section named `section`; first is -1 when absent.
+std::pair<int, int> findSection(const QStringList &lines, const QString &section)
+{
+    int first = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString name = sectionName(lines.at(i));
+        if (name.isNull())
+            continue;
+        if (first >= 0)
+            return {first, i};
+        if (name.compare(section, Qt::CaseInsensitive) == 0)
+            first = i + 1;
+    }
+    return {first, int(lines.size())};
+}
+
+} // namespace
+
+KeyValues readSection(const QString &filePath, const QString &section)
+{
+    const QStringList lines = readLines(filePath);
+    const auto [first, end] = findSection(lines, section);
+    KeyValues result;
+    if (first < 0)
+        return result;
+    for (int i = first; i < end; ++i) {
+        const QString &line = lines.at(i);
+        if (isKeyLine(line))
+            result.append({keyOf(line), line.mid(line.indexOf(u'=') + 1).trimmed()});
+    }
+    return result;
+}
+
+bool writeKeys(const QString &filePath, const QString &section, const KeyValues &keys)
+{
+    QStringList lines = readLines(filePath);
+    auto [first, end] = findSection(lines, section);
+    if (first < 0) {
+        lines.append(u'[' + section + u']');
+        first = end = int(lines.size());
+    }
+
+    QHash<QString, int> keyLine; // case-folded key -> line of its first occurrence
+    int insertAt = first;        // after the last non-blank line of the section
+    for (int i = first; i < end; ++i) {
+        const QString &line = lines.at(i);
+        if (!line.trimmed().isEmpty())
+            insertAt = i + 1;
+        if (isKeyLine(line)) {
+            const QString folded = keyOf(line).toCaseFolded();
+            if (!keyLine.contains(folded))
+                keyLine.insert(folded, i);
+        }
+    }
+
+    QStringList appended;
+    QHash<QString, int> appendedIndex;
+    for (const auto &[key, value] : keys) {
+        const QString folded = key.trimmed().toCaseFolded();
+        const QString line = key.trimmed() + u'=' + value;
+        if (const auto it = keyLine.constFind(folded); it != keyLine.constEnd()) {
+            lines[*it] = line;
+        } else if (const auto jt = appendedIndex.constFind(folded); jt != appendedIndex.constEnd()) {
+            appended[*jt] = line;
+        } else {
+            appendedIndex.insert(folded, int(appended.size()));
+            appended.append(line);
+        }
+    }
+    for (int k = 0; k < appended.size(); ++k)
+        lines.insert(insertAt + k, appended.at(k));
+
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(Windows1251::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+    return file.commit();
+}
+
+} // namespace IniFile

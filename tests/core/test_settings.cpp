@@ -1,0 +1,265 @@
+#include "core/IniFile.h"
+#include "core/InstallFolder.h"
+#include "core/MainSettings.h"
+#include "core/TSettings.h"
+#include "core/UserDataFolder.h"
+#include "core/Windows1251.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void escapeRoundTrip_data();
+    void escapeRoundTrip();
+    void decodeToleratesStrayHash_data();
+    void decodeToleratesStrayHash();
+
+    void listOperations();
+    void namesIgnoreCaseCyrillicIncluded();
+
+    void loadSectionProfileRules();
+    void saveSectionKeepsOtherKeysAndReplacesInPlace();
+    void saveThenLoadMemoThroughFile();
+    void relativeNamesLieInInstallFolder();
+
+    void userDataFolderFromStoredValue_data();
+    void userDataFolderFromStoredValue();
+    void mainSettingsStartUpAndClose();
+
+private:
+    QString writeFile(const QString &name, const QString &text);
+    QByteArray readFile(const QString &name);
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QString TestSettings::writeFile(const QString &name, const QString &text)
+{
+    const QString path = dir_->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write fixture");
+    f.write(Windows1251::encode(text));
+    return path;
+}
+
+QByteArray TestSettings::readFile(const QString &name)
+{
+    QFile f(dir_->filePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void TestSettings::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    InstallFolder::setPath(dir_->path());
+}
+
+void TestSettings::escapeRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("memo lines") << "a\r\nb" << "a#013#010b";
+    QTest::newRow("hash") << "№ 5 # 7" << "№ 5 #035 7";
+    QTest::newRow("tab and cyrillic") << "Иванов\tИван" << "Иванов#009Иван";
+    QTest::newRow("equals and quotes kept") << "a=\"b\"" << "a=\"b\"";
+    QTest::newRow("escape-like text") << "#035" << "#035035";
+}
+
+void TestSettings::escapeRoundTrip()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, encoded);
+    QCOMPARE(TSettings::EncodeValue(value), encoded);
+    QCOMPARE(TSettings::DecodeValue(encoded), value);
+}
+
+void TestSettings::decodeToleratesStrayHash_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("hash at end") << "a#" << "a#";
+    QTest::newRow("two digits at end") << "a#01" << "a#01";
+    QTest::newRow("letter among digits") << "#0a1x" << "#0a1x";
+    QTest::newRow("code above 255") << "#999" << "#999";
+    QTest::newRow("code-page letter") << "#200" << "И";
+    QTest::newRow("consecutive") << "#035#035" << "##";
+}
+
+void TestSettings::decodeToleratesStrayHash()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    QCOMPARE(TSettings::DecodeValue(text), decoded);
+}
+
+void TestSettings::listOperations()
+{
+    TSettings s;
+    s.SetValue("a", "1");
+    s.SetValue("b", "x=y");
+    s.AddLine("no name here");
+    s.AddLine("a=second");
+    QCOMPARE(s.count(), 4);
+    QCOMPARE(s.GetValue("b"), "x=y");          // a value may hold "="
+    QCOMPARE(s.GetValue("a"), "1");            // first of two lines
+    QCOMPARE(s.name(2), QString());
+    QCOMPARE(s.GetValue("missing"), QString());
+
+    s.SetValue("c", "3");                      // new key: appended at the end
+    QCOMPARE(s.line(4), "c=3");
+    s.SetValue("a", "");                       // empty value removes the first line only
+    QCOMPARE(s.GetValue("a"), "second");
+    s.SetValue("A", "changed");                // replaced where it stands, name kept
+    QCOMPARE(s.line(2), "a=changed");
+    s.Clear();
+    QVERIFY(s.isEmpty());
+}
+
+void TestSettings::namesIgnoreCaseCyrillicIncluded()
+{
+    TSettings s;
+    s.SetValue("AutoDisc", "1");
+    s.SetValue("Фамилия", "Иванов");
+    QCOMPARE(s.GetValue("AUTODISC"), "1");
+    QCOMPARE(s.GetValue("фАМИЛИЯ"), "Иванов");
+    QVERIFY(!s.contains("Фамили"));
+    s.SetValue("ФАМИЛИЯ", "Петров");
+    QCOMPARE(s.count(), 2);
+    QCOMPARE(s.line(1), "Фамилия=Петров");
+}
+
+void TestSettings::loadSectionProfileRules()
+{
+    const QString path = writeFile("t.ini",
+        "[other]\r\nkey=wrong\r\n"
+        "[MAIN]\r\n"
+        "  Ключ  =  значение с пробелами  \r\n"
+        "empty=\r\n"
+        "dup=first\r\n"
+        "DUP=second\r\n"
+        "; comment=not a key\r\n"
+        "memo=a#013#010b\r\n"
+        "=no name\r\n"
+        "[main]\r\nlater=ignored\r\n");
+    TSettings s;
+    s.SetValue("stale", "gone");
+    s.LoadSection(path, "main");
+    QCOMPARE(s.lines(), QStringList({"Ключ=значение с пробелами", "dup=first", "memo=a\r\nb"}));
+    QCOMPARE(s.GetValue("ключ"), "значение с пробелами");
+    QCOMPARE(s.GetValue("empty"), QString());
+
+    s.LoadSection(dir_->filePath("missing.ini"), "main");
+    QVERIFY(s.isEmpty());
+    s.LoadSection(path, "absent");
+    QVERIFY(s.isEmpty());
+}
+
+void TestSettings::saveSectionKeepsOtherKeysAndReplacesInPlace()
+{
+    const QString path = writeFile("t.ini",
+        "[main]\r\nkeep=old\r\nAutoDisc=0\r\nдата=1\r\n\r\n[next]\r\nx=1\r\n");
+    TSettings s;
+    s.SetValue("autodisc", "1");
+    s.SetValue("Дата", "2");
+    s.SetValue("new", "n#");
+    s.AddLine("not a key");
+    QVERIFY(s.SaveSection(path, "Main"));
+    QCOMPARE(readFile("t.ini"), Windows1251::encode(
+        u"[main]\r\nkeep=old\r\nautodisc=1\r\nДата=2\r\nnew=n#035\r\n\r\n[next]\r\nx=1\r\n"));
+
+    // Section and file are created when missing.
+    QVERIFY(s.SaveSection(dir_->filePath("fresh.ini"), "main"));
+    QCOMPARE(readFile("fresh.ini"),
+             Windows1251::encode(u"[main]\r\nautodisc=1\r\nДата=2\r\nnew=n#035\r\n"));
+
+    // A folder that does not exist cannot be written: reported by the result.
+    QVERIFY(!s.SaveSection(dir_->filePath("no/such/folder/x.ini"), "main"));
+}
+
+void TestSettings::saveThenLoadMemoThroughFile()
+{
+    TSettings s;
+    s.SetValue("memo", "строка 1\r\nстрока 2 # конец");
+    s.SetValue("sign", "№ 5 # 7");
+    QVERIFY(s.SaveSection(dir_->filePath("m.ini"), "student"));
+    QVERIFY(readFile("m.ini").contains(Windows1251::encode(u"sign=№ 5 #035 7")));
+    TSettings back;
+    back.LoadSection(dir_->filePath("m.ini"), "student");
+    QCOMPARE(back, s);
+}
+
+void TestSettings::relativeNamesLieInInstallFolder()
+{
+    writeFile("sql.ini", "[main]\r\nFIOEdit=TFIO\r\n");
+    TSettings s;
+    s.LoadSection("sql.ini", "main");
+    QCOMPARE(s.GetValue("fioedit"), "TFIO");
+}
+
+void TestSettings::userDataFolderFromStoredValue_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("folder");
+    const QString sep = UserDataFolder::separator();
+    const QString install = QDir::toNativeSeparators("/opt/gradix") + sep;
+    QTest::newRow("stored path") << QVariant(QString("D:\\Data\\")) << "D:\\Data\\";
+    QTest::newRow("used as prefix") << QVariant(QString("/data/x")) << "/data/x";
+    QTest::newRow("missing") << QVariant() << install;
+    QTest::newRow("empty") << QVariant(QString()) << install;
+    QTest::newRow("not a string") << QVariant(42) << install;
+}
+
+void TestSettings::userDataFolderFromStoredValue()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, folder);
+    QCOMPARE(UserDataFolder::fromStoredValue(stored, "/opt/gradix"), folder);
+}
+
+void TestSettings::mainSettingsStartUpAndClose()
+{
+    // The per-user store is redirected into the test's folder.
+    QTemporaryDir store;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+    const QString sep = UserDataFolder::separator();
+    writeFile("gradix.ini",
+              "[main]\r\ntemplatepath=C:\\elsewhere\r\nAutoDisc=1\r\nOldKey=kept\r\n");
+
+    TSettings s;
+    MainSettings::load(s); // no stored value: the installation folder
+    const QString installBase = QDir::toNativeSeparators(dir_->path()) + sep;
+    QCOMPARE(s.GetValue("templatepath"), installBase + "Templates");
+    QVERIFY(MainSettings::flag(s, "AUTODISC"));
+    QVERIFY(!MainSettings::flag(s, "AutoKurs"));
+
+    {
+        QSettings native(QSettings::NativeFormat, QSettings::UserScope, "Tarvenik", "GradixFGOSVPO");
+        native.setValue("UserDataPath", "/data/");
+    }
+    MainSettings::load(s);
+    QCOMPARE(s.GetValue("templatepath"), "/data/Templates");
+    QCOMPARE(UserDataFolder::factoryLayoutPath(UserDataFolder::read(), "X"),
+             "/data/Blanks" + sep + "Defaults" + sep + "X.fr3");
+    QCOMPARE(UserDataFolder::templateFilePath(s.GetValue("templatepath"), "Экономика"),
+             "/data/Templates" + sep + "Экономика.dtmpl");
+
+    s.SetValue("AutoDisc", "");
+    s.SetValue("MainFormLeft", "10");
+    QVERIFY(MainSettings::save(s));
+    TSettings back;
+    back.LoadSection("gradix.ini", "main");
+    QCOMPARE(back.GetValue("templatepath"), "/data/Templates");
+    QCOMPARE(back.GetValue("AutoDisc"), "1"); // a key the list no longer holds stays in the file
+    QCOMPARE(back.GetValue("OldKey"), "kept");
+    QCOMPARE(back.GetValue("MainFormLeft"), "10");
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
