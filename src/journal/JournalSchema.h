@@ -1,0 +1,13 @@
+#pragma once
+
+namespace SQLite {
+class Database;
+}
+
+// Brings a journal (its working copy) up to the current layout. No version is kept:
+// every step is tried on every opening. Missing columns are added (an error, meaning
+// the column exists, is ignored; old values are copied into a new column only when it
+// was just made), then `students` is rebuilt in its canonical column order with every
+// value and id kept. Errors of the rebuild raise JournalError: a journal whose
+// `students` lacks a column the upgrade does not add, or a file that is not a journal.
+void UpgradeJournalSchema(SQLite::Database &journal);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "journal/TGradixZQuery.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <SQLiteCpp/Database.h>
+
+// Small journals built from SQL in the tests; text goes in as the program writes it.
+namespace JournalFixtures {
+
+inline void run(SQLite::Database &db, const QStringList &statements)
+{
+    TGradixZQuery q(db);
+    for (const QString &sql : statements)
+        q.exec(sql);
+}
+
+inline void create(const QString &path, const QStringList &statements)
+{
+    QFile::remove(path);
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    run(db, statements);
+}
+
+inline QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A journal of an early version: `students` lacks the ten columns the upgrade adds,
+// the credit units and practice durations are whole numbers only.
+inline QStringList oldJournal()
+{
+    return {
+        R"(CREATE TABLE students (id INTEGER PRIMARY KEY AUTOINCREMENT, FIO VARCHAR(255) NOT NULL,
+            dat_FIO VARCHAR(255) NOT NULL, birth_date DATETIME NOT NULL DEFAULT "01.01.1900",
+            in_test INTEGER NOT NULL DEFAULT "0", diplom_sn VARCHAR(50) NOT NULL,
+            diplom_otl INTEGER NOT NULL DEFAULT "0", diplom_regnum varchar(20) NOT NULL DEFAULT "0",
+            diplom_dublikat INTEGER NOT NULL DEFAULT "0", diplom_work TEXT NOT NULL,
+            diplom_mark INTEGER NOT NULL DEFAULT "0", gak TEXT NOT NULL, gak_mark INTEGER NOT NULL DEFAULT "0",
+            dok_pred TEXT NOT NULL, dok_pred_num VARCHAR(50) NOT NULL, school TEXT NOT NULL,
+            dok_pred_year INTEGER NOT NULL DEFAULT "1900", uz_postupil TEXT NOT NULL, uz_zakonchil TEXT NOT NULL,
+            postupil_god INTEGER NOT NULL DEFAULT "1900", zakonchil_god INTEGER NOT NULL DEFAULT "1900",
+            srok_obuch CHAR(100) NOT NULL DEFAULT "0", kvalify TEXT NOT NULL, specialnost TEXT NOT NULL,
+            specialize TEXT NOT NULL, prikaz_date DATETIME NOT NULL DEFAULT "01.01.1900",
+            prikaz_num VARCHAR(50) NOT NULL, resh_date DATE, vid_date DATE, spec_kod CHAR(12) DEFAULT 0000000,
+            spec_sprav CHAR(1) DEFAULT K, sex CHAR(1) DEFAULT "-", birthplace char(120) NOT NULL DEFAULT "",
+            resh_num char(20) NOT NULL DEFAULT ""))",
+        "CREATE TABLE kursovie (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, ball INTEGER, student_id INTEGER)",
+        "CREATE TABLE gos_eks (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, ball INTEGER, student_id INTEGER)",
+        "CREATE TABLE disciplines (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, zach_edinitsy INTEGER, "
+        "time_all INTEGER, time_aud INTEGER, ball INTEGER, student_id INTEGER)",
+        "CREATE TABLE facdisciplines (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, zach_edinitsy INTEGER, "
+        "time_all INTEGER, time_aud INTEGER, ball INTEGER, student_id INTEGER)",
+        "CREATE TABLE praktika (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, ball INTEGER, student_id INTEGER)",
+        "CREATE TABLE notes (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT, student_id INTEGER)",
+        "CREATE TABLE properties (template_name TEXT, uz_name TEXT, listtype INTEGER)",
+        R"(INSERT INTO students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, school,
+            uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num, vid_date)
+            VALUES (5, 'Иванов "Иван" О''Нил', 'Иванову', 'АБ 123', 'Работа', '', 'Аттестат', '1', 'Школа',
+            '', '', 'Техник', 'Экономика', '', '12-к', '2011-06-25'))",
+        R"(INSERT INTO students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, school,
+            uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
+            VALUES (9, 'Петрова Анна', '', '', '', '', '', '', '', '', '', '', '', '', ''))",
+        "INSERT INTO disciplines (name, zach_edinitsy, time_all, time_aud, ball, student_id) "
+        "VALUES ('Математика', 3, 108, 54, 5, 5)",
+        "INSERT INTO facdisciplines (name, zach_edinitsy, time_all, time_aud, ball, student_id) "
+        "VALUES ('Логика', 2, 72, 36, 6, 5)",
+        "INSERT INTO praktika (name, ball, student_id) VALUES ('Учебная', 5, 5)",
+        "INSERT INTO properties VALUES ('Экономика', 'Колледж', 2)",
+    };
+}
+
+} // namespace JournalFixtures

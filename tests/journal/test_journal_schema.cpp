@@ -1,0 +1,293 @@
+#include "JournalFixtures.h"
+
+#include "journal/JournalError.h"
+#include "journal/JournalKind.h"
+#include "journal/JournalProperties.h"
+#include "journal/JournalSchema.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace JournalFixtures;
+
+class TestJournalSchema : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void upgradeOldJournal();
+    void upgradeCopiesOldValuesOnce();
+    void upgradeKeepsCurrentJournalAsItIs();
+    void upgradeFailsOnWhatItCannotRebuild_data();
+    void upgradeFailsOnWhatItCannotRebuild();
+    void templateIsAnEmptyCurrentJournal();
+
+    void propertiesWithMissingColumns();
+    void propertiesWithoutRow();
+    void propertiesWithoutBaseColumnStopReading();
+    void savePropertiesStoresTextAsIs();
+    void savePropertiesRefusesBadNumbers();
+    void kinds();
+
+private:
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+namespace {
+QStringList columnsOf(SQLite::Database &db, const QString &table)
+{
+    TGradixZQuery q(db);
+    QStringList names;
+    for (q.open(QStringLiteral("select name from pragma_table_info(?)"), {table}); !q.eof(); q.next())
+        names << q.text(0);
+    return names;
+}
+
+// Every row of every table as text, to compare a journal before and after.
+QStringList dump(SQLite::Database &db)
+{
+    QStringList out;
+    TGradixZQuery tables(db);
+    QStringList names;
+    for (tables.open("select name from sqlite_master where type='table' and name<>'sqlite_sequence' "
+                     "order by name");
+         !tables.eof(); tables.next())
+        names << tables.text(0);
+    TGradixZQuery q(db);
+    for (const QString &t : names) {
+        for (q.open("select * from " + t + " order by rowid"); !q.eof(); q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << q.columnName(i) + '=' + q.text(i);
+            out << t + ": " + row.join('|');
+        }
+    }
+    return out;
+}
+
+QString scalar(SQLite::Database &db, const QString &sql)
+{
+    TGradixZQuery q(db);
+    q.open(sql);
+    return q.eof() ? QString("<no row>") : q.text(0);
+}
+} // namespace
+
+void TestJournalSchema::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestJournalSchema::upgradeOldJournal()
+{
+    create(path("old.db3"), oldJournal());
+    SQLite::Database db(path("old.db3").toStdString(), SQLite::OPEN_READWRITE);
+    UpgradeJournalSchema(db);
+
+    SQLite::Database canonical(QString(GRADIX_BIN_DIR "/template.db3").toStdString());
+    QCOMPARE(columnsOf(db, "students"), columnsOf(canonical, "students"));
+    QCOMPARE(columnsOf(db, "students").size(), 44);
+
+    TGradixZQuery q(db);
+    q.open("select * from students order by id");
+    QCOMPARE(q.text("id"), "5");
+    QCOMPARE(q.text("FIO"), "Иванов \"Иван\" О'Нил");
+    QCOMPARE(q.value("vid_date").toDate(), QDate(2011, 6, 25));
+    QCOMPARE(q.text("kvalifi_level_text"), "базового уровня");
+    QCOMPARE(q.text("SrokGos"), "0 недель");
+    QCOMPARE(q.text("ZEGos"), "0");
+    QCOMPARE(q.text("doc_pred_page_num"), "1");
+    q.next();
+    QCOMPARE(q.text("id"), "9");
+    QCOMPARE(q.text("kvalifi_level_text"), "базового уровня");
+    q.close();
+
+    QCOMPARE(scalar(db, "select zach_edinitsy_f from disciplines"), "3");
+    QCOMPARE(scalar(db, "select zach_edinitsy_f from facdisciplines"), "2");
+    QCOMPARE(scalar(db, "select long || '/' || long_time || '/' || long_time_f from praktika"), "/0/0.0");
+    // New rows go on after the highest id.
+    run(db, {"insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, school, "
+             "uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num) "
+             "values ('Новый','','','','','','','','','','','','','')"});
+    QCOMPARE(scalar(db, "select max(id) from students"), "10");
+}
+
+void TestJournalSchema::upgradeCopiesOldValuesOnce()
+{
+    create(path("old.db3"), oldJournal());
+    SQLite::Database db(path("old.db3").toStdString(), SQLite::OPEN_READWRITE);
+    UpgradeJournalSchema(db);
+    run(db, {"update disciplines set zach_edinitsy=7, zach_edinitsy_f=2.5",
+             "update praktika set long_time=4, long_time_f=1.5"});
+    UpgradeJournalSchema(db);
+    QCOMPARE(scalar(db, "select zach_edinitsy_f from disciplines"), "2.5");
+    QCOMPARE(scalar(db, "select long_time_f from praktika"), "1.5");
+}
+
+void TestJournalSchema::upgradeKeepsCurrentJournalAsItIs()
+{
+    QVERIFY(QFile::copy(GRADIX_BIN_DIR "/template.db3", path("cur.db3")));
+    SQLite::Database db(path("cur.db3").toStdString(), SQLite::OPEN_READWRITE);
+    run(db, {R"(insert into students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num,
+                school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num, resh_date,
+                ZEGos, SrokGos, kvalifi_level_text, diplomo, AllProgrammHours)
+                values (42, 'Сидоров', 'Сидорову', 'БВ 1', 'Тема', 'Экзамен', 'Аттестат', '7', 'Школа 1',
+                'Колледж', 'Школа', 'Бухгалтер', 'Экономика', 'Учёт', '1-к', '2012-06-30', '3',
+                '2 недели', 'старший', 'с отличием', 4428))",
+             "insert into disciplines (name, zach_edinitsy, zach_edinitsy_f, time_all, time_aud, ball, "
+             "student_id) values ('История', 1, 1.5, 54, 20, 4, 42)",
+             "insert into notes (note, student_id) values ('Примечание; \"с\" кавычками', 42)",
+             "insert into properties (template_name, uz_name, listtype) values ('Экономика', 'Колледж', 3)"});
+    const QStringList before = dump(db);
+    const QStringList schemaBefore = columnsOf(db, "students");
+    UpgradeJournalSchema(db);
+    UpgradeJournalSchema(db);
+    QCOMPARE(dump(db), before);
+    QCOMPARE(columnsOf(db, "students"), schemaBefore);
+}
+
+void TestJournalSchema::upgradeFailsOnWhatItCannotRebuild_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("sql");
+    QTest::newRow("students lacks birthplace")
+        << QByteArray() << QStringList({"CREATE TABLE students (id INTEGER PRIMARY KEY, FIO TEXT)"});
+    QTest::newRow("no students table") << QByteArray() << QStringList({"CREATE TABLE other (x)"});
+    QTest::newRow("not a database")
+        << QByteArray("This is a text file, not a journal.\r\n").repeated(200) << QStringList();
+}
+
+void TestJournalSchema::upgradeFailsOnWhatItCannotRebuild()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, sql);
+    if (content.isEmpty()) {
+        create(path("bad.db3"), sql);
+    } else {
+        QFile f(path("bad.db3"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    SQLite::Database db(path("bad.db3").toStdString(), SQLite::OPEN_READWRITE);
+    try {
+        UpgradeJournalSchema(db);
+        QFAIL("the upgrade should have failed");
+    } catch (const JournalError &e) {
+        QVERIFY(!e.text().isEmpty());
+    }
+}
+
+void TestJournalSchema::templateIsAnEmptyCurrentJournal()
+{
+    SQLite::Database db(QString(GRADIX_BIN_DIR "/template.db3").toStdString());
+    for (const QString &table : {"students", "kursovie", "gos_eks", "disciplines", "facdisciplines",
+                                 "praktika", "notes", "properties"})
+        QCOMPARE(scalar(db, "select count(*) from " + table), "0");
+    QCOMPARE(columnsOf(db, "disciplines").mid(0, 1), QStringList({"id"}));
+    QVERIFY(columnsOf(db, "properties").mid(0, 3) == QStringList({"template_name", "uz_name", "listtype"}));
+    // Text in the empty journal is Windows-1251 like in every journal.
+    QCOMPARE(scalar(db, "select dflt_value from pragma_table_info('students') where name='SrokGos'"),
+             "\"0 недель\"");
+}
+
+void TestJournalSchema::propertiesWithMissingColumns()
+{
+    create(path("old.db3"), oldJournal());
+    SQLite::Database db(path("old.db3").toStdString(), SQLite::OPEN_READWRITE);
+    TSettings props;
+    props.SetValue("fio_dir", "kept: no column, no action");
+    LoadJournalProperties(db, props);
+    QCOMPARE(props.lines(), QStringList({"fio_dir=kept: no column, no action", "templ=Экономика",
+                                         "uz_name=Колледж", "pract_units=0", "listtype=2",
+                                         "end_year=2009", "sort=FIO", "first_number=1"}));
+    const QStringList columns = columnsOf(db, "properties");
+    for (const QString &c : {"uz_place", "uz_foreign_name", "pract_units", "director_fio", "dekan_fio",
+                             "predgak_fio", "sekretar_fio", "end_year", "sort", "first_number"})
+        QVERIFY2(columns.contains(c), qPrintable(c));
+
+    // Read again: the added columns now give their defaults; empty ones have no entry.
+    TSettings again;
+    LoadJournalProperties(db, again);
+    QCOMPARE(again.GetValue("end_year"), "2009");
+    QCOMPARE(again.GetValue("first_number"), "1");
+    QVERIFY(!again.contains("sort"));   // added empty: the main list comes in database order
+    QVERIFY(!again.contains("fio_dir"));
+}
+
+void TestJournalSchema::propertiesWithoutRow()
+{
+    create(path("p.db3"), {"CREATE TABLE properties (template_name TEXT, uz_name TEXT, listtype INTEGER)"});
+    SQLite::Database db(path("p.db3").toStdString(), SQLite::OPEN_READWRITE);
+    TSettings props;
+    LoadJournalProperties(db, props);
+    QVERIFY(props.isEmpty());
+    QVERIFY(columnsOf(db, "properties").contains("first_number"));
+
+    props.SetValue("templ", "Право");
+    props.SetValue("fio_dir", "Директоров Д.Д.");
+    props.SetValue("end_year", "2013");
+    props.SetValue("first_number", "15");
+    props.SetValue("pract_units", "1");
+    SaveJournalProperties(db, props);
+    QCOMPARE(scalar(db, "select count(*) from properties"), "1");
+
+    TSettings back;
+    LoadJournalProperties(db, back);
+    QCOMPARE(back.lines(), QStringList({"templ=Право", "pract_units=1", "fio_dir=Директоров Д.Д.",
+                                        "end_year=2013", "first_number=15"}));
+}
+
+void TestJournalSchema::propertiesWithoutBaseColumnStopReading()
+{
+    create(path("p.db3"), {"CREATE TABLE properties (template_name TEXT, listtype INTEGER)",
+                           "INSERT INTO properties VALUES ('Право', 3)"});
+    SQLite::Database db(path("p.db3").toStdString(), SQLite::OPEN_READWRITE);
+    TSettings props;
+    QVERIFY_THROWS_EXCEPTION(JournalError, LoadJournalProperties(db, props));
+    QCOMPARE(props.lines(), QStringList({"templ=Право"}));
+}
+
+void TestJournalSchema::savePropertiesStoresTextAsIs()
+{
+    QVERIFY(QFile::copy(GRADIX_BIN_DIR "/template.db3", path("t.db3")));
+    SQLite::Database db(path("t.db3").toStdString(), SQLite::OPEN_READWRITE);
+    run(db, {"insert into properties (template_name, uz_name, listtype) values ('', '', 3)"});
+    TSettings props;
+    LoadJournalProperties(db, props);
+    props.SetValue("uz_name", "ГБОУ \"Колледж\" им. О'Нила");
+    props.SetValue("uz_place", "sort");
+    props.SetValue("listtype", "5"); // never written here
+    SaveJournalProperties(db, props);
+    TSettings back;
+    LoadJournalProperties(db, back);
+    QCOMPARE(back.GetValue("uz_name"), "ГБОУ \"Колледж\" им. О'Нила");
+    QCOMPARE(back.GetValue("uz_place"), "sort");
+    QCOMPARE(back.GetValue("listtype"), "3");
+    // The stored bytes are Windows-1251.
+    QCOMPARE(scalar(db, "select hex(substr(uz_name, 1, 1)) from properties"), "C3");
+}
+
+void TestJournalSchema::savePropertiesRefusesBadNumbers()
+{
+    create(path("old.db3"), oldJournal());
+    SQLite::Database db(path("old.db3").toStdString(), SQLite::OPEN_READWRITE);
+    TSettings props;
+    LoadJournalProperties(db, props);
+    props.SetValue("uz_name", "Другое");
+    props.SetValue("end_year", "20x3");
+    QVERIFY_THROWS_EXCEPTION(JournalError, SaveJournalProperties(db, props));
+    props.SetValue("end_year", "");
+    QVERIFY_THROWS_EXCEPTION(JournalError, SaveJournalProperties(db, props));
+    QCOMPARE(scalar(db, "select uz_name from properties"), "Колледж");
+}
+
+void TestJournalSchema::kinds()
+{
+    QCOMPARE(JournalKind::caption(3), "Журнал группы СПО (дипломы)");
+    QCOMPARE(JournalKind::caption(6), QString());
+    for (int k = 0; k <= 6; ++k)
+        QCOMPARE(JournalKind::isSupported(k), k == 2 || k == 3);
+}
+
+QTEST_GUILESS_MAIN(TestJournalSchema)
+#include "test_journal_schema.moc"
