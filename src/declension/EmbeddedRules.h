@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+
+// The rule files compiled into the library (UTF-8 JSON).
+namespace EmbeddedRules {
+QByteArray base();       // the petrovich data set
+QByteArray overrides();  // our own mends, consulted ahead of the base
+}
