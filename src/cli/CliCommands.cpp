@@ -1,10 +1,14 @@
 #include "cli/CliCommand.h"
 
 // Each sub-command lives in a file of its own; list it here.
+int runDecline(const QStringList &args, CliIo &io);
 
 const QList<CliCommand> &cliCommands()
 {
     static const QList<CliCommand> commands = {
+        {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
+                    "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
+                    "ФИО, табуляцию и букву пола", runDecline},
     };
     return commands;
 }
