@@ -23,7 +23,7 @@ public:
         QString proposed;
     };
 
-    // Queue answers, taken first in, first out.
+    // Queue answers, taken first in, first out; an empty file name cancels the dialog.
     void answer(QMessageBox::StandardButton button) { answers_.append(button); }
     void chooseOpenFile(const QString &fileName) { openFiles_.append(fileName); }
     void chooseSaveFile(const QString &fileName) { saveFiles_.append(fileName); }

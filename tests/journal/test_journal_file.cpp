@@ -1,0 +1,427 @@
+#include "JournalFixtures.h"
+
+#include "core/InstallFolder.h"
+#include "core/ScriptedPrompter.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalLock.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace JournalFixtures;
+
+class TestJournalFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void openUpgradesAndReadsProperties();
+    void closeWithoutSavingLeavesFileByteForByte();
+    void saveWritesAndWorkingCopyStaysInUse();
+    void cancelKeepsJournalOpen();
+    void newJournalFromTemplate();
+    void newJournalWithoutTemplate();
+    void saveAsPutsJournalExtension();
+    void unsupportedKindIsRefused_data();
+    void unsupportedKindIsRefused();
+    void journalWithoutKindDependsOnPreviousOne();
+    void damagedFileOpensNothing();
+    void openCommandCancelledLeavesNothingOpen();
+    void failedSaveKeepsTargetAndJournal();
+    void secondCopyIsRefused();
+    void workingCopiesAreUnique();
+
+private:
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    // A current journal of the given kind with one graduate.
+    QString journal(const QString &name, const QString &listtype = "2");
+    int count(JournalFile &j, const QString &table);
+    void addCard(JournalFile &j, const QString &fio);
+    QStringList workingCopies() const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray oldTmpDir_;
+};
+
+void TestJournalFile::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QDir(dir_->path()).mkdir("tmp");
+    oldTmpDir_ = qgetenv("TMPDIR");
+    qputenv("TMPDIR", path("tmp").toUtf8()); // working copies and locks of this test only
+    InstallFolder::setPath(GRADIX_BIN_DIR);
+}
+
+void TestJournalFile::cleanup()
+{
+    qputenv("TMPDIR", oldTmpDir_);
+    InstallFolder::setPath({});
+}
+
+QString TestJournalFile::journal(const QString &name, const QString &listtype)
+{
+    const QString p = path(name);
+    QFile::remove(p);
+    if (!QFile::copy(GRADIX_BIN_DIR "/template.db3", p))
+        qFatal("no template.db3");
+    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    SQLite::Database db(p.toStdString(), SQLite::OPEN_READWRITE);
+    QStringList sql = {R"(insert into students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred,
+        dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
+        values (3, 'Первый', '', '', '', '', '', '', '', '', '', '', '', '', ''))"};
+    sql << (listtype.isNull()
+                ? QString("insert into properties (template_name, uz_name) values ('Право', 'Колледж')")
+                : QString("insert into properties (template_name, uz_name, listtype) values ('Право', 'Колледж', %1)")
+                      .arg(listtype));
+    run(db, sql);
+    return p;
+}
+
+int TestJournalFile::count(JournalFile &j, const QString &table)
+{
+    TGradixZQuery q(j.database());
+    q.open("select count(*) from " + table);
+    return q.text(0).toInt();
+}
+
+void TestJournalFile::addCard(JournalFile &j, const QString &fio)
+{
+    j.workQuery().exec(R"(insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred,
+        dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
+        values (?, '', '', '', '', '', '', '', '', '', '', '', '', ''))", {fio});
+}
+
+QStringList TestJournalFile::workingCopies() const
+{
+    return QDir(path("tmp")).entryList({"gradix-*.tmp"}, QDir::Files);
+}
+
+void TestJournalFile::openUpgradesAndReadsProperties()
+{
+    create(path("old.db3"), oldJournal());
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QSignalSpy opened(&j, &JournalFile::opened);
+    QVERIFY(j.openFile(path("old.db3")));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(j.kind(), 2);
+    QCOMPARE(j.properties().GetValue("templ"), "Экономика");
+    QCOMPARE(j.caption(), "Градикс - [old.db3]");
+    QCOMPARE(j.fileName(), path("old.db3"));
+    QVERIFY(!j.isModified());
+    TGradixZQuery q(j.database());
+    q.open("select SrokGos from students where id=5");
+    QCOMPARE(q.text(0), "0 недель");
+    QVERIFY(prompter.messages().isEmpty());
+}
+
+void TestJournalFile::closeWithoutSavingLeavesFileByteForByte()
+{
+    const QString file = journal("j.db3");
+    const QByteArray before = bytes(file);
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    const QString copy = j.workingCopyPath();
+    QVERIFY(QFileInfo::exists(copy));
+    addCard(j, "Второй");
+    QVERIFY(j.isModified());
+
+    prompter.answer(QMessageBox::No);
+    QSignalSpy closed(&j, &JournalFile::closed);
+    QVERIFY(j.close());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(prompter.questions().size(), 1);
+    const auto &question = prompter.questions().first();
+    QCOMPARE(question.text, "Сохранить файл " + QDir::toNativeSeparators(file) + "?");
+    QCOMPARE(question.caption, "Сохранить");
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QVERIFY(!j.isOpen());
+    QCOMPARE(j.caption(), "Градикс");
+    QCOMPARE(j.fileName(), QString());
+    QCOMPARE(j.kind(), 2); // kept after closing
+    QCOMPARE(bytes(file), before);
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+void TestJournalFile::saveWritesAndWorkingCopyStaysInUse()
+{
+    const QString file = journal("j.db3");
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    const QString copy = j.workingCopyPath();
+    addCard(j, "Второй");
+    QVERIFY(j.save());
+    QVERIFY(!j.isModified());
+    {
+        SQLite::Database saved(file.toStdString());
+        QCOMPARE(saved.execAndGet("select count(*) from students").getInt(), 2);
+    }
+    addCard(j, "Третий");
+    QVERIFY(j.save());
+    QCOMPARE(j.workingCopyPath(), copy);
+    {
+        SQLite::Database saved(file.toStdString());
+        QCOMPARE(saved.execAndGet("select count(*) from students").getInt(), 3);
+    }
+    QCOMPARE(bytes(file), bytes(copy));
+    // "Да" at the close saves again.
+    addCard(j, "Четвёртый");
+    prompter.answer(QMessageBox::Yes);
+    QVERIFY(j.close());
+    SQLite::Database saved(file.toStdString());
+    QCOMPARE(saved.execAndGet("select count(*) from students").getInt(), 4);
+    QVERIFY(prompter.messages().isEmpty());
+    QVERIFY(prompter.fileDialogs().isEmpty());
+}
+
+void TestJournalFile::cancelKeepsJournalOpen()
+{
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.newJournal());
+    const QString copy = j.workingCopyPath();
+
+    prompter.answer(QMessageBox::Cancel);
+    QVERIFY(!j.close());
+    QVERIFY(j.isOpen());
+
+    // A new journal has no file: the question reads "Сохранить файл ?"; "Да" asks for a
+    // name, and cancelling that dialog keeps the journal open.
+    prompter.answer(QMessageBox::Yes);
+    prompter.chooseSaveFile(QString()); // the dialog is cancelled
+    QVERIFY(!j.close());
+    QCOMPARE(prompter.questions().last().text, "Сохранить файл ?");
+    QCOMPARE(prompter.fileDialogs().size(), 1);
+    QVERIFY(prompter.fileDialogs().first().save);
+    QVERIFY(j.isOpen());
+    QCOMPARE(j.workingCopyPath(), copy);
+    QVERIFY(QFileInfo::exists(copy));
+    QVERIFY(prompter.allAnswersUsed());
+}
+
+void TestJournalFile::newJournalFromTemplate()
+{
+    const QByteArray templateBefore = bytes(GRADIX_BIN_DIR "/template.db3");
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.newJournal());
+    QCOMPARE(j.caption(), "Градикс - [Новый журнал группы]");
+    QCOMPARE(j.fileName(), QString());
+    QCOMPARE(j.kind(), 2);
+    QVERIFY(j.isModified());
+    TGradixZQuery q(j.database());
+    q.open("select listtype, template_name from properties");
+    QCOMPARE(q.text(0), "2");
+    QCOMPARE(q.text(1), "");
+    q.next();
+    QVERIFY(q.eof());
+    q.close();
+
+    // "Сохранить журнал" asks for a file name, proposing "Новый.db3".
+    prompter.chooseSaveFile(path("Группа 1.db3"));
+    QVERIFY(j.save());
+    QCOMPARE(prompter.fileDialogs().first().proposed, "Новый.db3");
+    QCOMPARE(prompter.fileDialogs().first().filter, "Файл журналов (*.db3)");
+    QCOMPARE(j.caption(), "Градикс - [Группа 1.db3]");
+    QCOMPARE(bytes(GRADIX_BIN_DIR "/template.db3"), templateBefore);
+
+    // The saved journal opens in another session as kind 2.
+    QVERIFY(j.CloseJournal(false));
+    JournalFile other(prompter);
+    QVERIFY(other.openFile(path("Группа 1.db3")));
+    QCOMPARE(other.properties().GetValue("listtype"), "2");
+}
+
+void TestJournalFile::newJournalWithoutTemplate()
+{
+    InstallFolder::setPath(path("empty-install"));
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(!j.newJournal());
+    QCOMPARE(prompter.messages(), QStringList({"Не найден файл-шаблон. Переустановите приложение"}));
+    QVERIFY(!j.isOpen());
+    QCOMPARE(j.kind(), 2);
+}
+
+void TestJournalFile::saveAsPutsJournalExtension()
+{
+    const QString file = journal("j.db3");
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    QSignalSpy caption(&j, &JournalFile::captionChanged);
+    prompter.chooseSaveFile(path("группа1.txt"));
+    QVERIFY(j.saveAs());
+    QVERIFY(QFileInfo::exists(path("группа1.db3")));
+    QVERIFY(!QFileInfo::exists(path("группа1.txt")));
+    QCOMPARE(j.fileName(), path("группа1.db3"));
+    QCOMPARE(j.caption(), "Градикс - [группа1.db3]");
+    QCOMPARE(caption.last().first().toString(), "Градикс - [группа1.db3]");
+
+    // The next dialog proposes the name chosen last; a name without extension gets one.
+    prompter.chooseSaveFile(path("группа2"));
+    QVERIFY(j.saveAs());
+    QCOMPARE(prompter.fileDialogs().at(1).proposed, path("группа1.db3"));
+    QCOMPARE(j.fileName(), path("группа2.db3"));
+    // The journal saved as before is no longer held: another copy may open it.
+    ScriptedPrompter otherPrompter;
+    JournalFile other(otherPrompter);
+    QVERIFY(other.openFile(path("группа1.db3")));
+}
+
+void TestJournalFile::unsupportedKindIsRefused_data()
+{
+    QTest::addColumn<QString>("listtype");
+    QTest::newRow("class") << "1";
+    QTest::newRow("university certificates") << "4";
+    QTest::newRow("university diplomas") << "5";
+    QTest::newRow("no kind, first journal of the run") << QString();
+}
+
+void TestJournalFile::unsupportedKindIsRefused()
+{
+    QFETCH(QString, listtype);
+    const QString file = journal("k.db3", listtype);
+    const QByteArray before = bytes(file);
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(!j.openFile(file));
+    QCOMPARE(prompter.messages(), QStringList({"Файл не поддерживается данной версией программы"}));
+    QVERIFY(prompter.questions().isEmpty());
+    QVERIFY(!j.isOpen());
+    QCOMPARE(bytes(file), before);
+    QVERIFY(workingCopies().isEmpty());
+}
+
+void TestJournalFile::journalWithoutKindDependsOnPreviousOne()
+{
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(journal("three.db3", "3")));
+    QVERIFY(j.CloseJournal(false));
+    QVERIFY(j.openFile(journal("none.db3", QString())));
+    QCOMPARE(j.kind(), 3);
+}
+
+void TestJournalFile::damagedFileOpensNothing()
+{
+    QFile f(path("bad.db3"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("not a journal\r\n").repeated(500));
+    f.close();
+    const QByteArray before = bytes(path("bad.db3"));
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY_THROWS_EXCEPTION(JournalError, j.OpenDatabase(path("bad.db3")));
+    QVERIFY(!j.isOpen());
+    QVERIFY(!j.openFile(path("missing.db3")));
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(prompter.messages().first().contains("missing.db3"));
+    QCOMPARE(bytes(path("bad.db3")), before);
+    QVERIFY(workingCopies().isEmpty());
+    // A refused file is not held: it can be opened once repaired.
+    QVERIFY(QFile::remove(path("bad.db3")));
+    QVERIFY(QFile::copy(journal("good.db3"), path("bad.db3")));
+    QVERIFY(j.openFile(path("bad.db3")));
+}
+
+void TestJournalFile::openCommandCancelledLeavesNothingOpen()
+{
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(journal("j.db3")));
+    prompter.answer(QMessageBox::No); // the save question of the open command
+    prompter.chooseOpenFile(QString()); // then the open dialog is cancelled
+    QVERIFY(!j.openJournal());
+    QVERIFY(!j.isOpen());
+    QCOMPARE(prompter.fileDialogs().size(), 1);
+    QCOMPARE(prompter.fileDialogs().first().filter, "Файл журналов (*.db3);;Все файлы (*)");
+
+    prompter.chooseOpenFile(journal("k.db3", "3"));
+    QVERIFY(j.openJournal());
+    QCOMPARE(j.kind(), 3);
+}
+
+void TestJournalFile::failedSaveKeepsTargetAndJournal()
+{
+    const QString file = journal("j.db3");
+    const QByteArray before = bytes(file);
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    addCard(j, "Второй");
+
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    QVERIFY(!j.save());
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(prompter.messages().first().startsWith("Не удалось сохранить журнал в файл"));
+    QCOMPARE(bytes(file), before);
+    QVERIFY(j.isOpen());
+    QVERIFY(j.isModified());
+
+    // A folder that does not exist, and a folder in place of the file.
+    prompter.chooseSaveFile(path("no/such/folder/x.db3"));
+    QVERIFY(!j.saveAs());
+    QVERIFY(QDir(dir_->path()).mkdir("taken.db3"));
+    prompter.chooseSaveFile(path("taken.db3"));
+    QVERIFY(!j.saveAs());
+    QCOMPARE(prompter.messages().size(), 3);
+    QCOMPARE(j.fileName(), file);
+    QCOMPARE(j.caption(), "Градикс - [j.db3]");
+
+    // "Да" with a failing save keeps the journal open.
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    prompter.answer(QMessageBox::Yes);
+    QVERIFY(!j.close());
+    QVERIFY(j.isOpen());
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(bytes(file), before);
+}
+
+void TestJournalFile::secondCopyIsRefused()
+{
+    const QString file = journal("j.db3");
+    ScriptedPrompter prompterA, prompterB;
+    JournalFile a(prompterA), b(prompterB);
+    QVERIFY(a.openFile(file));
+    // Another spelling of the same path is the same journal.
+    QVERIFY(!b.openFile(path("tmp/../j.db3")));
+    QCOMPARE(prompterB.messages().size(), 1);
+    QVERIFY(prompterB.messages().first().contains("уже открыт другой копией программы"));
+    QVERIFY(!b.isOpen());
+
+    // Saving another journal over it is refused too.
+    QVERIFY(b.newJournal());
+    prompterB.chooseSaveFile(file);
+    QVERIFY(!b.saveAs());
+    QCOMPARE(prompterB.messages().size(), 2);
+    QVERIFY(b.fileName().isEmpty());
+
+    QVERIFY(a.CloseJournal(false));
+    prompterB.answer(QMessageBox::No);
+    QVERIFY(b.CloseJournal(true));
+    QVERIFY(b.openFile(file));
+}
+
+void TestJournalFile::workingCopiesAreUnique()
+{
+    ScriptedPrompter prompter;
+    JournalFile a(prompter), b(prompter), c(prompter);
+    QVERIFY(a.openFile(journal("a.db3")));
+    QVERIFY(b.openFile(journal("b.db3")));
+    QVERIFY(c.newJournal());
+    QCOMPARE(QSet<QString>({a.workingCopyPath(), b.workingCopyPath(), c.workingCopyPath()}).size(), 3);
+    QCOMPARE(workingCopies().size(), 3);
+    addCard(a, "Только в А");
+    QCOMPARE(count(a, "students"), 2);
+    QCOMPARE(count(b, "students"), 1);
+}
+
+QTEST_GUILESS_MAIN(TestJournalFile)
+#include "test_journal_file.moc"
