@@ -1,0 +1,283 @@
+#include "journal/RecordWriter.h"
+
+#include "journal/JournalError.h"
+#include "journal/TGradixZQuery.h"
+
+#include <QStringList>
+
+namespace {
+
+// The six child lists in writing order; each column takes the card cell of its number.
+enum class CellKind { Text, Integer, Real, CardId };
+struct ChildColumn {
+    const char *name;
+    int cell; // Prefix_<row>_<cell>
+    CellKind kind;
+};
+struct ChildList {
+    const char *countKey;
+    const char *prefix;
+    const char *table;
+    QList<ChildColumn> columns;
+};
+
+const QList<ChildList> &childLists()
+{
+    static const QList<ChildList> lists = {
+        {"KursCount", "Kurs", "kursovie",
+         {{"name", 1, CellKind::Text}, {"ball", 2, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
+        {"GosCount", "Gos", "gos_eks",
+         {{"name", 1, CellKind::Text}, {"ball", 2, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
+        {"DiscCount", "Disc", "disciplines",
+         {{"name", 1, CellKind::Text}, {"zach_edinitsy_f", 2, CellKind::Real},
+          {"time_all", 3, CellKind::Integer}, {"time_aud", 4, CellKind::Integer},
+          {"ball", 5, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
+        {"FacDiscCount", "FacDisc", "facdisciplines",
+         {{"name", 1, CellKind::Text}, {"zach_edinitsy_f", 2, CellKind::Real},
+          {"time_all", 3, CellKind::Integer}, {"time_aud", 4, CellKind::Integer},
+          {"ball", 5, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
+        {"PractCount", "Pract", "praktika",
+         {{"name", 1, CellKind::Text}, {"long", 2, CellKind::Text}, {"long_time_f", 3, CellKind::Real},
+          {"ball", 4, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
+        {"PrimCount", "Prim", "notes",
+         {{"note", 1, CellKind::Text}, {"student_id", 0, CellKind::CardId}}},
+    };
+    return lists;
+}
+
+const char *const childTables[] = {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"};
+
+QString quotedIdentifier(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QLatin1String("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// Card ids are integers; anything else is bound as the text it is.
+QVariant cardIdValue(const QString &cardId)
+{
+    bool ok = false;
+    const qlonglong id = cardId.trimmed().toLongLong(&ok);
+    return ok ? QVariant(id) : QVariant(cardId);
+}
+
+QVariant integerCell(const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        return qlonglong(0);
+    bool ok = false;
+    const qlonglong n = value.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw JournalError(QStringLiteral("«%1» не является целым числом").arg(value));
+    return n;
+}
+
+QVariant realCell(const QString &value)
+{
+    QString text = value.trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    text.replace(u',', u'.'); // card lists carry reals with the decimal comma
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok)
+        throw JournalError(QStringLiteral("«%1» не является числом").arg(value));
+    return d;
+}
+
+void rollbackQuietly(TGradixZQuery &q)
+{
+    try {
+        q.RollbackTransaction();
+    } catch (const JournalError &) {
+        // Nothing was started, or the database has rolled back already.
+    }
+}
+
+} // namespace
+
+TSettings RecordWriter::readFieldTypeMap()
+{
+    TSettings map;
+    map.LoadSection(QString::fromLatin1(fieldTypeMapFile), QStringLiteral("main"));
+    return map;
+}
+
+QVariant RecordWriter::convertValue(QChar letter, const QString &value)
+{
+    switch (letter.unicode()) {
+    case u'T':
+        return value;
+    case u'D':
+        if (value.isEmpty())
+            return QStringLiteral("1900-01-01");
+        // Day, month and year stand at characters 1-2, 4-5 and 7-10 of "dd.mm.yyyy".
+        return value.mid(6, 4) + u'-' + value.mid(3, 2) + u'-' + value.mid(0, 2);
+    case u'I': {
+        if (value.isEmpty())
+            return qlonglong(0);
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(value);
+    }
+    case u'B':
+        return qlonglong(value == QStringLiteral("НЕТ") ? 0 : 1);
+    case u'A':
+        return qlonglong(value == QStringLiteral("В") ? 0 : 1);
+    default:
+        return value;
+    }
+}
+
+void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool clear,
+                                 const TSettings &fieldTypeMap)
+{
+    if (clear)
+        columns.Clear();
+    for (int i = 0; i < card.count(); ++i) {
+        if (!card.line(i).contains(u'='))
+            continue;
+        const QString m = fieldTypeMap.GetValue(card.name(i));
+        if (m.isEmpty())
+            continue;
+        const QString v = card.value(i);
+        if (!columns.contains(m))
+            columns.AddLine(m + u'=' + v);
+        else if (!v.isEmpty())
+            columns.SetValue(m, v);
+    }
+}
+
+void RecordWriter::SplitPreparedList(const TSettings &prepared, TSettings &columns, TSettings &card)
+{
+    columns.Clear();
+    card.Clear();
+    for (int i = 0; i < prepared.count(); ++i) {
+        const QString &line = prepared.line(i);
+        if (line.startsWith(u'_')) {
+            card.AddLine(line.mid(1));
+        } else {
+            card.AddLine(line);
+            if (line.contains(u'='))
+                columns.AddLine(line);
+        }
+    }
+}
+
+QString RecordWriter::InsertStudentRow(const TSettings &columns)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < columns.count(); ++i) {
+        const QString name = columns.name(i);
+        if (name.isEmpty())
+            continue;
+        names << quotedIdentifier(name.mid(1));
+        marks << QStringLiteral("?");
+        values << convertValue(name.at(0), columns.value(i));
+    }
+    if (names.isEmpty())
+        throw JournalError(QStringLiteral("Не задано ни одного поля карточки для записи в журнал "
+                                          "(проверьте файл %1)").arg(QString::fromLatin1(fieldTypeMapFile)));
+    q_.exec(QStringLiteral("INSERT INTO students (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
+            values);
+    q_.close();
+    return q_.GetLastInserId();
+}
+
+void RecordWriter::UpdateStudentRow(const QString &cardId, const TSettings &columns)
+{
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < columns.count(); ++i) {
+        const QString name = columns.name(i);
+        if (name.isEmpty())
+            continue;
+        sets << quotedIdentifier(name.mid(1)) + QStringLiteral("=?");
+        values << convertValue(name.at(0), columns.value(i));
+    }
+    if (sets.isEmpty())
+        return;
+    values << cardIdValue(cardId);
+    q_.exec(QStringLiteral("UPDATE students SET %1 WHERE id=?").arg(sets.join(u',')), values);
+}
+
+void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId, ChildErrors errors)
+{
+    const QVariant id = cardIdValue(cardId);
+    for (const ChildList &list : childLists()) {
+        bool ok = false;
+        const int count = card.GetValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        QStringList names, marks;
+        for (const ChildColumn &c : list.columns) {
+            names << QString::fromLatin1(c.name);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(QString::fromLatin1(list.table), names.join(u','), marks.join(u','));
+        try {
+            for (int row = 1; row <= count; ++row) {
+                QVariantList values;
+                for (const ChildColumn &c : list.columns) {
+                    const QString cell = c.kind == CellKind::CardId
+                        ? QString()
+                        : card.GetValue(QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(list.prefix))
+                                            .arg(row).arg(c.cell));
+                    switch (c.kind) {
+                    case CellKind::Text: values << cell; break;
+                    case CellKind::Integer: values << integerCell(cell); break;
+                    case CellKind::Real: values << realCell(cell); break;
+                    case CellKind::CardId: values << id; break;
+                    }
+                }
+                q_.exec(sql, values);
+            }
+        } catch (const JournalError &) {
+            if (errors == ChildErrors::Raise)
+                throw;
+        }
+    }
+}
+
+void RecordWriter::deleteChildRows(const QString &cardId)
+{
+    for (const char *table : childTables)
+        q_.exec(QStringLiteral("delete from %1 where student_id=?;").arg(QString::fromLatin1(table)),
+                {cardIdValue(cardId)});
+}
+
+bool RecordWriter::ReplaceChildRows(const TSettings &card, const QString &cardId)
+{
+    try {
+        q_.StartTransaction();
+        deleteChildRows(cardId);
+    } catch (const JournalError &) {
+        rollbackQuietly(q_);
+        return false;
+    }
+    InsertChildRows(card, cardId, ChildErrors::EndList);
+    try {
+        q_.CommitTransaction();
+    } catch (const JournalError &) {
+        rollbackQuietly(q_);
+        throw;
+    }
+    return true;
+}
+
+bool RecordWriter::DeleteCard(const QString &cardId)
+{
+    try {
+        q_.StartTransaction();
+        deleteChildRows(cardId);
+        q_.exec(QStringLiteral("delete from students where id=?;"), {cardIdValue(cardId)});
+        q_.CommitTransaction();
+    } catch (const JournalError &) {
+        rollbackQuietly(q_);
+        return false;
+    }
+    return true;
+}

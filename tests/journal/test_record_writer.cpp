@@ -1,0 +1,348 @@
+#include "JournalFixtures.h"
+
+#include "core/InstallFolder.h"
+#include "journal/JournalError.h"
+#include "journal/RecordWriter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace JournalFixtures;
+
+class TestRecordWriter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void convertValue_data();
+    void convertValue();
+    void mapCardFields();
+    void splitPreparedList();
+    void fieldTypeMapOfInstallation();
+
+    void insertAndUpdateStudentRow();
+    void insertWithoutColumnsFails();
+    void childRows();
+    void childRowErrors();
+    void replaceChildRowsInOneTransaction();
+    void replaceChildRowsRollsBackFailedDeletes();
+    void deleteCard();
+    void transactionStatementsByProtocol();
+
+private:
+    QString scalar(const QString &sql);
+    QStringList rows(const QString &sql);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::unique_ptr<TGradixZQuery> q_;
+    QStringList trace_;
+};
+
+namespace {
+int traceStatement(unsigned, void *context, void *, void *sql)
+{
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(static_cast<const char *>(sql)));
+    return 0;
+}
+
+TSettings list(const QStringList &lines)
+{
+    TSettings s;
+    for (const QString &l : lines)
+        s.AddLine(l);
+    return s;
+}
+
+// The student fields every row needs (NOT NULL without a default).
+TSettings requiredColumns(const QString &fio)
+{
+    return list({"TFIO=" + fio, "Tdat_FIO=", "Tdiplom_sn=", "Tdiplom_work=", "Tgak=", "Tdok_pred=",
+                 "Tdok_pred_num=", "Tschool=", "Tuz_postupil=", "Tuz_zakonchil=", "Tkvalify=",
+                 "Tspecialnost=", "Tspecialize=", "Tprikaz_num="});
+}
+} // namespace
+
+void TestRecordWriter::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString path = dir_->filePath("j.db3");
+    QVERIFY(QFile::copy(GRADIX_BIN_DIR "/template.db3", path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    db_ = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE);
+    q_ = std::make_unique<TGradixZQuery>(*db_);
+    trace_.clear();
+    sqlite3_trace_v2(db_->getHandle(), SQLITE_TRACE_STMT, traceStatement, &trace_);
+}
+
+void TestRecordWriter::cleanup()
+{
+    q_.reset();
+    db_.reset();
+    InstallFolder::setPath({});
+}
+
+QString TestRecordWriter::scalar(const QString &sql)
+{
+    TGradixZQuery q(*db_);
+    q.open(sql);
+    return q.eof() ? QString("<no row>") : q.text(0);
+}
+
+QStringList TestRecordWriter::rows(const QString &sql)
+{
+    QStringList out;
+    TGradixZQuery q(*db_);
+    for (q.open(sql); !q.eof(); q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row << q.text(i);
+        out << row.join('|');
+    }
+    return out;
+}
+
+void TestRecordWriter::convertValue_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QVariant>("bound");
+    QTest::newRow("D no date") << QChar('D') << "01.01.1900" << QVariant("1900-01-01");
+    QTest::newRow("D date") << QChar('D') << "25.06.2011" << QVariant("2011-06-25");
+    QTest::newRow("D other separators") << QChar('D') << "25-06-2011" << QVariant("2011-06-25");
+    QTest::newRow("D empty") << QChar('D') << "" << QVariant("1900-01-01");
+    QTest::newRow("I empty") << QChar('I') << "" << QVariant(qlonglong(0));
+    QTest::newRow("I number") << QChar('I') << "2011" << QVariant(qlonglong(2011));
+    QTest::newRow("I position") << QChar('I') << "-1" << QVariant(qlonglong(-1));
+    QTest::newRow("I not a number stays text") << QChar('I') << "12 нед." << QVariant("12 нед.");
+    QTest::newRow("B НЕТ") << QChar('B') << "НЕТ" << QVariant(qlonglong(0));
+    QTest::newRow("B other case") << QChar('B') << "нет" << QVariant(qlonglong(1));
+    QTest::newRow("B empty") << QChar('B') << "" << QVariant(qlonglong(1));
+    QTest::newRow("A В") << QChar('A') << "В" << QVariant(qlonglong(0));
+    QTest::newRow("A other") << QChar('A') << "Д" << QVariant(qlonglong(1));
+    QTest::newRow("T quotes") << QChar('T') << "О'Нил \"мл.\"" << QVariant("О'Нил \"мл.\"");
+    QTest::newRow("unknown letter") << QChar('X') << "01.02.2003" << QVariant("01.02.2003");
+}
+
+void TestRecordWriter::convertValue()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, value);
+    QFETCH(QVariant, bound);
+    const QVariant v = RecordWriter::convertValue(letter, value);
+    QCOMPARE(v.typeId(), bound.typeId());
+    QCOMPARE(v, bound);
+}
+
+void TestRecordWriter::mapCardFields()
+{
+    const TSettings map = list({"FIOEdit=TFIO", "FIO=TFIO", "SexBox=Tsex", "VidDateEdit=Dvid_date",
+                                "Other=TOther"});
+    // FIOEdit and FIO lead to the same column: it stays where first met; the first
+    // non-empty value wins over a later empty one, a later non-empty value replaces it.
+    TSettings columns = list({"stale=1"});
+    RecordWriter::MapCardFields(list({"SexBox=", "FIOEdit=Иванов", "Unmapped=x", "no name line",
+                                      "FIO=", "vidDateEdit=25.06.2011"}),
+                                columns, true, map);
+    QCOMPARE(columns.lines(), QStringList({"Tsex=", "TFIO=Иванов", "Dvid_date=25.06.2011"}));
+
+    RecordWriter::MapCardFields(list({"FIO=Петров", "SexBox=М"}), columns, false, map);
+    QCOMPARE(columns.lines(), QStringList({"Tsex=М", "TFIO=Петров", "Dvid_date=25.06.2011"}));
+}
+
+void TestRecordWriter::splitPreparedList()
+{
+    TSettings columns, card;
+    RecordWriter::SplitPreparedList(list({"TFIO=Иванов", "_DiscCount=1", "_Disc_1_1=Право", "Dbirth_date=01.02.2000"}),
+                                    columns, card);
+    QCOMPARE(columns.lines(), QStringList({"TFIO=Иванов", "Dbirth_date=01.02.2000"}));
+    QCOMPARE(card.GetValue("DiscCount"), "1");
+    QCOMPARE(card.GetValue("Disc_1_1"), "Право");
+}
+
+void TestRecordWriter::fieldTypeMapOfInstallation()
+{
+    InstallFolder::setPath(GRADIX_BIN_DIR);
+    const TSettings map = RecordWriter::readFieldTypeMap();
+    QCOMPARE(map.count(), 42);
+    QCOMPARE(map.GetValue("FIOEdit"), "TFIO");
+    QCOMPARE(map.GetValue("VidDateEdit"), "Dvid_date");
+    QCOMPARE(map.GetValue("AllProgrammAudEdit"), "IAllProgrammAudHours");
+    QStringList dates;
+    for (int i = 0; i < map.count(); ++i) {
+        if (map.value(i).startsWith('D'))
+            dates << map.value(i).mid(1);
+    }
+    QCOMPARE(dates, QStringList({"birth_date", "resh_date", "vid_date", "prikaz_date"}));
+    // Every mapped column exists in a journal.
+    for (int i = 0; i < map.count(); ++i)
+        QVERIFY2(scalar("select count(*) from pragma_table_info('students') where name='" +
+                        map.value(i).mid(1) + "'") == "1", qPrintable(map.line(i)));
+
+    TSettings csv;
+    csv.LoadSection("csv.ini", "main");
+    QCOMPARE(csv.lines(), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO"}));
+    TSettings excel;
+    excel.LoadSection("import.ini", "main");
+    QCOMPARE(excel.GetValue("Дата рождения"), "Dbirth_date");
+    QCOMPARE(excel.GetValue("№ протокола ГАК"), "Tresh_num");
+}
+
+void TestRecordWriter::insertAndUpdateStudentRow()
+{
+    RecordWriter writer(*q_);
+    TSettings columns = requiredColumns("Иванов \"Иван\" О'Нил; drop table students");
+    columns.AddLine("Dvid_date=25.06.2011");
+    columns.AddLine("Dbirth_date=01.01.1900");
+    columns.AddLine("Ipostupil_god=");
+    columns.AddLine("Idiplom_mark=3");
+    const QString id = writer.InsertStudentRow(columns);
+    QCOMPARE(id, "1");
+    QCOMPARE(writer.InsertStudentRow(requiredColumns("Второй")), "2");
+
+    QCOMPARE(rows("select FIO, vid_date, typeof(vid_date), birth_date, postupil_god, typeof(postupil_god), "
+                  "diplom_mark from students where id=1"),
+             QStringList({"Иванов \"Иван\" О'Нил; drop table students|2011-06-25|text|1900-01-01|0|integer|3"}));
+
+    writer.UpdateStudentRow(id, list({"TFIO=Петров", "Ipostupil_god=2008"}));
+    QCOMPARE(rows("select FIO, postupil_god, vid_date from students order by id"),
+             QStringList({"Петров|2008|2011-06-25", "Второй|1900|"}));
+    // No value ever travels in the SQL text.
+    for (const QString &sql : trace_)
+        QVERIFY2(!sql.contains("Иванов") && !sql.contains("2011"), qPrintable(sql));
+}
+
+void TestRecordWriter::insertWithoutColumnsFails()
+{
+    RecordWriter writer(*q_);
+    QVERIFY_THROWS_EXCEPTION(JournalError, writer.InsertStudentRow(TSettings()));
+    // A NOT NULL column without a value fails with the database's message.
+    try {
+        writer.InsertStudentRow(list({"TFIO=Иванов"}));
+        QFAIL("insert should fail");
+    } catch (const JournalError &e) {
+        QVERIFY2(e.text().contains("NOT NULL"), qPrintable(e.text()));
+    }
+    QCOMPARE(scalar("select count(*) from students"), "0");
+}
+
+void TestRecordWriter::childRows()
+{
+    RecordWriter writer(*q_);
+    const TSettings card = list({
+        "KursCount=0", "Kurs_1_1=не пишется",
+        "DiscCount=2", "Disc_1_1=Математика", "Disc_1_2=2,5", "Disc_1_3=90", "Disc_1_4=", "Disc_1_5=5",
+        "Disc_2_1=\"Право\" и 'этика'",
+        "FacDiscCount=1", "FacDisc_1_1=Логика", "FacDisc_1_2=1", "FacDisc_1_5=6",
+        "PractCount=1", "pract_1_1=Учебная", "Pract_1_2=1,5 з.е.", "PRACT_1_3=1,5", "Pract_1_4=4",
+        "PrimCount=1", "Prim_1_1=Примечание",
+    });
+    writer.InsertChildRows(card, "7");
+    QCOMPARE(scalar("select count(*) from kursovie"), "0");
+    QCOMPARE(scalar("select count(*) from gos_eks"), "0");
+    QCOMPARE(rows("select name, zach_edinitsy_f, typeof(zach_edinitsy_f), time_all, time_aud, ball, student_id "
+                  "from disciplines order by id"),
+             QStringList({"Математика|2.5|real|90|0|5|7", "\"Право\" и 'этика'|0|real|0|0|0|7"}));
+    QCOMPARE(rows("select name, zach_edinitsy_f, ball from facdisciplines"), QStringList({"Логика|1|6"}));
+    QCOMPARE(rows("select name, long, long_time_f, ball from praktika"), QStringList({"Учебная|1,5 з.е.|1.5|4"}));
+    QCOMPARE(rows("select note, typeof(student_id) from notes"), QStringList({"Примечание|integer"}));
+}
+
+void TestRecordWriter::childRowErrors()
+{
+    const TSettings card = list({"GosCount=1", "Gos_1_1=Экзамен", "Gos_1_2=5",
+                                 "DiscCount=3", "Disc_1_1=Первая", "Disc_2_1=Вторая", "Disc_2_5=отл.",
+                                 "Disc_3_1=Третья", "PrimCount=x", "Prim_1_1=пропущено",
+                                 "PractCount=1", "Pract_1_1=Практика"});
+    RecordWriter writer(*q_);
+    // Saving: the failing row ends its list, the next lists follow.
+    writer.InsertChildRows(card, "1", RecordWriter::ChildErrors::EndList);
+    QCOMPARE(rows("select name from disciplines"), QStringList({"Первая"}));
+    QCOMPARE(rows("select name from praktika"), QStringList({"Практика"}));
+    QCOMPARE(scalar("select count(*) from notes"), "0"); // count is no whole number
+
+    // Creating: the error ends the writing; what was written stays.
+    try {
+        writer.InsertChildRows(card, "2", RecordWriter::ChildErrors::Raise);
+        QFAIL("should raise");
+    } catch (const JournalError &e) {
+        QVERIFY(e.text().contains("отл."));
+    }
+    QCOMPARE(scalar("select count(*) from gos_eks where student_id=2"), "1");
+    QCOMPARE(scalar("select count(*) from disciplines where student_id=2"), "1");
+    QCOMPARE(scalar("select count(*) from praktika where student_id=2"), "0");
+}
+
+void TestRecordWriter::replaceChildRowsInOneTransaction()
+{
+    RecordWriter writer(*q_);
+    writer.InsertChildRows(list({"KursCount=2", "Kurs_1_1=Старая 1", "Kurs_2_1=Старая 2",
+                                 "PrimCount=1", "Prim_1_1=другой карточки"}), "8");
+    writer.InsertChildRows(list({"KursCount=1", "Kurs_1_1=Старая", "PrimCount=1", "Prim_1_1=Старое"}), "5");
+    trace_.clear();
+    QVERIFY(writer.ReplaceChildRows(list({"KursCount=1", "Kurs_1_1=Новая", "Kurs_1_2=4"}), "5"));
+    const QStringList statements = trace_;
+    QCOMPARE(rows("select name, ball from kursovie where student_id=5"), QStringList({"Новая|4"}));
+    QCOMPARE(scalar("select count(*) from notes where student_id=5"), "0");
+    QCOMPARE(scalar("select count(*) from kursovie where student_id=8"), "2");
+    QCOMPARE(statements.first(), "BEGIN TRANSACTION");
+    QCOMPARE(statements.last(), "COMMIT TRANSACTION");
+    QCOMPARE(statements.at(1), "delete from kursovie where student_id=?;");
+}
+
+void TestRecordWriter::replaceChildRowsRollsBackFailedDeletes()
+{
+    RecordWriter writer(*q_);
+    writer.InsertChildRows(list({"KursCount=1", "Kurs_1_1=Старая"}), "5");
+    run(*db_, {"drop table notes"});
+    trace_.clear();
+    QVERIFY(!writer.ReplaceChildRows(list({"KursCount=1", "Kurs_1_1=Новая"}), "5"));
+    QCOMPARE(trace_.last(), "ROLLBACK TRANSACTION");
+    QCOMPARE(rows("select name from kursovie"), QStringList({"Старая"}));
+    // No transaction is left pending.
+    QVERIFY(sqlite3_get_autocommit(db_->getHandle()));
+}
+
+void TestRecordWriter::deleteCard()
+{
+    RecordWriter writer(*q_);
+    const QString id = writer.InsertStudentRow(requiredColumns("Удаляемый"));
+    const QString other = writer.InsertStudentRow(requiredColumns("Остаётся"));
+    const TSettings card = list({"KursCount=1", "Kurs_1_1=к", "GosCount=1", "Gos_1_1=г", "DiscCount=1",
+                                 "Disc_1_1=д", "FacDiscCount=1", "FacDisc_1_1=ф", "PractCount=1",
+                                 "Pract_1_1=п", "PrimCount=1", "Prim_1_1=н"});
+    writer.InsertChildRows(card, id);
+    writer.InsertChildRows(card, other);
+    QVERIFY(writer.DeleteCard(id));
+    for (const QString &t : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"})
+        QCOMPARE(scalar(QString("select group_concat(student_id) from %1").arg(t)), other);
+    QCOMPARE(rows("select FIO from students"), QStringList({"Остаётся"}));
+}
+
+void TestRecordWriter::transactionStatementsByProtocol()
+{
+    TGradixZQuery q(*db_);
+    trace_.clear();
+    q.StartTransaction();
+    q.RollbackTransaction();
+    q.StartTransaction();
+    q.exec("insert into notes (note, student_id) values ('x', 1)");
+    QCOMPARE(q.GetLastInserId(), "1");
+    q.CommitTransaction();
+    QCOMPARE(trace_, QStringList({"BEGIN TRANSACTION", "ROLLBACK TRANSACTION", "BEGIN TRANSACTION",
+                                  "insert into notes (note, student_id) values ('x', 1)",
+                                  "SELECT last_insert_rowid() as id", "COMMIT TRANSACTION"}));
+
+    // Other servers get their own forms (SQLite rejects them, which shows the text sent).
+    TGradixZQuery other(*db_, "mysql-5");
+    trace_.clear();
+    QVERIFY_THROWS_EXCEPTION(JournalError, other.StartTransaction());
+    QVERIFY_THROWS_EXCEPTION(JournalError, other.CommitTransaction());
+    QVERIFY_THROWS_EXCEPTION(JournalError, other.GetLastInserId());
+    QCOMPARE(other.sql(), "SELECT last_insert_id() as id");
+}
+
+QTEST_GUILESS_MAIN(TestRecordWriter)
+#include "test_record_writer.moc"
