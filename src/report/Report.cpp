@@ -1,8 +1,10 @@
 #include "report/Report.h"
 
+#include "report/PreparedDocument.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
+#include "report/ReportPreparer.h"
 #include "report/ReportXmlReader.h"
 #include "report/ReportXmlWriter.h"
 
@@ -12,7 +14,7 @@
 
 #include <algorithm>
 
-Report::Report() = default;
+Report::Report() : m_prepared(std::make_unique<PreparedDocument>()) {}
 Report::~Report() = default;
 
 ReportPage *Report::page(int index) const
@@ -46,6 +48,7 @@ void Report::clear()
     m_pages.clear();
     variables.clear();
     name.clear();
+    m_prepared->clear();
 }
 
 ReportObject *Report::findObject(const QString &objectName) const
@@ -160,4 +163,24 @@ ReportDataSet *Report::dataSet(const QString &setName) const
             return d;
     }
     return nullptr;
+}
+
+void Report::prepare(bool keepPreviousPages)
+{
+    if (!keepPreviousPages)
+        m_prepared->clear();
+    int totalPages = 0;
+    if (ReportPreparer::needsPageCount(*this)) {
+        // A counting run: the same preparation into a scratch document.
+        if (m_beginDocument)
+            m_beginDocument();
+        PreparedDocument scratch;
+        ReportPreparer counter(*this, scratch);
+        counter.run(0);
+        totalPages = counter.pageCount();
+    }
+    if (m_beginDocument)
+        m_beginDocument();
+    ReportPreparer preparer(*this, *m_prepared);
+    preparer.run(totalPages);
 }

@@ -15,6 +15,7 @@ class ReportDataSet;
 class ReportMemo;
 class ReportObject;
 class ReportPage;
+class PreparedDocument;
 
 // A report: the layout (pages with their objects, the layout's own variables),
 // the datasets and callbacks that feed it, and the pages prepared from it.
@@ -79,10 +80,20 @@ public:
     void setBeginDocumentHandler(BeginDocumentHandler handler) { m_beginDocument = std::move(handler); }
     const BeginDocumentHandler &beginDocumentHandler() const { return m_beginDocument; }
 
+    // --- Preparation ----------------------------------------------------------
+    // Runs the begin-document handler, then prepares the layout into
+    // preparedDocument(). Without keepPreviousPages the pages prepared before are
+    // discarded; with it the new document is appended, starting on a new sheet.
+    // Page# and TotalPages# count the pages of this document only.
+    void prepare(bool keepPreviousPages = false);
+    const PreparedDocument &preparedDocument() const { return *m_prepared; }
+    PreparedDocument &preparedDocument() { return *m_prepared; }
+
 private:
     std::vector<std::unique_ptr<ReportPage>> m_pages;
     QList<ReportDataSet *> m_dataSets;
     VariableCallback m_variableCallback;
     BeginDocumentHandler m_beginDocument;
+    std::unique_ptr<PreparedDocument> m_prepared;
     mutable QString m_fileName;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/DecodedImage.h"
 #include "report/ReportObject.h"
 
 #include <QByteArray>
@@ -30,4 +31,9 @@ public:
     QSizeF sheetSizeMm() const;
     // The area inside the margins, millimetres from the sheet's top-left corner.
     QRectF areaMm() const;
+
+    const QImage &background() const { return m_decoded.of(backgroundImage); }
+
+private:
+    DecodedImage m_decoded;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/DecodedImage.h"
 #include "report/ReportObject.h"
 
 #include <QByteArray>
@@ -12,4 +13,9 @@ public:
 
     QByteArray imageData;
     bool keepAspectRatio = true;
+
+    const QImage &image() const { return m_decoded.of(imageData); }
+
+private:
+    DecodedImage m_decoded;
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "report/ReportFont.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+// Finds the installed font for a family a layout names. Where a layout names a
+// common Windows font the machine lacks (Times New Roman, Arial, Courier New),
+// the metric-compatible Liberation font takes its place; any other missing
+// family falls to what the font system offers. Every substitution is reported.
+//
+// Measuring is done on a large unhinted font and scaled, so it does not depend
+// on any screen or printer resolution.
+class FontResolver {
+public:
+    struct Metrics {
+        double ascentMm = 0;
+        double descentMm = 0;
+        double lineHeightMm = 0;
+    };
+
+    static FontResolver &instance();
+
+    // The installed family used for `requested`; `substitution` gets
+    // "requested → used" when they differ (empty otherwise).
+    QString resolve(const QString &requested, QString *substitution = nullptr);
+
+    Metrics metrics(const ReportFont &font);
+    double widthMm(const ReportFont &font, const QString &text);
+
+    // A QFont of the resolved family and style; the caller sets its size.
+    QFont qfont(const ReportFont &font);
+
+private:
+    FontResolver() = default;
+    struct Measured {
+        QFont font;
+        QFontMetricsF fm;
+    };
+    const Measured &measured(const ReportFont &font);
+
+    QHash<QString, QString> m_resolved;             // requested family → used family
+    QHash<QString, QString> m_substitutions;        // requested family → report text
+    std::unordered_map<QString, std::unique_ptr<Measured>> m_measured;  // family|bold|italic
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "report/ReportFont.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+// Prepared pages are lists of primitives positioned in millimetres from the
+// sheet's top-left corner. Text is already broken into lines, so every output
+// (preview, printer, PDF) shows exactly the same thing.
+
+struct PreparedTextLine {
+    QPointF baselineMm;     // left end of the line's baseline
+    QString text;
+};
+
+struct PreparedText {
+    QRectF boxMm;           // the memo's box, for hit testing and outlines
+    ReportFont font;        // as the layout names it
+    QString family;         // the family actually used (see FontResolver)
+    QList<PreparedTextLine> lines;
+};
+
+struct PreparedLine {
+    QPointF fromMm;
+    QPointF toMm;
+    double widthMm = 0;
+};
+
+struct PreparedImage {
+    QRectF rectMm;
+    QImage image;
+    bool previewOnly = false;   // a blank's scan: shown on screen, never printed
+};
+
+using PreparedItem = std::variant<PreparedText, PreparedLine, PreparedImage>;
+
+struct PreparedPage {
+    QSizeF sizeMm;
+    std::vector<PreparedItem> items;
+};
+
+class PreparedDocument {
+public:
+    QList<PreparedPage> pages;
+    // Faults met while preparing (expressions that failed, unknown datasets, ...).
+    QStringList warnings;
+    // Fonts that were not installed and what stood in for them: "Arial → Liberation Sans".
+    QStringList fontSubstitutions;
+
+    void clear();
+    bool isEmpty() const { return pages.isEmpty(); }
+
+    // A readable listing of every page and primitive, for tests and debugging.
+    QString dump() const;
+};

@@ -1,0 +1,371 @@
+#include "report/ReportPreparer.h"
+
+// GCC 12 reports QString members of std::variant alternatives as maybe-uninitialized
+// when vectors of prepared items grow; a known false positive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "report/FontResolver.h"
+#include "report/Report.h"
+#include "report/ReportBand.h"
+#include "report/ReportDataSet.h"
+#include "report/ReportLine.h"
+#include "report/ReportMemo.h"
+#include "report/ReportPage.h"
+#include "report/ReportPicture.h"
+#include "report/ReportUnits.h"
+#include "report/TextLineBreaker.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+
+using ReportUnits::toMm;
+
+namespace {
+
+// A user dataset whose EOF never comes would hang preparation; past this many
+// rows the band stops with a warning.
+constexpr int maxRowsPerBand = 100000;
+
+void offset(PreparedItem &item, const QPointF &by)
+{
+    if (auto *t = std::get_if<PreparedText>(&item)) {
+        t->boxMm.translate(by);
+        for (PreparedTextLine &l : t->lines)
+            l.baselineMm += by;
+    } else if (auto *l = std::get_if<PreparedLine>(&item)) {
+        l->fromMm += by;
+        l->toMm += by;
+    } else if (auto *i = std::get_if<PreparedImage>(&item)) {
+        i->rectMm.translate(by);
+    }
+}
+
+void frameLines(const ReportMemo &memo, const QRectF &box, std::vector<PreparedItem> &out)
+{
+    const double w = toMm(memo.frameWidth);
+    if (memo.frame & ReportMemo::FrameLeft)
+        out.push_back(PreparedLine{box.topLeft(), box.bottomLeft(), w});
+    if (memo.frame & ReportMemo::FrameTop)
+        out.push_back(PreparedLine{box.topLeft(), box.topRight(), w});
+    if (memo.frame & ReportMemo::FrameRight)
+        out.push_back(PreparedLine{box.topRight(), box.bottomRight(), w});
+    if (memo.frame & ReportMemo::FrameBottom)
+        out.push_back(PreparedLine{box.bottomLeft(), box.bottomRight(), w});
+}
+
+} // namespace
+
+ReportPreparer::ReportPreparer(Report &report, PreparedDocument &out) : m_report(report), m_out(out), m_values(report)
+{
+}
+
+ReportPreparer::~ReportPreparer() = default;
+
+bool ReportPreparer::needsPageCount(const Report &report)
+{
+    for (ReportObject *o : report.allObjects()) {
+        if (o->kind() == ReportObject::Kind::Memo &&
+            static_cast<ReportMemo *>(o)->text.contains(QLatin1String("TotalPages#")))
+            return true;
+    }
+    return false;
+}
+
+void ReportPreparer::run(int totalPages)
+{
+    m_values.totalPages = totalPages;
+    for (const auto &page : m_report.pages()) {
+        if (page->isVisible())
+            runPage(*page);
+    }
+    m_out.warnings << m_values.errors;
+    m_values.errors.clear();
+}
+
+void ReportPreparer::runPage(ReportPage &page)
+{
+    m_layoutPage = &page;
+    m_pageHeaders.clear();
+    m_pageFooters.clear();
+    QList<ReportBand *> titles, summaries;
+    QList<Group> groups;
+    ReportBand *pendingHeader = nullptr;
+    for (const auto &child : page.children()) {
+        if (child->kind() != ReportObject::Kind::Band)
+            continue;
+        auto *band = static_cast<ReportBand *>(child.get());
+        switch (band->type()) {
+        case ReportBand::Type::ReportTitle: titles << band; break;
+        case ReportBand::Type::PageHeader: m_pageHeaders << band; break;
+        case ReportBand::Type::PageFooter: m_pageFooters << band; break;
+        case ReportBand::Type::ReportSummary: summaries << band; break;
+        case ReportBand::Type::Header: pendingHeader = band; break;
+        case ReportBand::Type::MasterData:
+            groups.append({pendingHeader, band, nullptr});
+            pendingHeader = nullptr;
+            break;
+        case ReportBand::Type::Footer:
+            if (!groups.isEmpty() && !groups.last().footer)
+                groups.last().footer = band;
+            break;
+        }
+    }
+
+    startSheet();
+    for (ReportBand *b : titles)
+        placeBand(b);
+    for (const Group &g : groups)
+        runGroup(g);
+    for (ReportBand *b : summaries)
+        placeBand(b);
+    finishSheet();
+}
+
+void ReportPreparer::runGroup(const Group &group)
+{
+    ReportBand *data = group.data;
+    if (!data->isVisible())
+        return;
+    ReportDataSet *set = nullptr;
+    if (!data->dataSetName.isEmpty()) {
+        set = m_report.dataSet(data->dataSetName);
+        if (!set) {
+            m_out.warnings << QStringLiteral("бэнд %1: нет набора данных «%2»").arg(data->name(), data->dataSetName);
+            return;
+        }
+        set->first();
+        if (set->eof())
+            return;
+    }
+    if (group.header && group.header->isVisible()) {
+        m_values.line = 0;
+        placeBand(group.header);
+        m_repeatedHeader = group.header;
+    }
+    int line = 1;
+    // Without a dataset the band prints once.
+    for (bool more = true; more; ++line) {
+        m_values.line = line;
+        placeBand(data);
+        if (!set)
+            break;
+        set->next();
+        more = !set->eof();
+        if (more && line >= maxRowsPerBand) {
+            m_out.warnings << QStringLiteral("бэнд %1: набор данных «%2» не кончается, печать остановлена на %3 строках")
+                                  .arg(data->name(), data->dataSetName).arg(line);
+            break;
+        }
+    }
+    m_repeatedHeader = nullptr;
+    if (group.footer && group.footer->isVisible())
+        placeBand(group.footer);
+}
+
+void ReportPreparer::startSheet()
+{
+    ++m_pageCount;
+    m_values.page = m_pageCount;
+    m_out.pages.append(PreparedPage{m_layoutPage->sheetSizeMm(), {}});
+    m_sheet = &m_out.pages.last();
+    m_area = m_layoutPage->areaMm();
+
+    if (!m_layoutPage->backgroundImage.isEmpty()) {
+        const QImage &image = m_layoutPage->background();
+        if (!image.isNull())
+            m_sheet->items.push_back(PreparedImage{QRectF(QPointF(0, 0), m_sheet->sizeMm), image,
+                                                   !m_layoutPage->printBackground});
+    }
+    // Free-standing objects are laid out as if on one band covering the area.
+    LaidOut onPage = layOut(*m_layoutPage, 0, false);
+    place(onPage, m_area.top());
+
+    m_y = m_area.top();
+    for (ReportBand *b : std::as_const(m_pageHeaders)) {
+        if (!b->isVisible())
+            continue;
+        LaidOut laid = layOut(*b, toMm(b->height()), b->stretch);
+        place(laid, m_y);
+        m_y += laid.heightMm;
+    }
+    m_contentTop = m_y;
+    m_bottom = m_area.bottom();
+    for (ReportBand *b : std::as_const(m_pageFooters)) {
+        if (b->isVisible())
+            m_bottom -= toMm(b->height());
+    }
+}
+
+void ReportPreparer::finishSheet()
+{
+    double y = m_bottom;
+    for (ReportBand *b : std::as_const(m_pageFooters)) {
+        if (!b->isVisible())
+            continue;
+        LaidOut laid = layOut(*b, toMm(b->height()), false);
+        place(laid, y);
+        y += laid.heightMm;
+    }
+}
+
+void ReportPreparer::placeBand(ReportBand *band)
+{
+    if (!band->isVisible())
+        return;
+    LaidOut laid = layOut(*band, toMm(band->height()), band->stretch);
+    // Something already stands below the page header and the band does not fit:
+    // continue on a new sheet. A band taller than a whole sheet is placed anyway.
+    if (m_y + laid.heightMm > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6) {
+        finishSheet();
+        startSheet();
+        if (m_repeatedHeader && m_repeatedHeader != band) {
+            const int line = m_values.line;
+            m_values.line = 0;
+            LaidOut header = layOut(*m_repeatedHeader, toMm(m_repeatedHeader->height()), m_repeatedHeader->stretch);
+            m_values.line = line;
+            place(header, m_y);
+            m_y += header.heightMm;
+        }
+        if (mentionsPageNumber(*band))
+            laid = layOut(*band, toMm(band->height()), band->stretch);
+    }
+    place(laid, m_y);
+    m_y += laid.heightMm;
+}
+
+void ReportPreparer::place(const LaidOut &laid, double yMm)
+{
+    const QPointF by(m_area.left(), yMm);
+    for (PreparedItem item : laid.items) {
+        offset(item, by);
+        m_sheet->items.push_back(std::move(item));
+    }
+}
+
+ReportPreparer::LaidOut ReportPreparer::layOut(const ReportObject &container, double designHeightMm, bool stretch)
+{
+    LaidOut out;
+    out.heightMm = designHeightMm;
+    for (const auto &child : container.children()) {
+        if (!child->isVisible())
+            continue;
+        switch (child->kind()) {
+        case ReportObject::Kind::Memo:
+            layOutMemo(static_cast<const ReportMemo &>(*child), stretch, out);
+            break;
+        case ReportObject::Kind::Line: {
+            const auto &line = static_cast<const ReportLine &>(*child);
+            const QRectF r(toMm(line.left()), toMm(line.top()), toMm(line.width()), toMm(line.height()));
+            out.items.push_back(PreparedLine{r.topLeft(), r.bottomRight(), toMm(line.lineWidth)});
+            break;
+        }
+        case ReportObject::Kind::Picture:
+            layOutPicture(static_cast<const ReportPicture &>(*child), out);
+            break;
+        case ReportObject::Kind::Band:
+        case ReportObject::Kind::Page:
+            break;
+        }
+    }
+    return out;
+}
+
+void ReportPreparer::layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &out)
+{
+    QStringList errors;
+    const QString text = textOf(memo).evaluate(m_values, memo.hideZeros, &errors);
+    for (const QString &e : std::as_const(errors))
+        m_out.warnings << QStringLiteral("%1: %2").arg(memo.name(), e);
+
+    FontResolver &fonts = FontResolver::instance();
+    QString substitution;
+    const QString family = fonts.resolve(memo.font.family, &substitution);
+    if (!substitution.isEmpty() && !m_out.fontSubstitutions.contains(substitution))
+        m_out.fontSubstitutions << substitution;
+
+    const double gapX = toMm(memo.gapX), gapY = toMm(memo.gapY);
+    QRectF box(toMm(memo.left()), toMm(memo.top()), toMm(memo.width()), toMm(memo.height()));
+    const QStringList lines = text.isEmpty() ? QStringList()
+        : TextLineBreaker::breakLines(text, memo.font, box.width() - 2 * gapX, memo.wordWrap && !memo.autoWidth);
+    QList<double> widths;
+    double widest = 0;
+    for (const QString &l : lines) {
+        widths << fonts.widthMm(memo.font, l);
+        widest = std::max(widest, widths.last());
+    }
+    if (memo.autoWidth && !lines.isEmpty())
+        box.setWidth(widest + 2 * gapX);
+
+    const FontResolver::Metrics m = fonts.metrics(memo.font);
+    const double contentHeight = lines.size() * m.lineHeightMm;
+    if (stretch && memo.wordWrap)
+        box.setHeight(std::max(box.height(), contentHeight + 2 * gapY));
+    out.heightMm = std::max(out.heightMm, box.bottom());
+
+    double y = box.top() + gapY;
+    if (memo.vAlign == ReportMemo::VAlign::Center)
+        y = box.top() + (box.height() - contentHeight) / 2;
+    else if (memo.vAlign == ReportMemo::VAlign::Bottom)
+        y = box.bottom() - gapY - contentHeight;
+
+    PreparedText prepared;
+    prepared.boxMm = box;
+    prepared.font = memo.font;
+    prepared.family = family;
+    for (int i = 0; i < lines.size(); ++i) {
+        double x = box.left() + gapX;
+        if (memo.hAlign == ReportMemo::HAlign::Right)
+            x = box.right() - gapX - widths[i];
+        else if (memo.hAlign == ReportMemo::HAlign::Center)
+            x = box.left() + (box.width() - widths[i]) / 2;
+        if (!lines[i].isEmpty())
+            prepared.lines.append({QPointF(x, y + i * m.lineHeightMm + m.ascentMm), lines[i]});
+    }
+    if (!prepared.lines.isEmpty())
+        out.items.emplace_back(std::in_place_type<PreparedText>, std::move(prepared));
+    if (memo.frame != ReportMemo::NoFrame)
+        frameLines(memo, box, out.items);
+}
+
+void ReportPreparer::layOutPicture(const ReportPicture &picture, LaidOut &out)
+{
+    const QImage &image = picture.image();
+    if (image.isNull()) {
+        m_out.warnings << QStringLiteral("%1: рисунок не читается").arg(picture.name());
+        return;
+    }
+    QRectF r(toMm(picture.left()), toMm(picture.top()), toMm(picture.width()), toMm(picture.height()));
+    if (picture.keepAspectRatio) {
+        const QSizeF fitted = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(r.left() + (r.width() - fitted.width()) / 2, r.top() + (r.height() - fitted.height()) / 2,
+                   fitted.width(), fitted.height());
+    }
+    out.items.push_back(PreparedImage{r, image, false});
+}
+
+const ReportText &ReportPreparer::textOf(const ReportMemo &memo)
+{
+    auto it = m_texts.find(&memo);
+    if (it == m_texts.end())
+        it = m_texts.emplace(&memo, std::make_unique<ReportText>(memo.text)).first;
+    return *it->second;
+}
+
+bool ReportPreparer::mentionsPageNumber(const ReportBand &band)
+{
+    auto it = m_bandMentionsPage.constFind(&band);
+    if (it == m_bandMentionsPage.constEnd()) {
+        bool mentions = false;
+        for (const auto &c : band.children()) {
+            if (c->kind() == ReportObject::Kind::Memo &&
+                textOf(static_cast<const ReportMemo &>(*c)).mentions(QStringLiteral("Page#")))
+                mentions = true;
+        }
+        it = m_bandMentionsPage.insert(&band, mentions);
+    }
+    return *it;
+}
