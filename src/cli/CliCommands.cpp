@@ -2,6 +2,7 @@
 
 // Each sub-command lives in a file of its own; list it here.
 int runDecline(const QStringList &args, CliIo &io);
+int runUpgrade(const QStringList &args, CliIo &io);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -9,6 +10,9 @@ const QList<CliCommand> &cliCommands()
         {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
                     "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
                     "ФИО, табуляцию и букву пола", runDecline},
+        {"upgrade", "ФАЙЛ: открывает журнал, как программа (рабочая копия, обновление структуры, "
+                    "свойства, проверка вида), сохраняет его и печатает вид, число выпускников и свойства",
+         runUpgrade},
     };
     return commands;
 }

@@ -1,0 +1,50 @@
+// gradix-cli upgrade FILE: opens a journal as the program does (working copy, schema
+// upgrade, properties, kind check), saves it back and prints what it found.
+#include "cli/CliCommand.h"
+#include "cli/CliPrompter.h"
+
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalKind.h"
+#include "journal/TGradixZQuery.h"
+
+#include <QDir>
+
+int runUpgrade(const QStringList &args, CliIo &io)
+{
+    if (args.size() != 1 || args.first().startsWith(u'-')) {
+        io.err << "Использование: gradix-cli upgrade ФАЙЛ\n";
+        return 2;
+    }
+    CliPrompter prompter(io.err);
+    JournalFile journal(prompter);
+    if (!journal.openFile(args.first()))
+        return 1; // the message is out; the file is untouched
+
+    int graduates = 0;
+    try {
+        TGradixZQuery q(journal.database());
+        q.open(QStringLiteral("select count(*) from students"));
+        graduates = q.text(0).toInt();
+    } catch (const JournalError &e) {
+        io.err << e.text() << '\n';
+        journal.CloseJournal(false);
+        return 1;
+    }
+
+    io.out << "Файл: " << QDir::toNativeSeparators(journal.fileName()) << '\n'
+           << "Вид журнала: " << journal.kind() << " (" << JournalKind::caption(journal.kind()) << ")\n"
+           << "Выпускников: " << graduates << '\n'
+           << "Свойства:\n";
+    const TSettings &properties = journal.properties();
+    for (int i = 0; i < properties.count(); ++i)
+        io.out << "  " << properties.line(i) << '\n';
+
+    if (!journal.save()) {
+        journal.CloseJournal(false);
+        return 1;
+    }
+    journal.CloseJournal(false);
+    io.out << "Журнал сохранён.\n";
+    return 0;
+}

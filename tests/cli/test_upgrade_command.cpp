@@ -1,0 +1,134 @@
+#include "cli/CliCommand.h"
+#include "core/ScriptedPrompter.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalFixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace JournalFixtures;
+
+class TestUpgradeCommand : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void upgradesAndSavesOldJournal();
+    void refusedOrDamagedFileStaysAsItWas_data();
+    void refusedOrDamagedFileStaysAsItWas();
+    void journalOpenElsewhereIsRefused();
+    void wrongArguments();
+
+private:
+    struct Result {
+        int code;
+        QString out, err;
+    };
+    Result run(const QStringList &args);
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray oldTmpDir_;
+};
+
+void TestUpgradeCommand::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QDir(dir_->path()).mkdir("tmp");
+    oldTmpDir_ = qgetenv("TMPDIR");
+    qputenv("TMPDIR", path("tmp").toUtf8());
+}
+
+void TestUpgradeCommand::cleanup()
+{
+    qputenv("TMPDIR", oldTmpDir_);
+}
+
+TestUpgradeCommand::Result TestUpgradeCommand::run(const QStringList &args)
+{
+    QString inText, outText, errText;
+    QTextStream in(&inText), out(&outText), err(&errText);
+    CliIo io{in, out, err};
+    const int code = runCli(args, io);
+    out.flush();
+    err.flush();
+    return {code, outText, errText};
+}
+
+void TestUpgradeCommand::upgradesAndSavesOldJournal()
+{
+    create(path("old.db3"), oldJournal());
+    const Result r = run({"upgrade", path("old.db3")});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QVERIFY(r.out.contains("Вид журнала: 2 (Журнал группы СПО (академические справки))"));
+    QVERIFY(r.out.contains("Выпускников: 2"));
+    QVERIFY(r.out.contains("  templ=Экономика\n"));
+    QVERIFY(r.out.contains("  end_year=2009\n"));
+    QVERIFY(r.out.contains("Журнал сохранён."));
+
+    SQLite::Database saved(path("old.db3").toStdString());
+    QCOMPARE(saved.execAndGet("select count(*) from pragma_table_info('students')").getInt(), 44);
+    QCOMPARE(saved.execAndGet("select zach_edinitsy_f from disciplines").getDouble(), 3.0);
+    QCOMPARE(saved.execAndGet("select count(*) from pragma_table_info('properties') where name='end_year'")
+                 .getInt(), 1);
+    QVERIFY(QDir(path("tmp")).entryList({"gradix-*"}, QDir::Files).isEmpty());
+}
+
+void TestUpgradeCommand::refusedOrDamagedFileStaysAsItWas_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("message");
+    QStringList university = oldJournal();
+    university << "update properties set listtype=5";
+    QTest::newRow("kind 5") << university << "Файл не поддерживается данной версией программы";
+    QStringList noKind = oldJournal();
+    noKind << "update properties set listtype=null";
+    QTest::newRow("no kind") << noKind << "Файл не поддерживается данной версией программы";
+    QTest::newRow("students lacks columns")
+        << QStringList({"CREATE TABLE students (id INTEGER PRIMARY KEY, FIO TEXT)"}) << "no such column";
+    QTest::newRow("not a database") << QStringList() << "not a database";
+}
+
+void TestUpgradeCommand::refusedOrDamagedFileStaysAsItWas()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(QString, message);
+    if (sql.isEmpty()) {
+        QFile f(path("j.db3"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Фамилия;Имя\r\n").repeated(300));
+    } else {
+        create(path("j.db3"), sql);
+    }
+    const QByteArray before = bytes(path("j.db3"));
+    const Result r = run({"upgrade", path("j.db3")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(bytes(path("j.db3")), before);
+}
+
+void TestUpgradeCommand::journalOpenElsewhereIsRefused()
+{
+    create(path("j.db3"), oldJournal());
+    ScriptedPrompter prompter;
+    JournalFile program(prompter);
+    QVERIFY(program.openFile(path("j.db3")));
+    const QByteArray before = bytes(path("j.db3"));
+    const Result r = run({"upgrade", path("j.db3")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("уже открыт другой копией программы"));
+    QCOMPARE(bytes(path("j.db3")), before);
+}
+
+void TestUpgradeCommand::wrongArguments()
+{
+    QCOMPARE(run({"upgrade"}).code, 2);
+    QCOMPARE(run({"upgrade", "a.db3", "b.db3"}).code, 2);
+    const Result missing = run({"upgrade", path("missing.db3")});
+    QCOMPARE(missing.code, 1);
+    QVERIFY(missing.err.contains("missing.db3"));
+}
+
+QTEST_GUILESS_MAIN(TestUpgradeCommand)
+#include "test_upgrade_command.moc"
