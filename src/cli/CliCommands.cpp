@@ -2,6 +2,7 @@
 
 // Each sub-command lives in a file of its own; list it here.
 int runDecline(const QStringList &args, CliIo &io);
+int runRender(const QStringList &args, CliIo &io);
 int runUpgrade(const QStringList &args, CliIo &io);
 
 const QList<CliCommand> &cliCommands()
@@ -10,6 +11,10 @@ const QList<CliCommand> &cliCommands()
         {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
                     "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
                     "ФИО, табуляцию и букву пола", runDecline},
+        {"render", "МАКЕТ.fr3 --out ФАЙЛ.pdf [--data СТРОКИ.txt] [--dump] [ИМЯ=ЗНАЧЕНИЕ ...]: готовит макет "
+                   "и записывает его в PDF; переменные берутся из пар ИМЯ=ЗНАЧЕНИЕ, строки наборов данных из "
+                   "текстового файла ([Набор] / поля через \";\" / строки); --dump печатает подготовленные страницы",
+         runRender},
         {"upgrade", "ФАЙЛ: открывает журнал, как программа (рабочая копия, обновление структуры, "
                     "свойства, проверка вида), сохраняет его и печатает вид, число выпускников и свойства",
          runUpgrade},
