@@ -65,10 +65,12 @@ QFont FontResolver::qfont(const ReportFont &font)
     f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
+    // Widths are sums of single advances (see widthMm), so no pair may move closer.
+    f.setKerning(false);
     return f;
 }
 
-const FontResolver::Measured &FontResolver::measured(const ReportFont &font)
+FontResolver::Measured &FontResolver::measured(const ReportFont &font)
 {
     const QString key = font.family + QLatin1Char('|') + QLatin1Char(font.bold ? 'b' : '-') +
                         QLatin1Char(font.italic ? 'i' : '-');
@@ -78,7 +80,7 @@ const FontResolver::Measured &FontResolver::measured(const ReportFont &font)
         plain.underline = false;
         QFont f = qfont(plain);
         f.setPixelSize(referencePixels);
-        it = m_measured.emplace(key, std::make_unique<Measured>(Measured{f, QFontMetricsF(f)})).first;
+        it = m_measured.emplace(key, std::make_unique<Measured>(Measured{f, QFontMetricsF(f), {}})).first;
     }
     return *it->second;
 }
@@ -92,6 +94,15 @@ FontResolver::Metrics FontResolver::metrics(const ReportFont &font)
 
 double FontResolver::widthMm(const ReportFont &font, const QString &text)
 {
-    const Measured &m = measured(font);
-    return m.fm.horizontalAdvance(text) * ReportUnits::pointsToMm(font.pointSize) / referencePixels;
+    Measured &m = measured(font);
+    double width = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate())    // rare outside the BMP: measure the whole text instead
+            return m.fm.horizontalAdvance(text) * ReportUnits::pointsToMm(font.pointSize) / referencePixels;
+        auto it = m.advances.constFind(c.unicode());
+        if (it == m.advances.constEnd())
+            it = m.advances.insert(c.unicode(), m.fm.horizontalAdvance(c));
+        width += *it;
+    }
+    return width * ReportUnits::pointsToMm(font.pointSize) / referencePixels;
 }

@@ -16,7 +16,9 @@
 // family falls to what the font system offers. Every substitution is reported.
 //
 // Measuring is done on a large unhinted font and scaled, so it does not depend
-// on any screen or printer resolution.
+// on any screen or printer resolution. Kerning is off in measuring and drawing
+// alike, so a text's width is the sum of its characters' advances, which are
+// measured once.
 class FontResolver {
 public:
     struct Metrics {
@@ -42,8 +44,9 @@ private:
     struct Measured {
         QFont font;
         QFontMetricsF fm;
+        QHash<char16_t, double> advances;   // of single characters, reference pixels
     };
-    const Measured &measured(const ReportFont &font);
+    Measured &measured(const ReportFont &font);
 
     QHash<QString, QString> m_resolved;             // requested family → used family
     QHash<QString, QString> m_substitutions;        // requested family → report text

@@ -2,6 +2,9 @@
 
 #include "report/ReportFont.h"
 #include "report/ReportObject.h"
+#include "report/ReportText.h"
+
+#include <memory>
 
 // A text object. Its text may hold bracketed expressions ([Name], [Data."Field"],
 // [<Line#> + 1]); lines of the text are separated by '\n'.
@@ -26,4 +29,18 @@ public:
     double frameWidth = 1;      // layout units
     double gapX = 0;            // text inset from the left/right edges, layout units
     double gapY = 0;            // text inset from the top/bottom edges, layout units
+
+    // The text parsed into pieces and expressions; parsed again only after it changed.
+    const ReportText &parsedText() const
+    {
+        if (!m_parsed || m_parsedFrom != text) {
+            m_parsed = std::make_unique<ReportText>(text);
+            m_parsedFrom = text;
+        }
+        return *m_parsed;
+    }
+
+private:
+    mutable QString m_parsedFrom;
+    mutable std::unique_ptr<ReportText> m_parsed;
 };

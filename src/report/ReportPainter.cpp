@@ -30,6 +30,7 @@ QFont fontFor(const PreparedText &text, const QPaintDevice *device)
     f.setUnderline(text.font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
+    f.setKerning(false);        // as measured (FontResolver)
     // Qt turns points into logical pixels at the device's dpi; choose the point
     // size that gives exactly the em the layout asks for in our logical units.
     const double emUnits = ReportUnits::pointsToMm(text.font.pointSize) * unitsPerMm;
@@ -46,16 +47,20 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, double do
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::black);
+    const PreparedText *lastText = nullptr;     // neighbouring memos mostly share a font
     for (const PreparedItem &item : page.items) {
         if (const auto *t = std::get_if<PreparedText>(&item)) {
-            painter.setFont(fontFor(*t, painter.device()));
-            painter.setPen(Qt::black);
+            if (!lastText || lastText->font != t->font || lastText->family != t->family)
+                painter.setFont(fontFor(*t, painter.device()));
+            lastText = t;
             for (const PreparedTextLine &line : t->lines)
                 painter.drawText(scaled(line.baselineMm), line.text);
         } else if (const auto *l = std::get_if<PreparedLine>(&item)) {
             QPen pen(Qt::black, l->widthMm * unitsPerMm, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
             painter.setPen(pen);
             painter.drawLine(scaled(l->fromMm), scaled(l->toMm));
+            painter.setPen(Qt::black);
         } else if (const auto *i = std::get_if<PreparedImage>(&item)) {
             if (!i->previewOnly || previewItems)
                 painter.drawImage(scaled(i->rectMm), i->image);

@@ -277,7 +277,7 @@ ReportPreparer::LaidOut ReportPreparer::layOut(const ReportObject &container, do
 void ReportPreparer::layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &out)
 {
     QStringList errors;
-    const QString text = textOf(memo).evaluate(m_values, memo.hideZeros, &errors);
+    const QString text = memo.parsedText().evaluate(m_values, memo.hideZeros, &errors);
     for (const QString &e : std::as_const(errors))
         m_out.warnings << QStringLiteral("%1: %2").arg(memo.name(), e);
 
@@ -291,10 +291,12 @@ void ReportPreparer::layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &o
     QRectF box(toMm(memo.left()), toMm(memo.top()), toMm(memo.width()), toMm(memo.height()));
     const QStringList lines = text.isEmpty() ? QStringList()
         : TextLineBreaker::breakLines(text, memo.font, box.width() - 2 * gapX, memo.wordWrap && !memo.autoWidth);
+    // Widths place right-aligned and centred lines and size automatic-width memos.
+    const bool needWidths = memo.autoWidth || memo.hAlign != ReportMemo::HAlign::Left;
     QList<double> widths;
     double widest = 0;
     for (const QString &l : lines) {
-        widths << fonts.widthMm(memo.font, l);
+        widths << (needWidths ? fonts.widthMm(memo.font, l) : 0.0);
         widest = std::max(widest, widths.last());
     }
     if (memo.autoWidth && !lines.isEmpty())
@@ -347,14 +349,6 @@ void ReportPreparer::layOutPicture(const ReportPicture &picture, LaidOut &out)
     out.items.push_back(PreparedImage{r, image, false});
 }
 
-const ReportText &ReportPreparer::textOf(const ReportMemo &memo)
-{
-    auto it = m_texts.find(&memo);
-    if (it == m_texts.end())
-        it = m_texts.emplace(&memo, std::make_unique<ReportText>(memo.text)).first;
-    return *it->second;
-}
-
 bool ReportPreparer::mentionsPageNumber(const ReportBand &band)
 {
     auto it = m_bandMentionsPage.constFind(&band);
@@ -362,7 +356,7 @@ bool ReportPreparer::mentionsPageNumber(const ReportBand &band)
         bool mentions = false;
         for (const auto &c : band.children()) {
             if (c->kind() == ReportObject::Kind::Memo &&
-                textOf(static_cast<const ReportMemo &>(*c)).mentions(QStringLiteral("Page#")))
+                static_cast<const ReportMemo &>(*c).parsedText().mentions(QStringLiteral("Page#")))
                 mentions = true;
         }
         it = m_bandMentionsPage.insert(&band, mentions);

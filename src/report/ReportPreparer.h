@@ -1,13 +1,10 @@
 #pragma once
 
 #include "report/PreparedDocument.h"
-#include "report/ReportText.h"
 #include "report/ReportValueResolver.h"
 
 #include <QHash>
 
-#include <memory>
-#include <unordered_map>
 
 class Report;
 class ReportBand;
@@ -57,13 +54,11 @@ private:
     LaidOut layOut(const ReportObject &container, double designHeightMm, bool stretch);
     void layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &out);
     void layOutPicture(const ReportPicture &picture, LaidOut &out);
-    const ReportText &textOf(const ReportMemo &memo);
     bool mentionsPageNumber(const ReportBand &band);
 
     Report &m_report;
     PreparedDocument &m_out;
     ReportValueResolver m_values;
-    std::unordered_map<const ReportMemo *, std::unique_ptr<ReportText>> m_texts;
     QHash<const ReportBand *, bool> m_bandMentionsPage;
 
     // The sheet being filled.
