@@ -48,10 +48,10 @@ bool genderFits(DeclensionRule::Gender gender, Sex sex)
     return false;
 }
 
-bool tagsFit(const QStringList &tags, bool firstPartOfCompound)
+bool tagsFit(const QStringList &tags, bool beforeLastPart)
 {
     for (const QString &tag : tags) {
-        if (tag != QLatin1String("first_word") || !firstPartOfCompound)
+        if (tag != QLatin1String("first_word") || !beforeLastPart)
             return false;
     }
     return true;
@@ -120,16 +120,16 @@ const DeclensionRules &DeclensionRules::builtIn()
 }
 
 const DeclensionRule *DeclensionRules::find(NamePart part, const QString &normalizedWord, Sex sex,
-                                            bool firstPartOfCompound) const
+                                            bool beforeLastPart) const
 {
     const PartRules &rules = m_parts[static_cast<int>(part)];
     for (const DeclensionRule &rule : rules.exceptions) {
-        if (genderFits(rule.gender, sex) && tagsFit(rule.tags, firstPartOfCompound)
+        if (genderFits(rule.gender, sex) && tagsFit(rule.tags, beforeLastPart)
             && rule.tests.contains(normalizedWord))
             return &rule;
     }
     for (const DeclensionRule &rule : rules.suffixes) {
-        if (!genderFits(rule.gender, sex) || !tagsFit(rule.tags, firstPartOfCompound))
+        if (!genderFits(rule.gender, sex) || !tagsFit(rule.tags, beforeLastPart))
             continue;
         for (const QString &test : rule.tests) {
             if (normalizedWord.endsWith(test))

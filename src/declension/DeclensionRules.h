@@ -20,7 +20,8 @@ struct DeclensionRule {
     Gender gender = Gender::Both;
     QStringList tests;                 // lower case, "ё" written as "е"
     std::array<QString, 5> mods;
-    QStringList tags;                  // "first_word": only the first part of a compound surname
+    QStringList tags;                  // "first_word": only a part before the last of a compound
+                                       // surname (Бонч-Бруевич, Семёнов-Тян-Шанский)
 };
 
 // A layered rule set: layers given first are consulted first. Within a name part, the
@@ -39,7 +40,7 @@ public:
 
     // The rule for `normalizedWord`; with Sex::Unknown only rules for both sexes qualify.
     const DeclensionRule *find(NamePart part, const QString &normalizedWord, Sex sex,
-                               bool firstPartOfCompound) const;
+                               bool beforeLastPart) const;
 
 private:
     struct PartRules {

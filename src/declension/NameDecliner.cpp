@@ -43,16 +43,16 @@ QString NameDecliner::declineWord(const QString &word, NamePart part, int caseNu
     const QStringList parts = word.split('-');
     QStringList declined;
     for (int i = 0; i < parts.size(); ++i)
-        declined.append(declineSimpleWord(parts.at(i), part, caseNumber, sex, i == 0));
+        declined.append(declineSimpleWord(parts.at(i), part, caseNumber, sex, i + 1 < parts.size()));
     return declined.join('-');
 }
 
 QString NameDecliner::declineSimpleWord(const QString &word, NamePart part, int caseNumber, Sex sex,
-                                        bool firstPartOfCompound) const
+                                        bool beforeLastPart) const
 {
     if (word.size() < 2)
         return word;
-    const DeclensionRule *rule = m_rules.find(part, DeclensionRules::normalized(word), sex, firstPartOfCompound);
+    const DeclensionRule *rule = m_rules.find(part, DeclensionRules::normalized(word), sex, beforeLastPart);
     if (!rule)
         return word;
     // Added letters follow the case of the word's last letter: ИВАНОВ -> ИВАНОВУ.

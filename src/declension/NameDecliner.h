@@ -17,12 +17,13 @@ public:
     // rules that fit both sexes apply. A name that does not fit the pattern comes back as is.
     QString declineFullName(const QString &fullName, int caseNumber, Sex sex) const;
 
-    // One name word; each part of a hyphenated word declines on its own.
+    // One name word; each part of a hyphenated word declines on its own, the parts before
+    // the last one with the rule set's "first word" exceptions.
     QString declineWord(const QString &word, NamePart part, int caseNumber, Sex sex) const;
 
 private:
     QString declineSimpleWord(const QString &word, NamePart part, int caseNumber, Sex sex,
-                              bool firstPartOfCompound) const;
+                              bool beforeLastPart) const;
 
     const DeclensionRules &m_rules;
 };
