@@ -1,0 +1,79 @@
+#include "app/CommandStates.h"
+
+#include "app/CommandTable.h"
+
+#include <QHash>
+
+namespace {
+
+enum class Availability { Always, WhenJournalOpen };
+
+// Commands are looked up by name first, then by category.
+const QHash<QString, Availability> &byName()
+{
+    static const QHash<QString, Availability> table{
+        {"FileNew", Availability::Always},
+        {"FileOpen", Availability::Always},
+        {"FileExit", Availability::Always},
+        {"Settings", Availability::Always},
+        {"SpecEdit", Availability::Always},
+        {"Help", Availability::Always},
+        {"AboutAction", Availability::Always},
+        {"FileSave", Availability::WhenJournalOpen},
+        {"FileSaveAs", Availability::WhenJournalOpen},
+        {"FileClose", Availability::WhenJournalOpen},
+        {"FileProperties", Availability::WhenJournalOpen},
+        {"StudentCreate", Availability::WhenJournalOpen},
+        {"StudentEdit", Availability::WhenJournalOpen},
+        {"StudentDelete", Availability::WhenJournalOpen},
+        {"Action29", Availability::WhenJournalOpen},
+    };
+    return table;
+}
+
+const QHash<QString, Availability> &byCategory()
+{
+    static const QHash<QString, Availability> table{
+        {CommandTable::PrintCategory, Availability::WhenJournalOpen},
+        {"Экспорт", Availability::WhenJournalOpen},
+        {"Импорт", Availability::WhenJournalOpen},
+    };
+    return table;
+}
+
+} // namespace
+
+bool CommandStates::isEnabled(const QString &command, const JournalUiState &state)
+{
+    Availability availability = Availability::WhenJournalOpen;
+    if (auto it = byName().find(command); it != byName().end()) {
+        availability = *it;
+    } else if (const CommandInfo *info = CommandTable::find(command)) {
+        availability = byCategory().value(info->category, Availability::WhenJournalOpen);
+    }
+    return availability == Availability::Always || state.journalOpen;
+}
+
+bool CommandStates::isVisible(const QString &command)
+{
+    const CommandInfo *info = CommandTable::find(command);
+    return !info || info->tag == 0 || CommandTable::isShownDocumentKind(info->tag);
+}
+
+bool CommandStates::isSubmenuVisible(const QString &submenu, const JournalUiState &state)
+{
+    if (submenu == CommandTable::ExportMenu || submenu == CommandTable::ImportMenu)
+        return state.journalOpen;
+    return true;
+}
+
+bool CommandStates::isMainListVisible(const JournalUiState &state)
+{
+    return state.journalOpen;
+}
+
+QString CommandStates::studentMenuCaption(const JournalUiState &state)
+{
+    return state.journalOpenedInRun || state.journalOpen ? QStringLiteral("Студент")
+                                                         : QStringLiteral("Выпускник");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// What the journal-dependent command state depends on.
+struct JournalUiState {
+    bool journalOpen = false;
+    bool journalOpenedInRun = false;   // a journal has been opened at least once since start-up
+};
+
+// The journal-dependent state table of the main window: which commands are enabled,
+// which are shown, which submenus are shown, the card submenu's caption.
+class CommandStates
+{
+public:
+    static bool isEnabled(const QString &command, const JournalUiState &state);
+    static bool isVisible(const QString &command);
+    static bool isSubmenuVisible(const QString &submenu, const JournalUiState &state);
+    static bool isMainListVisible(const JournalUiState &state);
+    static QString studentMenuCaption(const JournalUiState &state);
+};

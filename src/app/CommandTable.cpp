@@ -1,0 +1,166 @@
+#include "app/CommandTable.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString FileCategory = QStringLiteral("Файл");
+const QString ExportCategory = QStringLiteral("Экспорт");
+const QString ImportCategory = QStringLiteral("Импорт");
+const QString StudentCategory = QStringLiteral("Выпускник");
+const QString SettingsCategory = QStringLiteral("Настройки");
+const QString HelpCategory = QStringLiteral("Справка");
+
+QList<CommandInfo> buildCommands()
+{
+    const QString print = CommandTable::PrintCategory;
+    return {
+        {"FileNew", "Новый...", "Ctrl+N", FileCategory, 0, "document-new"},
+        {"FileOpen", "Открыть журнал", "Ctrl+O", FileCategory, 0, "document-open"},
+        {"FileSave", "Сохранить журнал", "Ctrl+S", FileCategory, 0, "document-save"},
+        {"FileSaveAs", "Сохранить журнал как...", "", FileCategory, 0, "document-save-as"},
+        {"FileClose", "Закрыть журнал", "Ctrl+W", FileCategory, 0, "window-close"},
+        {"FileProperties", "Свойства журнала", "", FileCategory, 0, "document-properties"},
+        {"Export2Dbf", "Экспорт в файл DBase III", "", ExportCategory, 0, ""},
+        {"CsvExport", "Экспорт в файл CSV (ФИО в одном поле)", "", ExportCategory, 0, ""},
+        {"ExportCSVFio", "Экспорт в файл CSV (ФИО в разных полях)", "", ExportCategory, 0, ""},
+        {"ExportToIni", "Экспорт в ИС ЭКУБ", "", ExportCategory, 0, ""},
+        {"ImportCSVDF", "Импорт из файла CSV (ФИО в разных полях)", "", ImportCategory, 0, ""},
+        {"ImportCSV", "Импорт из файла CSV (ФИО в одном поле)", "", ImportCategory, 0, ""},
+        {"Action26", "Импорт из ИС ЭКУБ", "", ImportCategory, 0, ""},
+        {"Action16", "Импорт из Excel (расширенный)", "", ImportCategory, 0, ""},
+        {"FileExit", "Выход", "Alt+F4", FileCategory, 0, "application-exit"},
+
+        {"Action27", "Книга регистрации", "", print, 0, ""},
+        {"Akad_spr_new", "Академическая справка нового образца", "", print, 1, ""},
+        {"Action1", "Академическая справка старого образца", "", print, 2, ""},
+        {"Action2", "Диплом НПО нового образца", "", print, 3, ""},
+        {"Action19", "Свидетельство об уровне квалификации нового образца", "", print, 16, ""},
+        {"Action3", "Диплом НПО старого образца", "", print, 4, ""},
+        {"Action4", "Диплом ФГОС ВПО", "", print, 5, ""},
+        {"Action5", "Диплом СПО старого образца", "", print, 6, ""},
+        {"Action6", "Приложение к диплому НПО нового образца", "", print, 7, ""},
+        {"Action7", "Приложение к диплому НПО старого образца", "", print, 8, ""},
+        {"Action8", "Приложение к диплому ФГОС ВПО (лицевая сторона)", "", print, 9, ""},
+        {"Action9", "Приложение к диплому СПО старого образца", "", print, 10, ""},
+        {"Action10", "Приложение к свидетельству об уровне квалификации нового образца", "", print, 11, ""},
+        {"Action11", "Приложение к свидетельству об уровне квалификации старого образца", "", print, 12, ""},
+        {"Action12", "Приложение к диплому ВПО (оборотная сторона)", "", print, 13, ""},
+        {"Action14", "Приложение к диплому ФГОС ВПО (оборотная сторона)", "", print, 14, ""},
+        {"Action15", "Список дисциплин старого образца", "", print, 15, ""},
+        {"students_list", "Список выпускников", "", print, 0, ""},
+        {"Action22", "Контрольный черновик", "", print, 0, ""},
+        {"KorrectorAction", "Корректор", "", print, 0, ""},
+
+        {"StudentCreate", "Добавить", "Ins", StudentCategory, 0, "list-add"},
+        {"StudentEdit", "Редактировать", "Return", StudentCategory, 0, "document-edit"},
+        {"StudentDelete", "Удалить", "Ctrl+Del", StudentCategory, 0, "list-remove"},
+        {"Action29", "Применить шаблон к выделенным записям", "", StudentCategory, 0, ""},
+
+        {"Settings", "Параметры", "", SettingsCategory, 0, "preferences-system"},
+        {"SpecEdit", "Редактировать шаблоны", "", SettingsCategory, 0, ""},
+
+        {"Help", "Справка", "", HelpCategory, 0, "help-browser"},
+        {"AboutAction", "О Программе", "", HelpCategory, 0, "help-about"},
+    };
+}
+
+QList<MenuEntry> commandEntries(const QStringList &names)
+{
+    QList<MenuEntry> entries;
+    for (const QString &name : names)
+        entries << MenuEntry::command(name);
+    return entries;
+}
+
+QList<MenuEntry> printEntries()
+{
+    QList<MenuEntry> entries{MenuEntry::command("Action27")};
+    entries << commandEntries(CommandTable::documentCommands());
+    entries << commandEntries({"students_list", "Action22", "KorrectorAction"});
+    return entries;
+}
+
+} // namespace
+
+const QList<CommandInfo> &CommandTable::commands()
+{
+    static const QList<CommandInfo> table = buildCommands();
+    return table;
+}
+
+const CommandInfo *CommandTable::find(const QString &name)
+{
+    const auto &table = commands();
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&](const CommandInfo &c) { return c.name == name; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+QStringList CommandTable::documentCommands()
+{
+    QStringList names;
+    for (const CommandInfo &c : commands())
+        if (c.tag > 0)
+            names << c.name;
+    return names;
+}
+
+bool CommandTable::isShownDocumentKind(int tag)
+{
+    return tag == 5 || tag == 9 || tag == 13 || tag == 14;
+}
+
+const QList<MenuEntry> &CommandTable::menuBar()
+{
+    static const QList<MenuEntry> menus{
+        MenuEntry::submenu("FileMenu", "Файл", {
+            MenuEntry::command("FileNew"),
+            MenuEntry::command("FileOpen"),
+            MenuEntry::command("FileSave"),
+            MenuEntry::command("FileSaveAs"),
+            MenuEntry::command("FileClose"),
+            MenuEntry::command("FileProperties"),
+            MenuEntry::separator(),
+            MenuEntry::submenu(ExportMenu, "Экспорт выпускников",
+                               commandEntries({"Export2Dbf", "CsvExport", "ExportCSVFio", "ExportToIni"})),
+            MenuEntry::submenu(ImportMenu, "Импорт выпускников",
+                               commandEntries({"ImportCSVDF", "ImportCSV", "Action26", "Action16"})),
+            MenuEntry::command("FileExit"),
+        }),
+        MenuEntry::submenu(PrintMenu, "Печать", printEntries()),
+        MenuEntry::submenu(StudentMenu, "Выпускник",
+                           commandEntries({"StudentCreate", "StudentEdit", "StudentDelete", "Action29"})),
+        MenuEntry::submenu("SettingsMenu", "Настройки", commandEntries({"Settings", "SpecEdit"})),
+        MenuEntry::submenu("HelpMenu", "Справка", commandEntries({"Help", "AboutAction"})),
+    };
+    return menus;
+}
+
+const QList<MenuEntry> &CommandTable::toolBar()
+{
+    static const QList<MenuEntry> entries{
+        MenuEntry::command("FileNew"),
+        MenuEntry::command("FileOpen"),
+        MenuEntry::command("FileSave"),
+        MenuEntry::separator(),
+        MenuEntry::command("StudentCreate"),
+        MenuEntry::command("StudentEdit"),
+        MenuEntry::command("StudentDelete"),
+        MenuEntry::separator(),
+        MenuEntry::command("FileProperties"),
+        MenuEntry::command("Help"),
+    };
+    return entries;
+}
+
+const QList<MenuEntry> &CommandTable::contextMenu()
+{
+    static const QList<MenuEntry> entries{
+        MenuEntry::command("StudentCreate"),
+        MenuEntry::command("StudentEdit"),
+        MenuEntry::command("StudentDelete"),
+        MenuEntry::submenu(ContextPrintMenu, "Печать", printEntries()),
+    };
+    return entries;
+}

@@ -1,0 +1,55 @@
+#include "app/FormWidgets.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include <limits>
+
+namespace FormWidgets {
+
+QLineEdit *lineEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const QString &name, int lines)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 12);
+    return edit;
+}
+
+QSpinBox *numberBox(QWidget *parent, const QString &name, int designedValue)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    box->setValue(designedValue);
+    box->setMinimumWidth(100);
+    return box;
+}
+
+QComboBox *dropDownList(QWidget *parent, const QString &name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    return box;
+}
+
+QComboBox *practUnitsList(QWidget *parent)
+{
+    QComboBox *box = dropDownList(parent, QStringLiteral("cbbPractUnits"));
+    box->addItems({QStringLiteral("Недели"), QStringLiteral("Часы")});
+    box->setCurrentIndex(0);
+    return box;
+}
+
+} // namespace FormWidgets

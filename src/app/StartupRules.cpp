@@ -1,0 +1,53 @@
+#include "app/StartupRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+QString StartupRules::commandLineJournal(const QStringList &arguments, const QString &startDirectory)
+{
+    if (arguments.size() < 2 || arguments.at(1).isEmpty())
+        return {};
+    const QString name = arguments.at(1);
+    if (QFileInfo(name).isAbsolute())
+        return QDir::cleanPath(name);
+    return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(name));
+}
+
+int StartupRules::restoreGeometry(const std::function<QString(const QString &)> &value, QWidget &window)
+{
+    static const char *const keys[] = {"MainFormLeft", "MainFormTop", "MainFormWidth", "MainFormHeight"};
+    int applied = 0;
+    for (const char *key : keys) {
+        bool ok = false;
+        const int number = value(QString::fromLatin1(key)).trimmed().toInt(&ok);
+        if (!ok)
+            break;
+        switch (applied) {
+        case 0: window.move(number, window.y()); break;
+        case 1: window.move(window.x(), number); break;
+        case 2: window.resize(number, window.height()); break;
+        case 3: window.resize(window.width(), number); break;
+        }
+        ++applied;
+    }
+    return applied;
+}
+
+QList<QPair<QString, QString>> StartupRules::geometryValues(const QWidget &window)
+{
+    return {
+        {"MainFormLeft", QString::number(window.x())},
+        {"MainFormTop", QString::number(window.y())},
+        {"MainFormWidth", QString::number(window.width())},
+        {"MainFormHeight", QString::number(window.height())},
+    };
+}
+
+QString StartupRules::caption(bool journalOpen, const QString &journalFile)
+{
+    if (!journalOpen)
+        return MainCaption;
+    const QString name = journalFile.isEmpty() ? NewJournalName : QFileInfo(journalFile).fileName();
+    return MainCaption + QStringLiteral(" - [") + name + QStringLiteral("]");
+}

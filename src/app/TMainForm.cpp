@@ -1,0 +1,212 @@
+#include "app/TMainForm.h"
+
+#include "app/CommandTable.h"
+#include "app/DialogRunner.h"
+#include "app/MainListView.h"
+#include "app/Pictures.h"
+#include "app/StartupRules.h"
+#include "app/TAboutForm.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+    , m_modalRunner(std::make_unique<ModalDialogRunner>())
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(StartupRules::MainCaption);
+    setWindowIcon(Pictures::applicationIcon());
+    // Designed place and size; the stored geometry replaces them at start-up.
+    move(210, 144);
+    resize(940, 537);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createCentralArea();
+
+    m_aboutForm = new TAboutForm(this);
+    applyJournalState(false);
+}
+
+TMainForm::~TMainForm() = default;
+
+QAction *TMainForm::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu *TMainForm::submenu(const QString &name) const
+{
+    return m_submenus.value(name);
+}
+
+void TMainForm::setDialogRunner(DialogRunner *runner)
+{
+    m_dialogRunner = runner;
+}
+
+DialogRunner &TMainForm::dialogRunner() const
+{
+    return m_dialogRunner ? *m_dialogRunner : *m_modalRunner;
+}
+
+void TMainForm::createActions()
+{
+    for (const CommandInfo &info : CommandTable::commands()) {
+        auto *action = new QAction(info.caption, this);
+        action->setObjectName(info.name);
+        action->setIcon(Pictures::themeIcon(info.iconName));
+        action->setIconVisibleInMenu(true);
+        if (!info.shortcut.isEmpty()) {
+            QList<QKeySequence> keys{QKeySequence::fromString(info.shortcut, QKeySequence::PortableText)};
+            if (info.name == QLatin1String("StudentEdit"))
+                keys << QKeySequence(Qt::Key_Enter);   // the keypad Enter as well
+            action->setShortcuts(keys);
+        }
+        action->setData(info.tag);
+        action->setProperty("category", info.category);
+        addAction(action);   // shortcuts work while the action's menu is closed
+        m_actions.insert(info.name, action);
+    }
+    // The toolbar shows the properties command without its text.
+    m_actions.value("FileProperties")->setIconText(QStringLiteral("Свойства журнала"));
+
+    connect(action("FileExit"), &QAction::triggered, this, &QWidget::close);
+    connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
+}
+
+void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
+{
+    for (const MenuEntry &entry : entries) {
+        switch (entry.kind) {
+        case MenuEntry::Command:
+            menu->addAction(action(entry.name));
+            break;
+        case MenuEntry::Separator:
+            menu->addSeparator();
+            break;
+        case MenuEntry::Submenu: {
+            QMenu *sub = menu->addMenu(entry.caption);
+            sub->setObjectName(entry.name);
+            m_submenus.insert(entry.name, sub);
+            buildMenu(sub, entry.entries);
+            break;
+        }
+        }
+    }
+}
+
+void TMainForm::createMenus()
+{
+    for (const MenuEntry &top : CommandTable::menuBar()) {
+        QMenu *menu = menuBar()->addMenu(top.caption);
+        menu->setObjectName(top.name);
+        m_submenus.insert(top.name, menu);
+        buildMenu(menu, top.entries);
+    }
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("ListContextMenu"));
+    buildMenu(m_contextMenu, CommandTable::contextMenu());
+}
+
+void TMainForm::createToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Панель инструментов"));
+    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setIconSize(QSize(24, 24));
+    for (const MenuEntry &entry : CommandTable::toolBar()) {
+        if (entry.kind == MenuEntry::Separator) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        m_toolBar->addAction(action(entry.name));
+        if (entry.name == QLatin1String("FileProperties"))
+            if (QWidget *button = m_toolBar->widgetForAction(action(entry.name)))
+                qobject_cast<QToolButton *>(button)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+void TMainForm::createCentralArea()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ListView1 = new MainListView(central);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, &TMainForm::showContextMenu);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (action("StudentEdit")->isEnabled())
+            action("StudentEdit")->trigger();
+    });
+    layout->addWidget(ListView1, 1);
+    layout->addStretch(0);
+
+    m_hintPanel = new QPlainTextEdit(central);
+    m_hintPanel->setObjectName(QStringLiteral("HintMemo"));
+    m_hintPanel->setReadOnly(true);
+    m_hintPanel->setFixedHeight(41);
+    m_hintPanel->setFrameShape(QFrame::NoFrame);
+    QPalette pal = m_hintPanel->palette();
+    pal.setColor(QPalette::Base, QColor(255, 255, 207));
+    pal.setColor(QPalette::Window, QColor(255, 255, 207));
+    m_hintPanel->setPalette(pal);
+    auto *hintFrame = new QFrame(central);
+    hintFrame->setFrameShape(QFrame::StyledPanel);
+    hintFrame->setAutoFillBackground(true);
+    hintFrame->setPalette(pal);
+    auto *hintLayout = new QVBoxLayout(hintFrame);
+    hintLayout->setContentsMargins(2, 2, 2, 2);
+    hintLayout->addWidget(m_hintPanel);
+    layout->addWidget(hintFrame);
+
+    setCentralWidget(central);
+}
+
+void TMainForm::showContextMenu(const QPoint &pos)
+{
+    m_contextMenu->popup(ListView1->viewport()->mapToGlobal(pos));
+}
+
+void TMainForm::applyJournalState(bool journalOpen)
+{
+    m_uiState.journalOpen = journalOpen;
+    if (journalOpen)
+        m_uiState.journalOpenedInRun = true;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(CommandStates::isEnabled(it.key(), m_uiState));
+    for (auto it = m_submenus.cbegin(); it != m_submenus.cend(); ++it)
+        it.value()->menuAction()->setVisible(CommandStates::isSubmenuVisible(it.key(), m_uiState));
+    submenu(CommandTable::StudentMenu)->setTitle(CommandStates::studentMenuCaption(m_uiState));
+    ListView1->setVisible(CommandStates::isMainListVisible(m_uiState));
+    if (!journalOpen)
+        ListView1->clearRows();
+    ApplyDocumentCommandVisibility();
+}
+
+void TMainForm::ApplyDocumentCommandVisibility()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setVisible(CommandStates::isVisible(it.key()));
+}
+
+void TMainForm::updateCaption(bool journalOpen, const QString &journalFile)
+{
+    setWindowTitle(StartupRules::caption(journalOpen, journalFile));
+}
+
+void TMainForm::AboutActionExecute()
+{
+    dialogRunner().exec(*m_aboutForm);
+}

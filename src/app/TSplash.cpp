@@ -1,0 +1,43 @@
+#include "app/TSplash.h"
+
+#include "app/Pictures.h"
+#include "app/StartupRules.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSplash::TSplash(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Splash"));
+    setWindowTitle(StartupRules::ApplicationTitle);
+    auto *layout = new QVBoxLayout(this);
+
+    m_items = new QListWidget(this);
+    m_items->setObjectName(QStringLiteral("StartChoiceList"));
+    m_items->setIconSize(QSize(48, 48));
+    m_items->setSpacing(4);
+    m_items->addItem(new QListWidgetItem(Pictures::themeIcon("document-new"),
+                                         QStringLiteral("Создать новый журнал")));
+    m_items->addItem(new QListWidgetItem(Pictures::themeIcon("document-open"),
+                                         QStringLiteral("Открыть существующий журнал")));
+    m_items->setMinimumSize(360, 130);
+    connect(m_items, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    layout->addWidget(m_items);
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TSplash::Choice TSplash::choice() const
+{
+    const int row = m_items->currentItem() && m_items->currentItem()->isSelected() ? m_items->currentRow() : -1;
+    return row == 0 ? CreateJournal : row == 1 ? OpenJournal : NoChoice;
+}

@@ -1,0 +1,229 @@
+#include "app/TWizardForm.h"
+
+#include "app/DialogRunner.h"
+#include "app/FormWidgets.h"
+#include "app/Pictures.h"
+#include "app/TReferenceListForm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace FormWidgets;
+
+namespace {
+const QString EmptyJournalItem = QStringLiteral("Пустой журнал");
+
+QPlainTextEdit *hintMemo(QWidget *parent, const QString &text)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setPlainText(text);
+    QPalette pal = memo->palette();
+    pal.setColor(QPalette::Base, QColor(255, 255, 207));
+    memo->setPalette(pal);
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
+    memo->setFocusPolicy(Qt::NoFocus);
+    return memo;
+}
+} // namespace
+
+TWizardForm::TWizardForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WizardForm"));
+    setWindowTitle(QStringLiteral("Мастер создания журнала"));
+
+    // Page 1: the template.
+    JvImageListBox1 = new QListWidget(this);
+    JvImageListBox1->setObjectName(QStringLiteral("JvImageListBox1"));
+    JvImageListBox1->setIconSize(QSize(24, 24));
+
+    // Page 2: the journal's common data.
+    auto *fields = new QWidget(this);
+    DirFIOEdit = lineEdit(fields, QStringLiteral("DirFIOEdit"));
+    DekanEdit = lineEdit(fields, QStringLiteral("DekanEdit"));
+    UZMemo = memo(fields, QStringLiteral("UZMemo"), 3);
+    UzPickButton = new QPushButton(QStringLiteral("..."), fields);
+    UzPickButton->setObjectName(QStringLiteral("UzPickButton"));
+    UzPickButton->setFixedWidth(32);
+    UzPickButton->setToolTip(QStringLiteral("Выбрать из справочника"));
+    connect(UzPickButton, &QPushButton::clicked, this, &TWizardForm::pickInstitution);
+    Edit1 = lineEdit(fields, QStringLiteral("Edit1"));
+    Edit3 = lineEdit(fields, QStringLiteral("Edit3"));
+    YearEdit = numberBox(fields, QStringLiteral("YearEdit"), 2009);
+    FnEdit = numberBox(fields, QStringLiteral("FnEdit"), 1);
+    cbbPractUnits = practUnitsList(fields);
+
+    auto *form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->addRow(QStringLiteral("Руководитель: Имя, Отчество, Фамилия:"), DirFIOEdit);
+    form->addRow(QStringLiteral("Декан: Имя, Отчество, Фамилия:"), DekanEdit);
+    auto *uzRow = new QHBoxLayout;
+    uzRow->addWidget(UZMemo, 1);
+    uzRow->addWidget(UzPickButton, 0, Qt::AlignTop);
+    auto *uzLabel = new QLabel(QStringLiteral("Полное наименование учебного заведения (в винительном падеже):"), fields);
+    uzLabel->setWordWrap(true);
+    form->addRow(uzLabel);
+    form->addRow(uzRow);
+    form->addRow(QStringLiteral("Председатель ГАК:"), Edit1);
+    form->addRow(QStringLiteral("Секретарь:"), Edit3);
+    form->addRow(QStringLiteral("Год окончания:"), YearEdit);
+    form->addRow(QStringLiteral("Начальный номер строки книги учета выданных документов: "), FnEdit);
+    form->addRow(QStringLiteral("Единицы измерения длительности практики:"), cbbPractUnits);
+
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("WizardPages"));
+    pages->addWidget(makePage(QStringLiteral("Шаг 1: Выберите шаблон:"),
+                              QStringLiteral("Шаблон позволяет заполнить список предметов в новой карточке типовыми значениями, \n"
+                                             "присущими группе выпускников"),
+                              JvImageListBox1));
+    pages->addWidget(makePage(QStringLiteral("Шаг 2: Введите полное наименование учебного заведения,\n"
+                                             "заполните данные руководителя и год окончания:"),
+                              QStringLiteral("Общая, для всех записей журнала, информация. Будет использоваться при печати \n"
+                                             "документов. Эти сведения можно будет исправить в любое время."),
+                              fields));
+    pages->addWidget(makePage(QStringLiteral("Шаг 3: Нажмите \"Готово\" для создания журнала"),
+                              QStringLiteral("Предварительные настройки сделаны. Теперь, после нажатия кнопки \"Готово\" введите \n"
+                                             "индивидуальные данные учеников (дата рождения, оценки и пр.). После этого можно \n"
+                                             "приступить к печати документов."),
+                              nullptr));
+
+    BackButton = new QPushButton(QStringLiteral("Назад"), this);
+    BackButton->setObjectName(QStringLiteral("BackButton"));
+    NextButton = new QPushButton(QStringLiteral("Вперед"), this);
+    NextButton->setObjectName(QStringLiteral("NextButton"));
+    FinishButton = new QPushButton(QStringLiteral("Готово"), this);
+    FinishButton->setObjectName(QStringLiteral("FinishButton"));
+    connect(BackButton, &QPushButton::clicked, this, &TWizardForm::goBack);
+    connect(NextButton, &QPushButton::clicked, this, &TWizardForm::goNext);
+    connect(FinishButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BackButton);
+    buttons->addWidget(NextButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(FinishButton);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+
+    setFixedSize(620, 520);
+    updateButtons();
+}
+
+QWidget *TWizardForm::makePage(const QString &heading, const QString &hint, QWidget *body)
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *title = new QLabel(heading, page);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.35);
+    font.setBold(true);
+    title->setFont(font);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(hintMemo(page, hint));
+    if (body)
+        layout->addWidget(body, 1);
+    else
+        layout->addStretch(1);
+    return page;
+}
+
+void TWizardForm::start(const QStringList &templateNames)
+{
+    JvImageListBox1->clear();
+    const QIcon icon = Pictures::themeIcon(QStringLiteral("x-office-document"));
+    JvImageListBox1->addItem(new QListWidgetItem(Pictures::themeIcon(QStringLiteral("document-new")), EmptyJournalItem));
+    for (const QString &name : templateNames)
+        JvImageListBox1->addItem(new QListWidgetItem(icon, name));
+    JvImageListBox1->setCurrentRow(-1);
+    JvImageListBox1->clearSelection();
+    pages->setCurrentIndex(0);
+    updateButtons();
+}
+
+JournalPropertyValues TWizardForm::values() const
+{
+    JournalPropertyValues v;
+    const QListWidgetItem *chosen = JvImageListBox1->currentItem();
+    const int row = chosen && chosen->isSelected() ? JvImageListBox1->row(chosen) : -1;
+    v.templ = row > 0 ? chosen->text() : QString();
+    v.fioDir = DirFIOEdit->text();
+    v.fioDekan = DekanEdit->text();
+    v.fioPredgak = Edit1->text();
+    v.fioSekretar = Edit3->text();
+    v.uzName = UZMemo->toPlainText();
+    v.endYear = YearEdit->value();
+    v.firstNumber = FnEdit->value();
+    v.practUnits = cbbPractUnits->currentIndex() == 1 ? 1 : 0;
+    return v;
+}
+
+void TWizardForm::setReferenceList(TReferenceListForm *form, DialogRunner *runner)
+{
+    m_referenceList = form;
+    m_runner = runner;
+}
+
+int TWizardForm::currentPage() const
+{
+    return pages->currentIndex();
+}
+
+void TWizardForm::goNext()
+{
+    if (pages->currentIndex() < pages->count() - 1)
+        pages->setCurrentIndex(pages->currentIndex() + 1);
+    updateButtons();
+}
+
+void TWizardForm::goBack()
+{
+    if (pages->currentIndex() > 0)
+        pages->setCurrentIndex(pages->currentIndex() - 1);
+    updateButtons();
+}
+
+void TWizardForm::updateButtons()
+{
+    const int page = pages->currentIndex();
+    const int last = pages->count() - 1;
+    BackButton->setEnabled(page > 0);
+    NextButton->setEnabled(page < last);
+    FinishButton->setEnabled(page == last);
+    FinishButton->setDefault(page == last);
+    NextButton->setDefault(page < last);
+}
+
+void TWizardForm::pickInstitution()
+{
+    if (!m_referenceList || !m_runner)
+        return;
+    m_referenceList->start();
+    if (m_runner->exec(*m_referenceList) == QDialog::Accepted) {
+        const QString name = m_referenceList->chosenName();
+        if (!name.isEmpty())
+            UZMemo->setPlainText(name);
+    }
+}
