@@ -6,9 +6,17 @@
 #include "app/Pictures.h"
 #include "app/StartupRules.h"
 #include "app/TAboutForm.h"
+#include "app/TFilePropForm.h"
+#include "app/TReferenceListForm.h"
+#include "app/TSplash.h"
+#include "app/TWizardForm.h"
+#include "core/MainSettings.h"
+#include "core/WidgetPrompter.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -18,6 +26,7 @@
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
+    , m_widgetPrompter(std::make_unique<WidgetPrompter>(this))
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -32,7 +41,7 @@ TMainForm::TMainForm(QWidget *parent)
     createToolBar();
     createCentralArea();
 
-    m_aboutForm = new TAboutForm(this);
+    createDialogs();
     applyJournalState(false);
 }
 
@@ -46,6 +55,37 @@ QAction *TMainForm::action(const QString &name) const
 QMenu *TMainForm::submenu(const QString &name) const
 {
     return m_submenus.value(name);
+}
+
+void TMainForm::_FormCreate()
+{
+    MainSettings::load(m_mainSettings);
+    m_hintPanel->clear();
+    setWindowTitle(StartupRules::MainCaption);
+    m_journalProperties.Clear();
+    applyJournalState(false);
+}
+
+void TMainForm::setPrompter(Prompter *prompter)
+{
+    m_prompter = prompter;
+}
+
+Prompter &TMainForm::prompter() const
+{
+    return m_prompter ? *m_prompter : *m_widgetPrompter;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!closeJournalForExit()) {
+        event->ignore();
+        return;
+    }
+    for (const auto &[key, value] : StartupRules::geometryValues(*this))
+        m_mainSettings.SetValue(key, value);
+    MainSettings::save(m_mainSettings);
+    event->accept();
 }
 
 void TMainForm::setDialogRunner(DialogRunner *runner)
@@ -80,6 +120,12 @@ void TMainForm::createActions()
     m_actions.value("FileProperties")->setIconText(QStringLiteral("Свойства журнала"));
 
     connect(action("FileExit"), &QAction::triggered, this, &QWidget::close);
+    connect(action("FileNew"), &QAction::triggered, this, &TMainForm::FileNewExecute);
+    connect(action("FileOpen"), &QAction::triggered, this, &TMainForm::FileOpenExecute);
+    connect(action("FileSave"), &QAction::triggered, this, &TMainForm::FileSaveExecute);
+    connect(action("FileSaveAs"), &QAction::triggered, this, &TMainForm::FileSaveAsExecute);
+    connect(action("FileClose"), &QAction::triggered, this, &TMainForm::FileCloseExecute);
+    connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
 }
 
@@ -210,3 +256,40 @@ void TMainForm::AboutActionExecute()
 {
     dialogRunner().exec(*m_aboutForm);
 }
+
+void TMainForm::createDialogs()
+{
+    // Created once for the whole run; commands show and hide them.
+    m_aboutForm = new TAboutForm(this);
+    m_startChoice = new TSplash(this);
+    m_filePropForm = new TFilePropForm(this);
+    m_wizardForm = new TWizardForm(this);
+    m_referenceListForm = new TReferenceListForm(m_wizardForm);
+    m_wizardForm->setReferenceList(m_referenceListForm,
+                                   [this](QDialog &dialog) { return dialogRunner().exec(dialog); });
+}
+
+void TMainForm::OfferStartChoice()
+{
+    if (m_uiState.journalOpen)
+        return;
+    m_startChoice->items()->clearSelection();
+    m_startChoice->items()->setCurrentRow(-1);
+    if (dialogRunner().exec(*m_startChoice) != QDialog::Accepted)
+        return;
+    switch (m_startChoice->choice()) {
+    case TSplash::CreateJournal: FileNewExecute(); break;
+    case TSplash::OpenJournal: FileOpenExecute(); break;
+    case TSplash::NoChoice: break;
+    }
+}
+
+// Journal commands: filled in with the journal files class.
+void TMainForm::openJournalReportingErrors(const QString &) {}
+void TMainForm::FileNewExecute() {}
+void TMainForm::FileOpenExecute() {}
+void TMainForm::FileSaveExecute() {}
+void TMainForm::FileSaveAsExecute() {}
+void TMainForm::FileCloseExecute() {}
+void TMainForm::FilePropertiesExecute() {}
+bool TMainForm::closeJournalForExit() { return true; }

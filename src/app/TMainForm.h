@@ -1,17 +1,23 @@
 #pragma once
 
 #include "app/CommandStates.h"
+#include "core/TSettings.h"
 
 #include <QHash>
 #include <QMainWindow>
 
 class DialogRunner;
+class Prompter;
 class MainListView;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QToolBar;
 class TAboutForm;
+class TFilePropForm;
+class TReferenceListForm;
+class TSplash;
+class TWizardForm;
 struct MenuEntry;
 
 // The main window: menus, toolbar and context menu built from the command table, the
@@ -31,6 +37,16 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     const JournalUiState &journalUiState() const { return m_uiState; }
 
+    // The second initialisation step: main settings list and user data folder, hint
+    // text, caption, an empty journal properties list, the no-journal state.
+    void _FormCreate();
+    TSettings &mainSettings() { return m_mainSettings; }
+    TSettings &journalProperties() { return m_journalProperties; }
+
+    // Questions, messages and file choices go through the prompter.
+    void setPrompter(Prompter *prompter);
+    Prompter &prompter() const;
+
     // Modal dialogs go through the runner; tests put in a scripted one.
     void setDialogRunner(DialogRunner *runner);
     DialogRunner &dialogRunner() const;
@@ -41,10 +57,28 @@ public:
     void ApplyDocumentCommandVisibility();
     void updateCaption(bool journalOpen, const QString &journalFile);
 
+    // Start-up: opens the journal named on the command line; a failure is shown.
+    void openJournalReportingErrors(const QString &fileName);
+    // The start choice when no journal is open: new journal, open journal or nothing.
+    void OfferStartChoice();
+
+    TSplash *startChoiceDialog() const { return m_startChoice; }
+    TWizardForm *wizardForm() const { return m_wizardForm; }
+    TFilePropForm *filePropForm() const { return m_filePropForm; }
+    TAboutForm *aboutForm() const { return m_aboutForm; }
+    TReferenceListForm *referenceListForm() const { return m_referenceListForm; }
+
 public slots:
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void FileCloseExecute();
+    void FilePropertiesExecute();
     void AboutActionExecute();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void showContextMenu(const QPoint &pos);
 
 private:
@@ -53,6 +87,8 @@ private:
     void createMenus();
     void createToolBar();
     void createCentralArea();
+    void createDialogs();
+    bool closeJournalForExit();
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
@@ -61,7 +97,15 @@ private:
     QToolBar *m_toolBar = nullptr;
     QMenu *m_contextMenu = nullptr;
     TAboutForm *m_aboutForm = nullptr;
+    TSplash *m_startChoice = nullptr;
+    TWizardForm *m_wizardForm = nullptr;
+    TFilePropForm *m_filePropForm = nullptr;
+    TReferenceListForm *m_referenceListForm = nullptr;
     JournalUiState m_uiState;
+    TSettings m_mainSettings;
+    TSettings m_journalProperties;
+    Prompter *m_prompter = nullptr;
+    std::unique_ptr<Prompter> m_widgetPrompter;
     DialogRunner *m_dialogRunner = nullptr;
     std::unique_ptr<DialogRunner> m_modalRunner;
 };

@@ -1,6 +1,5 @@
 #include "app/TWizardForm.h"
 
-#include "app/DialogRunner.h"
 #include "app/FormWidgets.h"
 #include "app/Pictures.h"
 #include "app/TReferenceListForm.h"
@@ -180,10 +179,10 @@ JournalPropertyValues TWizardForm::values() const
     return v;
 }
 
-void TWizardForm::setReferenceList(TReferenceListForm *form, DialogRunner *runner)
+void TWizardForm::setReferenceList(TReferenceListForm *form, std::function<int(QDialog &)> exec)
 {
     m_referenceList = form;
-    m_runner = runner;
+    m_exec = std::move(exec);
 }
 
 int TWizardForm::currentPage() const
@@ -218,10 +217,10 @@ void TWizardForm::updateButtons()
 
 void TWizardForm::pickInstitution()
 {
-    if (!m_referenceList || !m_runner)
+    if (!m_referenceList || !m_exec)
         return;
     m_referenceList->start();
-    if (m_runner->exec(*m_referenceList) == QDialog::Accepted) {
+    if (m_exec(*m_referenceList) == QDialog::Accepted) {
         const QString name = m_referenceList->chosenName();
         if (!name.isEmpty())
             UZMemo->setPlainText(name);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,7 +15,6 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class TReferenceListForm;
-class DialogRunner;
 
 // The new-journal wizard: three pages without tabs, "Назад", "Вперед", "Готово".
 // "Готово" accepts; closing the window cancels. The page 2 fields keep their values
@@ -29,7 +30,7 @@ public:
     JournalPropertyValues values() const;
 
     // The "..." button picks the institution name from this reference list.
-    void setReferenceList(TReferenceListForm *form, DialogRunner *runner);
+    void setReferenceList(TReferenceListForm *form, std::function<int(QDialog &)> exec);
 
     int currentPage() const;
     void goNext();
@@ -56,5 +57,5 @@ private:
     void pickInstitution();
 
     TReferenceListForm *m_referenceList = nullptr;
-    DialogRunner *m_runner = nullptr;
+    std::function<int(QDialog &)> m_exec;
 };

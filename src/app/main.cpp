@@ -1,18 +1,22 @@
+#include "app/Pictures.h"
+#include "app/StartUp.h"
+#include "app/StartupRules.h"
+#include "app/TMainForm.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Градикс");
+    // Taken before anything can change the current directory.
+    const QString startDirectory = QDir::currentPath();
+    QApplication::setApplicationName(StartupRules::ApplicationTitle);
+    Pictures::useDesktopIconTheme();
+    QApplication::setWindowIcon(Pictures::applicationIcon());
 
-    QMainWindow window;
-    window.setWindowTitle("Градикс");
-    auto *label = new QLabel("Журнал не открыт", &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(900, 600);
-    window.show();
+    TMainForm form;
+    StartUp::run(form, {QApplication::arguments(), startDirectory, true});
+    form.show();
     return app.exec();
 }

@@ -1,0 +1,36 @@
+#include "app/StartUp.h"
+
+#include "app/StartupRules.h"
+#include "app/TMainForm.h"
+#include "app/TSplashPicForm.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace StartUp {
+
+void run(TMainForm &form, const Options &options)
+{
+    const QString journal = StartupRules::commandLineJournal(options.arguments, options.startDirectory);
+
+    form._FormCreate();
+    StartupRules::restoreGeometry([&form](const QString &key) { return form.mainSettings().GetValue(key); },
+                                  form);
+
+    if (options.showSplashPicture) {
+        TSplashPicForm splash;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            splash.move(screen->availableGeometry().center() - splash.rect().center());
+        splash.show();
+        QApplication::processEvents();
+        // The card editor is built here once it exists: the slowest window to create.
+        QApplication::processEvents();
+        splash.hide();
+    }
+
+    if (!journal.isEmpty())
+        form.openJournalReportingErrors(journal);
+    form.OfferStartChoice();
+}
+
+} // namespace StartUp
