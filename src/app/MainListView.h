@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/GraduateListRows.h"
+
 #include <QStringList>
 #include <QTableWidget>
 
@@ -9,10 +11,7 @@ class MainListView : public QTableWidget
 {
     Q_OBJECT
 public:
-    struct Row {
-        qint64 id = 0;
-        QStringList cells;   // FIO, birth date, number, registration number, issue date
-    };
+    using Row = GraduateListRow;
 
     explicit MainListView(QWidget *parent = nullptr);
 

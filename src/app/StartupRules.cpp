@@ -43,11 +43,3 @@ QList<QPair<QString, QString>> StartupRules::geometryValues(const QWidget &windo
         {"MainFormHeight", QString::number(window.height())},
     };
 }
-
-QString StartupRules::caption(bool journalOpen, const QString &journalFile)
-{
-    if (!journalOpen)
-        return MainCaption;
-    const QString name = journalFile.isEmpty() ? NewJournalName : QFileInfo(journalFile).fileName();
-    return MainCaption + QStringLiteral(" - [") + name + QStringLiteral("]");
-}

@@ -23,9 +23,6 @@ public:
     // The geometry keys with the window's current place and size.
     static QList<QPair<QString, QString>> geometryValues(const QWidget &window);
 
-    static QString caption(bool journalOpen, const QString &journalFile);
-
     static inline const QString ApplicationTitle = QStringLiteral("Ворлан");
     static inline const QString MainCaption = QStringLiteral("Градикс");
-    static inline const QString NewJournalName = QStringLiteral("Новый журнал группы");
 };

@@ -10,8 +10,18 @@
 #include "app/TReferenceListForm.h"
 #include "app/TSplash.h"
 #include "app/TWizardForm.h"
+#include "app/FolderFiles.h"
+#include "app/GraduateListRows.h"
+#include "app/InstitutionNames.h"
+#include "app/JournalPropertyValues.h"
+#include "app/MainListOrder.h"
 #include "core/MainSettings.h"
+#include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalKind.h"
+#include "journal/JournalProperties.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,9 +34,35 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// Hands the journal's questions to whichever prompter the window uses at the time.
+class ForwardingPrompter : public Prompter
+{
+public:
+    explicit ForwardingPrompter(const TMainForm &form) : form_(form) {}
+    QMessageBox::StandardButton ask(const QString &text, const QString &caption,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton) override
+    {
+        return form_.prompter().ask(text, caption, buttons, defaultButton);
+    }
+    void message(const QString &text) override { form_.prompter().message(text); }
+    QString openFileName(const QString &filter) override { return form_.prompter().openFileName(filter); }
+    QString saveFileName(const QString &filter, const QString &proposed) override
+    {
+        return form_.prompter().saveFileName(filter, proposed);
+    }
+
+private:
+    const TMainForm &form_;
+};
+} // namespace
+
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
     , m_widgetPrompter(std::make_unique<WidgetPrompter>(this))
+    , m_forwardingPrompter(std::make_unique<ForwardingPrompter>(*this))
+    , m_journal(std::make_unique<JournalFile>(*m_forwardingPrompter))
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -42,10 +78,17 @@ TMainForm::TMainForm(QWidget *parent)
     createCentralArea();
 
     createDialogs();
+    connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
+    connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
+    connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);
     applyJournalState(false);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The journal is thrown away with the window; the window no longer follows it.
+    m_journal->disconnect(this);
+}
 
 QAction *TMainForm::action(const QString &name) const
 {
@@ -60,9 +103,11 @@ QMenu *TMainForm::submenu(const QString &name) const
 void TMainForm::_FormCreate()
 {
     MainSettings::load(m_mainSettings);
+    m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
     m_hintPanel->clear();
     setWindowTitle(StartupRules::MainCaption);
-    m_journalProperties.Clear();
+    m_journal->setKind(JournalKind::AtStartUp);
+    m_journal->properties().Clear();
     applyJournalState(false);
 }
 
@@ -78,7 +123,7 @@ Prompter &TMainForm::prompter() const
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!closeJournalForExit()) {
+    if (m_journal->isOpen() && !m_journal->CloseJournal(true)) {
         event->ignore();
         return;
     }
@@ -191,6 +236,7 @@ void TMainForm::createCentralArea()
     layout->setSpacing(0);
 
     ListView1 = new MainListView(central);
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::ListView1ColumnClick);
     connect(ListView1, &QWidget::customContextMenuRequested, this, &TMainForm::showContextMenu);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] {
         if (action("StudentEdit")->isEnabled())
@@ -247,10 +293,6 @@ void TMainForm::ApplyDocumentCommandVisibility()
         it.value()->setVisible(CommandStates::isVisible(it.key()));
 }
 
-void TMainForm::updateCaption(bool journalOpen, const QString &journalFile)
-{
-    setWindowTitle(StartupRules::caption(journalOpen, journalFile));
-}
 
 void TMainForm::AboutActionExecute()
 {
@@ -284,12 +326,112 @@ void TMainForm::OfferStartChoice()
     }
 }
 
-// Journal commands: filled in with the journal files class.
-void TMainForm::openJournalReportingErrors(const QString &) {}
-void TMainForm::FileNewExecute() {}
-void TMainForm::FileOpenExecute() {}
-void TMainForm::FileSaveExecute() {}
-void TMainForm::FileSaveAsExecute() {}
-void TMainForm::FileCloseExecute() {}
-void TMainForm::FilePropertiesExecute() {}
-bool TMainForm::closeJournalForExit() { return true; }
+
+void TMainForm::showError(const QString &text)
+{
+    prompter().message(text);
+}
+
+void TMainForm::journalOpened()
+{
+    LoadMainList();
+    applyJournalState(true);
+    setWindowTitle(m_journal->caption());
+}
+
+void TMainForm::journalClosed()
+{
+    applyJournalState(false);
+    setWindowTitle(m_journal->caption());
+}
+
+void TMainForm::LoadMainList()
+{
+    if (!m_journal->isOpen()) {
+        ListView1->clearRows();
+        return;
+    }
+    const int current = ListView1->currentRow();
+    try {
+        ListView1->setRows(ReadGraduateListRows(m_journal->workQuery(),
+                                                m_journal->properties().GetValue(JournalProperties::sort)));
+    } catch (const JournalError &e) {
+        ListView1->clearRows();
+        showError(e.text());
+    }
+    if (current >= 0 && current < ListView1->rowCount())
+        ListView1->selectRow(current);
+}
+
+void TMainForm::ListView1ColumnClick(int column)
+{
+    if (!m_journal->isOpen())
+        return;
+    m_journal->properties().SetValue(JournalProperties::sort, MainListOrder::sortValueForColumn(column));
+    try {
+        m_journal->saveProperties();
+    } catch (const JournalError &e) {
+        showError(e.text());
+    }
+    LoadMainList();
+}
+
+void TMainForm::openJournalReportingErrors(const QString &fileName)
+{
+    m_journal->openFile(fileName);
+}
+
+void TMainForm::FileNewExecute()
+{
+    if (!m_journal->newJournal())
+        return;
+    m_wizardForm->start(TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
+    if (dialogRunner().exec(*m_wizardForm) != QDialog::Accepted)
+        return;
+    m_wizardForm->values().writeWizardKeys(m_journal->properties());
+    try {
+        m_journal->saveProperties();
+    } catch (const JournalError &e) {
+        showError(e.text());
+    }
+}
+
+void TMainForm::FileOpenExecute()
+{
+    m_journal->openJournal();
+}
+
+void TMainForm::FileSaveExecute()
+{
+    if (m_journal->isOpen())
+        m_journal->save();
+}
+
+void TMainForm::FileSaveAsExecute()
+{
+    if (m_journal->isOpen())
+        m_journal->saveAs();
+}
+
+void TMainForm::FileCloseExecute()
+{
+    if (m_journal->isOpen())
+        m_journal->close();
+}
+
+void TMainForm::FilePropertiesExecute()
+{
+    if (!m_journal->isOpen())
+        return;
+    m_journal->reloadProperties();
+    m_filePropForm->fill(JournalPropertyValues::fromList(m_journal->properties()),
+                         TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
+    if (dialogRunner().exec(*m_filePropForm) != QDialog::Accepted)
+        return;
+    m_filePropForm->values().writeDialogKeys(m_journal->properties());
+    try {
+        m_journal->saveProperties();
+    } catch (const JournalError &e) {
+        showError(e.text());
+    }
+}

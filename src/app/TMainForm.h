@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class DialogRunner;
+class JournalFile;
 class Prompter;
 class MainListView;
 class QAction;
@@ -41,7 +42,7 @@ public:
     // text, caption, an empty journal properties list, the no-journal state.
     void _FormCreate();
     TSettings &mainSettings() { return m_mainSettings; }
-    TSettings &journalProperties() { return m_journalProperties; }
+    JournalFile &journal() const { return *m_journal; }
 
     // Questions, messages and file choices go through the prompter.
     void setPrompter(Prompter *prompter);
@@ -55,7 +56,8 @@ public:
     // for no open journal.
     void applyJournalState(bool journalOpen);
     void ApplyDocumentCommandVisibility();
-    void updateCaption(bool journalOpen, const QString &journalFile);
+    // Re-reads the graduates and refills the main list in the stored order.
+    void LoadMainList();
 
     // Start-up: opens the journal named on the command line; a failure is shown.
     void openJournalReportingErrors(const QString &fileName);
@@ -76,6 +78,7 @@ public slots:
     void FileCloseExecute();
     void FilePropertiesExecute();
     void AboutActionExecute();
+    void ListView1ColumnClick(int column);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,7 +91,9 @@ private:
     void createToolBar();
     void createCentralArea();
     void createDialogs();
-    bool closeJournalForExit();
+    void journalOpened();
+    void journalClosed();
+    void showError(const QString &text);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
@@ -103,9 +108,10 @@ private:
     TReferenceListForm *m_referenceListForm = nullptr;
     JournalUiState m_uiState;
     TSettings m_mainSettings;
-    TSettings m_journalProperties;
     Prompter *m_prompter = nullptr;
     std::unique_ptr<Prompter> m_widgetPrompter;
+    std::unique_ptr<Prompter> m_forwardingPrompter;
+    std::unique_ptr<JournalFile> m_journal;
     DialogRunner *m_dialogRunner = nullptr;
     std::unique_ptr<DialogRunner> m_modalRunner;
 };

@@ -1,4 +1,4 @@
-#include "ScriptedDialogRunner.h"
+#include "ProgramFixture.h"
 
 #include "app/CommandTable.h"
 #include "app/JournalPropertyValues.h"
@@ -27,51 +27,6 @@
 #include <QToolBar>
 
 namespace {
-
-// One run of the program in a scratch installation folder.
-struct Program {
-    QTemporaryDir install;
-    QTemporaryDir store;
-    ScriptedPrompter prompter;
-    ScriptedDialogRunner dialogs;
-    std::unique_ptr<TMainForm> form;
-
-    Program()
-    {
-        InstallFolder::setPath(install.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-        createForm();
-    }
-    ~Program() { InstallFolder::setPath({}); }
-
-    void createForm()
-    {
-        form = std::make_unique<TMainForm>();
-        form->setPrompter(&prompter);
-        form->setDialogRunner(&dialogs);
-    }
-
-    QString iniPath() const { return install.filePath("gradix.ini"); }
-
-    void writeIni(const QString &text) const
-    {
-        QFile file(iniPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toLatin1());
-    }
-
-    TSettings readIni() const
-    {
-        TSettings settings;
-        settings.LoadSection(iniPath(), "main");
-        return settings;
-    }
-
-    void start(const QStringList &arguments = {"gradix"}, const QString &startDirectory = {})
-    {
-        StartUp::run(*form, {arguments, startDirectory.isEmpty() ? install.path() : startDirectory, false});
-    }
-};
 
 QStringList visibleCommands(const QMenu *menu)
 {

@@ -1,0 +1,367 @@
+#include "ProgramFixture.h"
+
+#include "app/CommandTable.h"
+#include "app/MainListView.h"
+#include "app/TFilePropForm.h"
+#include "app/TReferenceListForm.h"
+#include "app/TSplash.h"
+#include "app/TWizardForm.h"
+#include "journal/JournalFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+
+const QList<Program::Graduate> group{
+    {"Сидоров Пётр Ильич", "2001-03-04", "107705 0000003", "33", QVariant()},
+    {"Алексеева Анна Олеговна", "2000-12-31", "107705 0000001", "31", "2024-06-30"},
+    {"Борисов Борис Борисович", "1999-01-15", "107705 0000002", "32", "2024-06-29"},
+};
+
+QString propertyInFile(const QString &path, const QString &column)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    TGradixZQuery q(db);
+    q.open("select * from properties");
+    return q.eof() ? QString() : q.text(column);
+}
+
+int clickHeader(Program &p, int column)
+{
+    QHeaderView *header = p.form->mainList()->horizontalHeader();
+    emit header->sectionClicked(column);
+    return column;
+}
+
+} // namespace
+
+class TestJournalCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLineJournalSkipsStartChoice_data();
+    void commandLineJournalSkipsStartChoice();
+    void refusedCommandLineJournalOffersStartChoice();
+    void listShowsGraduatesInStoredOrder();
+    void sortOrderSurvivesSaveCloseAndReopen();
+    void unknownStoredSortGivesDatabaseOrder_data();
+    void unknownStoredSortGivesDatabaseOrder();
+    void exitCancelledAtSaveQuestionWritesNothing();
+    void captionInEveryState();
+    void wizardWritesItsValues();
+    void cancelledWizardKeepsNewJournalOpen();
+    void propertiesDialogAcceptedUnchangedKeepsValues();
+    void referenceListFillsInstitutionName();
+};
+
+void TestJournalCommands::commandLineJournalSkipsStartChoice_data()
+{
+    QTest::addColumn<bool>("withFolder");
+    QTest::newRow("full path") << true;
+    QTest::newRow("name only, from the start directory") << false;
+}
+
+void TestJournalCommands::commandLineJournalSkipsStartChoice()
+{
+    QFETCH(bool, withFolder);
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group);
+    p.start({"gradix", withFolder ? path : "группа.db3"}, p.files.path());
+
+    QVERIFY(p.dialogs.shown().isEmpty());
+    QVERIFY(p.form->journal().isOpen());
+    QCOMPARE(QFileInfo(p.form->journal().fileName()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [группа.db3]"));
+    QVERIFY(!p.form->mainList()->isHidden());
+    QCOMPARE(p.form->mainList()->rowCount(), 3);
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Студент"));
+    QVERIFY(p.form->submenu("ExportMenu")->menuAction()->isVisible());
+    QVERIFY(p.form->submenu("ImportMenu")->menuAction()->isVisible());
+    for (const char *name : {"FileSave", "FileClose", "FileProperties", "StudentCreate", "Action29", "Action4",
+                             "ImportCSV", "ExportToIni"})
+        QVERIFY2(p.form->action(name)->isEnabled(), name);
+    QVERIFY(!p.form->action("Akad_spr_new")->isVisible());
+}
+
+void TestJournalCommands::refusedCommandLineJournalOffersStartChoice()
+{
+    Program p;
+    const QString path = p.makeJournal("класс.db3", group, {}, 4);
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    p.dialogs.thenReject();
+    p.start({"gradix", path});
+    QCOMPARE(p.prompter.messages(), QStringList({"Файл не поддерживается данной версией программы"}));
+    QCOMPARE(p.dialogs.shown(), QStringList({"Splash"}));
+    QVERIFY(!p.form->journal().isOpen());
+    QVERIFY(p.form->mainList()->isHidden());
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Выпускник"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void TestJournalCommands::listShowsGraduatesInStoredOrder()
+{
+    Program p;
+    p.start({"gradix", p.makeJournal("группа.db3", group)});
+    MainListView &list = *p.form->mainList();
+    QCOMPARE(p.listColumn(0), QStringList({"1", "2", "3"}));
+    QCOMPARE(p.listColumn(1), QStringList({"Сидоров Пётр Ильич", "Алексеева Анна Олеговна", "Борисов Борис Борисович"}));
+    QCOMPARE(p.listColumn(2), QStringList({"04.03.2001", "31.12.2000", "15.01.1999"}));
+    QCOMPARE(p.listColumn(5), QStringList({"", "30.06.2024", "29.06.2024"}));
+    QVERIFY(list.item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(list.horizontalHeaderItem(4)->text(), QString("Рег. номер"));
+}
+
+void TestJournalCommands::sortOrderSurvivesSaveCloseAndReopen()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group);
+    p.start({"gradix", path});
+
+    clickHeader(p, 4);   // "Рег. номер"
+    QCOMPARE(p.listColumn(4), QStringList({"31", "32", "33"}));
+    clickHeader(p, 5);   // "Дата выдачи": the empty date first
+    QCOMPARE(p.listColumn(5), QStringList({"", "29.06.2024", "30.06.2024"}));
+    clickHeader(p, 0);   // "№ п/п": database order
+    QCOMPARE(p.listColumn(4), QStringList({"33", "31", "32"}));
+    clickHeader(p, 1);
+    clickHeader(p, 1);   // the same header again: still ascending
+    QCOMPARE(p.listColumn(1).first(), QString("Алексеева Анна Олеговна"));
+    clickHeader(p, 4);
+
+    p.trigger("FileSave");
+    p.prompter.answer(QMessageBox::No);
+    p.trigger("FileClose");
+    QVERIFY(!p.form->journal().isOpen());
+    QCOMPARE(propertyInFile(path, "sort"), QString("diplom_regnum"));
+
+    p.prompter.chooseOpenFile(path);
+    p.trigger("FileOpen");
+    QVERIFY(p.form->journal().isOpen());
+    QCOMPARE(p.listColumn(4), QStringList({"31", "32", "33"}));
+    QCOMPARE(p.listColumn(0), QStringList({"1", "2", "3"}));
+}
+
+void TestJournalCommands::unknownStoredSortGivesDatabaseOrder_data()
+{
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("unknown name") << "surname" << QStringList({"33", "31", "32"});
+    QTest::newRow("column outside the five") << "id desc" << QStringList({"33", "31", "32"});
+    QTest::newRow("known name, other case") << "DIPLOM_REGNUM" << QStringList({"31", "32", "33"});
+}
+
+void TestJournalCommands::unknownStoredSortGivesDatabaseOrder()
+{
+    QFETCH(QString, sort);
+    QFETCH(QStringList, numbers);
+    Program p;
+    p.start({"gradix", p.makeJournal("группа.db3", group, sort)});
+    QCOMPARE(p.listColumn(4), numbers);
+}
+
+void TestJournalCommands::exitCancelledAtSaveQuestionWritesNothing()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group);
+    p.start({"gradix", path});
+
+    p.prompter.answer(QMessageBox::Cancel);
+    QVERIFY(!p.form->close());
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QCOMPARE(p.prompter.questions().first().text, "Сохранить файл " + p.form->journal().fileName() + "?");
+    QCOMPARE(p.prompter.questions().first().caption, QString("Сохранить"));
+    QVERIFY(p.form->journal().isOpen());
+    QCOMPARE(p.form->mainList()->rowCount(), 3);
+    QVERIFY(!QFile::exists(p.iniPath()));
+
+    p.prompter.answer(QMessageBox::No);
+    QVERIFY(p.form->close());
+    QVERIFY(!p.form->journal().isOpen());
+    QVERIFY(p.readIni().contains("MainFormWidth"));
+}
+
+void TestJournalCommands::captionInEveryState()
+{
+    Program p;
+    p.dialogs.thenReject();
+    p.start();
+    QCOMPARE(p.form->windowTitle(), QString("Градикс"));
+
+    p.dialogs.thenReject();   // the wizard
+    p.trigger("FileNew");
+    QVERIFY(p.form->journal().isOpen());
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [Новый журнал группы]"));
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Студент"));
+
+    p.prompter.chooseSaveFile(p.files.filePath("группа1.txt"));
+    p.trigger("FileSave");   // a new journal asks for a name
+    QCOMPARE(p.prompter.fileDialogs().size(), 1);
+    QVERIFY(p.prompter.fileDialogs().first().save);
+    QVERIFY(QFile::exists(p.files.filePath("группа1.db3")));
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [группа1.db3]"));
+
+    p.prompter.answer(QMessageBox::No);
+    p.trigger("FileClose");
+    QCOMPARE(p.form->windowTitle(), QString("Градикс"));
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Студент"));
+    QVERIFY(p.form->mainList()->isHidden());
+    QVERIFY(!p.form->action("FileSave")->isEnabled());
+}
+
+void TestJournalCommands::wizardWritesItsValues()
+{
+    Program p;
+    QDir(p.install.path()).mkpath("Templates");
+    QFile(p.install.filePath("Templates/Экономика.dtmpl")).open(QIODevice::WriteOnly);
+    p.dialogs.then([](QDialog &dialog) {
+        auto &choice = static_cast<TSplash &>(dialog);
+        choice.items()->setCurrentRow(0);   // "Создать новый журнал"
+        return int(QDialog::Accepted);
+    });
+    p.dialogs.then([](QDialog &dialog) {
+        auto &wizard = static_cast<TWizardForm &>(dialog);
+        if (wizard.currentPage() != 0 || wizard.JvImageListBox1->count() != 2)
+            return int(QDialog::Rejected);
+        wizard.JvImageListBox1->setCurrentRow(1);
+        wizard.goNext();
+        wizard.UZMemo->setPlainText("ГБПОУ «Колледж»\nг. Тверь");
+        wizard.DirFIOEdit->setText("Иванов И. И.");
+        wizard.DekanEdit->setText("Петров П. П.");
+        wizard.Edit1->setText("Смирнов С. С.");
+        wizard.Edit3->setText("Козлова К. К.");
+        wizard.YearEdit->setValue(2025);
+        wizard.FnEdit->setValue(140);
+        wizard.cbbPractUnits->setCurrentIndex(1);
+        wizard.goNext();
+        return int(QDialog::Accepted);
+    });
+    p.start();
+    QVERIFY(p.dialogs.allStepsUsed());
+    QCOMPARE(p.dialogs.shown(), QStringList({"Splash", "WizardForm"}));
+
+    const TSettings &props = p.form->journal().properties();
+    QCOMPARE(props.GetValue("templ"), QString("Экономика"));
+    QCOMPARE(props.GetValue("uz_name"), QString("ГБПОУ «Колледж»\r\nг. Тверь"));
+    QCOMPARE(props.GetValue("listtype"), QString("2"));
+
+    // Saved into the journal file and read back from it by the properties dialog.
+    const QString path = p.files.filePath("новая.db3");
+    p.prompter.chooseSaveFile(path);
+    p.trigger("FileSaveAs");
+    QCOMPARE(propertyInFile(path, "uz_name"), QString("ГБПОУ «Колледж»\r\nг. Тверь"));
+    QCOMPARE(propertyInFile(path, "end_year"), QString("2025"));
+    QCOMPARE(propertyInFile(path, "first_number"), QString("140"));
+    QCOMPARE(propertyInFile(path, "pract_units"), QString("1"));
+    QCOMPARE(propertyInFile(path, "predgak_fio"), QString("Смирнов С. С."));
+    p.prompter.answer(QMessageBox::No);
+    p.trigger("FileClose");
+
+    p.prompter.chooseOpenFile(path);
+    p.trigger("FileOpen");
+    QString shownName;
+    QString shownTemplate;
+    p.dialogs.then([&](QDialog &dialog) {
+        auto &props = static_cast<TFilePropForm &>(dialog);
+        shownName = props.UzMemo->toPlainText();
+        shownTemplate = props.ComboBox1->currentText();
+        return int(QDialog::Rejected);
+    });
+    p.trigger("FileProperties");
+    QCOMPARE(shownName, QString("ГБПОУ «Колледж»\nг. Тверь"));
+    QCOMPARE(shownTemplate, QString("Экономика"));
+
+    // The second new journal of the run starts with the page 2 values typed before.
+    QString secondRunName;
+    p.prompter.answer(QMessageBox::No);
+    p.dialogs.then([&](QDialog &dialog) {
+        secondRunName = static_cast<TWizardForm &>(dialog).UZMemo->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    p.trigger("FileNew");
+    QCOMPARE(secondRunName, QString("ГБПОУ «Колледж»\nг. Тверь"));
+}
+
+void TestJournalCommands::cancelledWizardKeepsNewJournalOpen()
+{
+    Program p;
+    p.dialogs.thenReject();
+    p.start();
+    p.dialogs.thenReject();
+    p.trigger("FileNew");
+    QVERIFY(p.form->journal().isOpen());
+    QCOMPARE(p.form->journal().properties().GetValue("listtype"), QString("2"));
+    QCOMPARE(p.form->mainList()->rowCount(), 0);
+    QVERIFY(!p.form->mainList()->isHidden());
+}
+
+void TestJournalCommands::propertiesDialogAcceptedUnchangedKeepsValues()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group, "vid_date");
+    p.start({"gradix", path});
+    {
+        // Give the journal a full set of properties first.
+        p.dialogs.then([](QDialog &dialog) {
+            auto &props = static_cast<TFilePropForm &>(dialog);
+            props.UzPlaceMemo->setPlainText("г. Тверь,\nул. Советская, 1");
+            props.Edit1->setText("Иванов И. И.");
+            return int(QDialog::Accepted);
+        });
+        p.trigger("FileProperties");
+    }
+    const QStringList before = p.form->journal().properties().lines();
+    p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+    p.trigger("FileProperties");
+    QCOMPARE(p.form->journal().properties().lines(), before);
+    QCOMPARE(p.form->journal().properties().GetValue("sort"), QString("vid_date"));
+    QCOMPARE(p.form->journal().properties().GetValue("uz_place"), QString("г. Тверь,\r\nул. Советская, 1"));
+}
+
+void TestJournalCommands::referenceListFillsInstitutionName()
+{
+    Program p;
+    TWizardForm &wizard = *p.form->wizardForm();
+    p.dialogs.thenReject();
+    p.start();
+    wizard.start({});
+    wizard.goNext();
+    p.dialogs.then([](QDialog &dialog) {
+        auto &list = static_cast<TReferenceListForm &>(dialog);
+        list.addRow("Колледж связи");
+        list.addRow("Технический колледж");
+        list.grid->setCurrentCell(1, 1);
+        list.accept();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(wizard.UzPickButton, Qt::LeftButton);
+    QCOMPARE(wizard.UZMemo->toPlainText(), QString("Технический колледж"));
+
+    // The list is kept in the user data folder for the next time.
+    QStringList kept;
+    p.dialogs.then([&](QDialog &dialog) {
+        kept = static_cast<TReferenceListForm &>(dialog).names();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(wizard.UzPickButton, Qt::LeftButton);
+    QCOMPARE(kept, QStringList({"Колледж связи", "Технический колледж"}));
+    QCOMPARE(wizard.UZMemo->toPlainText(), QString("Технический колледж"));
+}
+
+QTEST_MAIN(TestJournalCommands)
+#include "test_journal_commands.moc"
