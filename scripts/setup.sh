@@ -12,7 +12,7 @@ packages=(
   libfreexl-dev libchm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
 )
 
 # Machines that come with their own Node.js already have npm; others take Debian's.

@@ -5,7 +5,7 @@
 #include "app/TReferenceListForm.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,23 +64,32 @@ TWizardForm::TWizardForm(QWidget *parent)
     FnEdit = numberBox(fields, QStringLiteral("FnEdit"), 1);
     cbbPractUnits = practUnitsList(fields);
 
-    auto *form = new QFormLayout(fields);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    form->addRow(QStringLiteral("Руководитель: Имя, Отчество, Фамилия:"), DirFIOEdit);
-    form->addRow(QStringLiteral("Декан: Имя, Отчество, Фамилия:"), DekanEdit);
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 4, 0, 0);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *field, bool growField = true) {
+        auto *label = new QLabel(caption, fields);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1, growField ? Qt::Alignment() : Qt::AlignLeft);
+        ++row;
+    };
+    addRow(QStringLiteral("Руководитель: Имя, Отчество, Фамилия:"), DirFIOEdit);
+    addRow(QStringLiteral("Декан: Имя, Отчество, Фамилия:"), DekanEdit);
+    auto *uzLabel = new QLabel(QStringLiteral("Полное наименование учебного заведения (в винительном падеже):"), fields);
+    uzLabel->setBuddy(UZMemo);
+    grid->addWidget(uzLabel, row++, 0, 1, 2);
     auto *uzRow = new QHBoxLayout;
     uzRow->addWidget(UZMemo, 1);
     uzRow->addWidget(UzPickButton, 0, Qt::AlignTop);
-    auto *uzLabel = new QLabel(QStringLiteral("Полное наименование учебного заведения (в винительном падеже):"), fields);
-    uzLabel->setWordWrap(true);
-    form->addRow(uzLabel);
-    form->addRow(uzRow);
-    form->addRow(QStringLiteral("Председатель ГАК:"), Edit1);
-    form->addRow(QStringLiteral("Секретарь:"), Edit3);
-    form->addRow(QStringLiteral("Год окончания:"), YearEdit);
-    form->addRow(QStringLiteral("Начальный номер строки книги учета выданных документов: "), FnEdit);
-    form->addRow(QStringLiteral("Единицы измерения длительности практики:"), cbbPractUnits);
+    grid->addLayout(uzRow, row++, 0, 1, 2);
+    addRow(QStringLiteral("Председатель ГАК:"), Edit1);
+    addRow(QStringLiteral("Секретарь:"), Edit3);
+    addRow(QStringLiteral("Год окончания:"), YearEdit, false);
+    addRow(QStringLiteral("Начальный номер строки книги учета выданных документов: "), FnEdit, false);
+    addRow(QStringLiteral("Единицы измерения длительности практики:"), cbbPractUnits, false);
+    grid->setRowStretch(row, 1);
 
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("WizardPages"));

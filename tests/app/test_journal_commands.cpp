@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 
 #include "app/CommandTable.h"
+#include "app/JournalPropertyValues.h"
+#include "app/TAboutForm.h"
 #include "app/MainListView.h"
 #include "app/TFilePropForm.h"
 #include "app/TReferenceListForm.h"
@@ -63,6 +65,7 @@ private slots:
     void cancelledWizardKeepsNewJournalOpen();
     void propertiesDialogAcceptedUnchangedKeepsValues();
     void referenceListFillsInstitutionName();
+    void windowPictures();
 };
 
 void TestJournalCommands::commandLineJournalSkipsStartChoice_data()
@@ -361,6 +364,61 @@ void TestJournalCommands::referenceListFillsInstitutionName()
     QTest::mouseClick(wizard.UzPickButton, Qt::LeftButton);
     QCOMPARE(kept, QStringList({"Колледж связи", "Технический колледж"}));
     QCOMPARE(wizard.UZMemo->toPlainText(), QString("Технический колледж"));
+}
+
+// Writes pictures of the windows with a journal open into the folder that
+// GRADIX_SCREENSHOTS names, to look at them as a user would (run under Xvfb).
+void TestJournalCommands::windowPictures()
+{
+    const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GRADIX_SCREENSHOTS names no folder");
+    Program p;
+    QList<Program::Graduate> many = group;
+    many << Program::Graduate{"Григорьева Галина Геннадьевна", "2002-07-21", "107705 0000004", "34", "2024-06-30"}
+         << Program::Graduate{"Дмитриев Денис Давидович", "2001-11-02", "107705 0000005", "35", "2024-06-30"}
+         << Program::Graduate{"Егорова Елена Евгеньевна", "2002-02-14", "107705 0000006", "36", QVariant()};
+    p.start({"gradix", p.makeJournal("Группа ЭК-21.db3", many, "FIO")});
+    p.form->show();
+    p.form->mainList()->setChecked(1, true);
+    p.form->mainList()->selectRow(2);
+    QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+    QTest::qWait(200);
+    auto save = [&](QWidget *w, const QString &name) {
+        w->show();
+        QTest::qWait(150);
+        QVERIFY(w->grab().save(QDir(folder).filePath(name + ".png")));
+    };
+    save(p.form.get(), "main");
+    QMenu *print = p.form->submenu(CommandTable::PrintMenu);
+    print->popup(p.form->mapToGlobal(QPoint(60, 20)));
+    QTest::qWait(150);
+    save(print, "print-menu");
+    print->hide();
+    QMenu *file = p.form->submenu("FileMenu");
+    file->popup(p.form->mapToGlobal(QPoint(10, 20)));
+    QTest::qWait(150);
+    save(file, "file-menu");
+    file->hide();
+
+    p.form->journal().reloadProperties();
+    TFilePropForm *props = p.form->filePropForm();
+    props->fill(JournalPropertyValues::fromList(p.form->journal().properties()), {"Экономика", "Право"});
+    save(props, "properties");
+    props->hide();
+    TWizardForm *wizard = p.form->wizardForm();
+    wizard->start({"Экономика", "Право"});
+    save(wizard, "wizard-1");
+    wizard->goNext();
+    save(wizard, "wizard-2");
+    wizard->goNext();
+    save(wizard, "wizard-3");
+    wizard->hide();
+    save(p.form->startChoiceDialog(), "start-choice");
+    p.form->startChoiceDialog()->hide();
+    save(reinterpret_cast<QWidget *>(p.form->aboutForm()), "about");
+    p.form->aboutForm()->hide();
+    p.prompter.answer(QMessageBox::No);
 }
 
 QTEST_MAIN(TestJournalCommands)
