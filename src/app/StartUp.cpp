@@ -3,6 +3,7 @@
 #include "app/StartupRules.h"
 #include "app/TMainForm.h"
 #include "app/TSplashPicForm.h"
+#include "core/InstallFolder.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,6 +14,7 @@ void run(TMainForm &form, const Options &options)
 {
     const QString journal = StartupRules::commandLineJournal(options.arguments, options.startDirectory);
 
+    form.setHelpFile(InstallFolder::resolve(QStringLiteral("GradixExpress.chm")));
     form._FormCreate();
     StartupRules::restoreGeometry([&form](const QString &key) { return form.mainSettings().GetValue(key); },
                                   form);

@@ -44,6 +44,10 @@ public:
     TSettings &mainSettings() { return m_mainSettings; }
     JournalFile &journal() const { return *m_journal; }
 
+    // The compiled help file in the installation folder.
+    const QString &helpFile() const { return m_helpFile; }
+    void setHelpFile(const QString &fileName) { m_helpFile = fileName; }
+
     // Questions, messages and file choices go through the prompter.
     void setPrompter(Prompter *prompter);
     Prompter &prompter() const;
@@ -108,6 +112,7 @@ private:
     TReferenceListForm *m_referenceListForm = nullptr;
     JournalUiState m_uiState;
     TSettings m_mainSettings;
+    QString m_helpFile;
     Prompter *m_prompter = nullptr;
     std::unique_ptr<Prompter> m_widgetPrompter;
     std::unique_ptr<Prompter> m_forwardingPrompter;

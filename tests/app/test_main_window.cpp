@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -112,6 +113,9 @@ void TestMainWindow::shortcutsAndToolbar()
         toolbar << (a->isSeparator() ? "-" : a->objectName());
     QCOMPARE(toolbar, QStringList({"FileNew", "FileOpen", "FileSave", "-", "StudentCreate", "StudentEdit",
                                    "StudentDelete", "-", "FileProperties", "Help"}));
+    auto *properties = qobject_cast<QToolButton *>(p.form->toolBar()->widgetForAction(p.form->action("FileProperties")));
+    QVERIFY(properties);
+    QCOMPARE(properties->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
 void TestMainWindow::onlyFourDocumentKindsAreShown()
@@ -222,6 +226,20 @@ void TestMainWindow::startChoiceWithoutItemDoesNothing()
     QCOMPARE(p.form->startChoiceDialog()->items()->item(0)->text(), QString("Создать новый журнал"));
     QCOMPARE(p.form->startChoiceDialog()->items()->item(1)->text(), QString("Открыть существующий журнал"));
     QCOMPARE(p.form->startChoiceDialog()->windowTitle(), QString("Ворлан"));
+
+    // A double click on an item acts as "ОК": the first item runs the new-journal command.
+    p.dialogs.then([](QDialog &dialog) {
+        auto &choice = static_cast<TSplash &>(dialog);
+        choice.items()->setCurrentRow(0);
+        emit choice.items()->itemDoubleClicked(choice.items()->item(0));
+        return dialog.result();
+    });
+    p.dialogs.thenReject();   // the wizard
+    p.form->OfferStartChoice();
+    QCOMPARE(p.dialogs.shown(), QStringList({"Splash", "Splash", "WizardForm"}));
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [Новый журнал группы]"));
+    p.prompter.answer(QMessageBox::No);
+    p.trigger("FileClose");
 
     // The second item chosen runs the open command: here its dialog is cancelled.
     p.dialogs.then([](QDialog &dialog) {
