@@ -385,6 +385,9 @@ void TMainForm::FileNewExecute()
 {
     if (!m_journal->newJournal())
         return;
+    // The list takes the row's values as they stand now (its defaults included), so a
+    // journal whose wizard is closed can still have its properties written.
+    m_journal->reloadProperties();
     m_wizardForm->start(TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
     if (dialogRunner().exec(*m_wizardForm) != QDialog::Accepted)
         return;

@@ -311,6 +311,11 @@ void TestJournalCommands::cancelledWizardKeepsNewJournalOpen()
     QCOMPARE(p.form->journal().properties().GetValue("listtype"), QString("2"));
     QCOMPARE(p.form->mainList()->rowCount(), 0);
     QVERIFY(!p.form->mainList()->isHidden());
+
+    // Its properties can be written: a header click stores the order without complaint.
+    clickHeader(p, 2);
+    QCOMPARE(p.prompter.messages(), QStringList());
+    QCOMPARE(p.form->journal().properties().GetValue("sort"), QString("Birth_date"));
 }
 
 void TestJournalCommands::propertiesDialogAcceptedUnchangedKeepsValues()
