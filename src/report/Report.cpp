@@ -99,6 +99,15 @@ QList<ReportMemo *> Report::freeStandingMemos() const
     return out;
 }
 
+QString Report::uniqueName(const QString &prefix) const
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = prefix + QString::number(n);
+        if (!findObject(candidate))
+            return candidate;
+    }
+}
+
 ReportLoadResult Report::load(const QString &path)
 {
     clear();

@@ -56,6 +56,8 @@ public:
     QList<ReportObject *> allObjects() const;
     // Memos standing directly on a page (not inside a band), in layout order.
     QList<ReportMemo *> freeStandingMemos() const;
+    // The first of prefix1, prefix2, ... that no object of the report bears ("Memo3").
+    QString uniqueName(const QString &prefix) const;
 
     // --- Files ----------------------------------------------------------------
     // Empties the report, then reads `path` when it exists.

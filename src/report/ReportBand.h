@@ -14,6 +14,14 @@ public:
 
     Kind kind() const override { return Kind::Band; }
     QString className() const override { return QStringLiteral("Band"); }
+    std::unique_ptr<ReportObject> clone() const override
+    {
+        auto copy = std::make_unique<ReportBand>(m_type);
+        copyBaseTo(*copy);
+        copy->dataSetName = dataSetName;
+        copy->stretch = stretch;
+        return copy;
+    }
 
     Type type() const { return m_type; }
     void setType(Type type) { m_type = type; }

@@ -17,6 +17,23 @@ public:
 
     Kind kind() const override { return Kind::Memo; }
     QString className() const override { return QStringLiteral("Memo"); }
+    std::unique_ptr<ReportObject> clone() const override
+    {
+        auto copy = std::make_unique<ReportMemo>();
+        copyBaseTo(*copy);
+        copy->text = text;
+        copy->font = font;
+        copy->hAlign = hAlign;
+        copy->vAlign = vAlign;
+        copy->wordWrap = wordWrap;
+        copy->autoWidth = autoWidth;
+        copy->hideZeros = hideZeros;
+        copy->frame = frame;
+        copy->frameWidth = frameWidth;
+        copy->gapX = gapX;
+        copy->gapY = gapY;
+        return copy;
+    }
 
     QString text;
     ReportFont font;

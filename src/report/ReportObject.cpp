@@ -43,6 +43,15 @@ void ReportObject::moveChild(ReportObject *child, int index)
     m_children.insert(m_children.begin() + index, std::move(taken));
 }
 
+void ReportObject::copyBaseTo(ReportObject &target) const
+{
+    target.m_name = m_name;
+    target.m_rect = m_rect;
+    target.m_visible = m_visible;
+    for (const auto &c : m_children)
+        target.addChild(c->clone());
+}
+
 ReportObject *ReportObject::find(const QString &name)
 {
     if (m_name == name)

@@ -23,6 +23,8 @@ public:
     virtual Kind kind() const = 0;
     // Class name as layouts, listings and the designer show it ("Memo", "Band", ...).
     virtual QString className() const = 0;
+    // A deep copy (children included) that belongs to no parent yet.
+    virtual std::unique_ptr<ReportObject> clone() const = 0;
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
@@ -61,6 +63,8 @@ public:
 
 protected:
     ReportObject() = default;
+    // Copies what every object has (name, geometry, visibility, copies of the children).
+    void copyBaseTo(ReportObject &target) const;
 
 private:
     QString m_name;

@@ -5,6 +5,18 @@ ReportPage::ReportPage()
     setName(QStringLiteral("Page1"));
 }
 
+std::unique_ptr<ReportObject> ReportPage::clone() const
+{
+    auto copy = std::make_unique<ReportPage>();
+    copyBaseTo(*copy);
+    copy->paperSizeMm = paperSizeMm;
+    copy->orientation = orientation;
+    copy->marginsMm = marginsMm;
+    copy->backgroundImage = backgroundImage;
+    copy->printBackground = printBackground;
+    return copy;
+}
+
 QSizeF ReportPage::sheetSizeMm() const
 {
     return orientation == Orientation::Landscape ? paperSizeMm.transposed() : paperSizeMm;

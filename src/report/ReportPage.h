@@ -18,6 +18,7 @@ public:
 
     Kind kind() const override { return Kind::Page; }
     QString className() const override { return QStringLiteral("Page"); }
+    std::unique_ptr<ReportObject> clone() const override;
 
     // Paper as given in portrait (width <= height is not enforced), millimetres.
     QSizeF paperSizeMm{210, 297};

@@ -10,6 +10,14 @@ class ReportPicture : public ReportObject {
 public:
     Kind kind() const override { return Kind::Picture; }
     QString className() const override { return QStringLiteral("Picture"); }
+    std::unique_ptr<ReportObject> clone() const override
+    {
+        auto copy = std::make_unique<ReportPicture>();
+        copyBaseTo(*copy);
+        copy->imageData = imageData;
+        copy->keepAspectRatio = keepAspectRatio;
+        return copy;
+    }
 
     QByteArray imageData;
     bool keepAspectRatio = true;

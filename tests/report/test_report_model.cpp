@@ -21,6 +21,8 @@ private Q_SLOTS:
     void findByNameAndVisibility();
     void freeStandingMemosSkipBandMemos();
     void failedSaveKeepsOldFile();
+    void cloneCopiesEverything();
+    void uniqueNameSkipsTakenNames();
 };
 
 namespace {
@@ -237,6 +239,34 @@ void TestReportModel::failedSaveKeepsOldFile()
     QString error;
     QVERIFY(!r.save(QStringLiteral("/nonexistent/dir/x.fr3"), &error));
     QVERIFY(error.startsWith(QStringLiteral("Не удалось сохранить файл макета \"/nonexistent/dir/x.fr3\"")));
+}
+
+void TestReportModel::cloneCopiesEverything()
+{
+    Report original;
+    buildSample(original);
+    Report copy;
+    copy.name = original.name;
+    copy.variables = original.variables;
+    for (const auto &page : original.pages())
+        copy.addPage(std::unique_ptr<ReportPage>(static_cast<ReportPage *>(page->clone().release())));
+    QCOMPARE(copy.toXml(), original.toXml());
+
+    // The copy is deep: changing it leaves the original alone.
+    auto *memo = static_cast<ReportMemo *>(copy.findObject(QStringLiteral("Memo2")));
+    memo->text = QStringLiteral("изменён");
+    QCOMPARE(memo->parent()->page(), copy.page(0));
+    QCOMPARE(static_cast<ReportMemo *>(original.findObject(QStringLiteral("Memo2")))->text,
+             QStringLiteral("[Курсовые.\"Наименование\"]"));
+    QVERIFY(!original.findObject(QStringLiteral("Memo1"))->clone()->parent());
+}
+
+void TestReportModel::uniqueNameSkipsTakenNames()
+{
+    Report r;
+    buildSample(r);
+    QCOMPARE(r.uniqueName(QStringLiteral("Memo")), QStringLiteral("Memo3"));
+    QCOMPARE(r.uniqueName(QStringLiteral("Band")), QStringLiteral("Band1"));
 }
 
 QTEST_GUILESS_MAIN(TestReportModel)

@@ -3,8 +3,10 @@
 #include "report/Report.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
+#include "report/ReportPicture.h"
 #include "report/ReportUnits.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void textLandsWhereTheLayoutPutsIt_data();
     void textLandsWhereTheLayoutPutsIt();
     void fontsAreEmbedded();
+    void backgroundPrintsOnlyWhenAsked_data();
+    void backgroundPrintsOnlyWhenAsked();
     void unwritableTargetIsAnError();
 };
 
@@ -168,6 +172,61 @@ void TestReportPdf::fontsAreEmbedded()
         const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == QLatin1String("yes"), qPrintable(line));
     }
+}
+
+namespace {
+QByteArray png(int width, int height, Qt::GlobalColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+void TestReportPdf::backgroundPrintsOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("printBackground");
+    QTest::addColumn<int>("images");
+    QTest::newRow("scan on screen only") << false << 1;
+    QTest::newRow("scan printed") << true << 2;
+}
+
+void TestReportPdf::backgroundPrintsOnlyWhenAsked()
+{
+    QFETCH(bool, printBackground);
+    QFETCH(int, images);
+    Report report;
+    ReportPage *page = report.addPage();
+    page->backgroundImage = png(21, 29, Qt::yellow);
+    page->printBackground = printBackground;
+    auto *picture = page->add(std::make_unique<ReportPicture>());
+    picture->imageData = png(200, 100, Qt::blue);
+    picture->setRect(QRectF(ReportUnits::fromMm(20), ReportUnits::fromMm(30), ReportUnits::fromMm(40),
+                            ReportUnits::fromMm(40)));
+    report.prepare();
+
+    const auto &items = report.preparedDocument().pages.first().items;
+    QCOMPARE(items.size(), size_t(2));
+    const auto &background = std::get<PreparedImage>(items[0]);
+    QCOMPARE(background.rectMm, QRectF(0, 0, 210, 297));
+    QCOMPARE(background.previewOnly, !printBackground);
+    // Kept in proportion and centred in its box, which stands inside the 10 mm margins.
+    const QRectF fitted = std::get<PreparedImage>(items[1]).rectMm;
+    QVERIFY(qAbs(fitted.left() - 30) < 1e-6 && qAbs(fitted.top() - 50) < 1e-6);
+    QVERIFY(qAbs(fitted.width() - 40) < 1e-6 && qAbs(fitted.height() - 20) < 1e-6);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("images.pdf"));
+    QVERIFY(PdfExporter::exportToFile(report.preparedDocument(), path, {}));
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size() - 2, images);
 }
 
 void TestReportPdf::unwritableTargetIsAnError()
