@@ -70,38 +70,35 @@ std::optional<DeclensionRules> DeclensionRules::fromJson(const QList<QByteArray>
 {
     DeclensionRules rules;
     QString fault;
+    // Appends the rules of one group, or describes the first bad one in `fault`.
+    auto appendGroup = [&fault](const QJsonObject &part, const char *partKey, const char *group,
+                                QList<DeclensionRule> &target) {
+        for (const QJsonValue &value : part.value(group).toArray()) {
+            DeclensionRule rule;
+            if (!parseRule(value.toObject(), rule, fault)) {
+                fault = QStringLiteral("%1 %2: %3").arg(partKey, group, fault);
+                return false;
+            }
+            target.append(rule);
+        }
+        return true;
+    };
     for (const QByteArray &layer : layers) {
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(layer, &parseError);
-        if (!doc.isObject()) {
+        bool ok = doc.isObject();
+        if (!ok)
             fault = parseError.errorString();
-            break;
-        }
-        for (int p = 0; p < 3 && fault.isEmpty(); ++p) {
+        for (int p = 0; ok && p < 3; ++p) {
             const QJsonObject part = doc.object().value(partKeys[p]).toObject();
-            for (const char *group : {"exceptions", "suffixes"}) {
-                QList<DeclensionRule> &target = qstrcmp(group, "exceptions") == 0
-                                                    ? rules.m_parts[p].exceptions
-                                                    : rules.m_parts[p].suffixes;
-                for (const QJsonValue &value : part.value(group).toArray()) {
-                    DeclensionRule rule;
-                    if (!parseRule(value.toObject(), rule, fault)) {
-                        fault = QStringLiteral("%1 %2: %3").arg(partKeys[p], group, fault);
-                        break;
-                    }
-                    target.append(rule);
-                }
-                if (!fault.isEmpty())
-                    break;
-            }
+            ok = appendGroup(part, partKeys[p], "exceptions", rules.m_parts[p].exceptions)
+                 && appendGroup(part, partKeys[p], "suffixes", rules.m_parts[p].suffixes);
         }
-        if (!fault.isEmpty())
-            break;
-    }
-    if (!fault.isEmpty()) {
-        if (error)
-            *error = fault;
-        return std::nullopt;
+        if (!ok) {
+            if (error)
+                *error = fault;
+            return std::nullopt;
+        }
     }
     return rules;
 }

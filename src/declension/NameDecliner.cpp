@@ -11,9 +11,12 @@ QString NameDecliner::declineFullName(const QString &fullName, int caseNumber, S
 {
     if (caseNumber == 1 || !isValidCase(caseNumber))
         return fullName;
-    const FullName name = FullName::parse(fullName);
+    return declineFullName(FullName::parse(fullName), caseNumber, sex);
+}
+
+QString NameDecliner::declineFullName(const FullName &name, int caseNumber, Sex sex) const
+{
     QString result;
-    result.reserve(fullName.size() + 10);
     for (const FullName::Piece &piece : name.pieces()) {
         switch (piece.role) {
         case FullName::Role::Surname:

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class FullName;
+
 // Declines Russian full names ("Фамилия Имя Отчество") by a rule set. Case numbers: 1
 // nominative, 2 genitive, 3 dative, 4 accusative, 5 instrumental, 6 prepositional.
 class NameDecliner {
@@ -16,6 +18,7 @@ public:
     // The whole name in `caseNumber`, words and spaces in place. With Sex::Unknown only
     // rules that fit both sexes apply. A name that does not fit the pattern comes back as is.
     QString declineFullName(const QString &fullName, int caseNumber, Sex sex) const;
+    QString declineFullName(const FullName &name, int caseNumber, Sex sex) const;
 
     // One name word; each part of a hyphenated word declines on its own, the parts before
     // the last one with the rule set's "first word" exceptions.

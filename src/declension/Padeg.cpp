@@ -1,11 +1,15 @@
 #include "declension/Padeg.h"
 
+#include "declension/FullName.h"
 #include "declension/NameDecliner.h"
 #include "declension/SexGuesser.h"
 
+#include <optional>
+
 namespace {
 
-int decline(const QString &fullName, Sex sex, int caseNumber, QString &buffer, int &length)
+// `sex` is given, or guessed from the name once it is parsed.
+int decline(const QString &fullName, std::optional<Sex> sex, int caseNumber, QString &buffer, int &length)
 {
     buffer.clear();
     if (!NameDecliner::isValidCase(caseNumber)) {
@@ -13,7 +17,8 @@ int decline(const QString &fullName, Sex sex, int caseNumber, QString &buffer, i
         return Padeg::InvalidCase;
     }
     static const NameDecliner decliner;
-    const QString result = decliner.declineFullName(fullName, caseNumber, sex);
+    const FullName name = FullName::parse(fullName);
+    const QString result = decliner.declineFullName(name, caseNumber, sex ? *sex : SexGuesser::guess(name));
     if (result.size() > length) {
         length = result.size();
         return Padeg::BufferTooSmall;
@@ -34,7 +39,7 @@ int GetFIOPadegFS(const QString &fullName, bool male, int caseNumber, QString &b
 
 int GetFIOPadegFSAS(const QString &fullName, int caseNumber, QString &buffer, int &length)
 {
-    return decline(fullName, SexGuesser::guess(fullName), caseNumber, buffer, length);
+    return decline(fullName, std::nullopt, caseNumber, buffer, length);
 }
 
 int GetSex(const QString &fullName)
