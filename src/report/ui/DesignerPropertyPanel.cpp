@@ -1,0 +1,276 @@
+#include "report/ui/DesignerPropertyPanel.h"
+
+#include "report/ReportBand.h"
+#include "report/ReportMemo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static QDoubleSpinBox *millimetreBox()
+{
+    auto *box = new QDoubleSpinBox;
+    box->setRange(-2000, 2000);
+    box->setDecimals(1);
+    box->setSingleStep(0.1);
+    box->setSuffix(QStringLiteral(" мм"));
+    box->setKeyboardTracking(false);    // one change per finished entry, not per keystroke
+    return box;
+}
+
+static QToolButton *styleButton(const QString &text, const QString &tip, void (QFont::*set)(bool))
+{
+    auto *b = new QToolButton;
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setCheckable(true);
+    QFont f = b->font();
+    (f.*set)(true);
+    b->setFont(f);
+    return b;
+}
+
+DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *parent)
+    : QWidget(parent), m_editor(editor)
+{
+    m_title = new QLabel;
+    m_title->setWordWrap(true);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_name = new QLineEdit;
+
+    m_geometryGroup = new QGroupBox(tr("Положение и размер"));
+    m_x = millimetreBox();
+    m_y = millimetreBox();
+    m_width = millimetreBox();
+    m_height = millimetreBox();
+    auto *geometry = new QFormLayout(m_geometryGroup);
+    geometry->addRow(tr("X:"), m_x);
+    geometry->addRow(tr("Y:"), m_y);
+    geometry->addRow(tr("Ширина:"), m_width);
+    geometry->addRow(tr("Высота:"), m_height);
+
+    m_memoGroup = new QGroupBox(tr("Текст"));
+    m_text = new QPlainTextEdit;
+    m_text->setTabChangesFocus(true);
+    m_text->setMinimumHeight(70);
+    m_font = new QFontComboBox;
+    m_size = new QDoubleSpinBox;
+    m_size->setRange(1, 200);
+    m_size->setDecimals(1);
+    m_size->setSingleStep(0.5);
+    m_size->setSuffix(tr(" пт"));
+    m_size->setKeyboardTracking(false);
+    m_bold = styleButton(tr("Ж"), tr("Полужирный"), &QFont::setBold);
+    m_italic = styleButton(tr("К"), tr("Курсив"), &QFont::setItalic);
+    m_underline = styleButton(tr("Ч"), tr("Подчёркнутый"), &QFont::setUnderline);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_size, 1);
+    sizeRow->addWidget(m_bold);
+    sizeRow->addWidget(m_italic);
+    sizeRow->addWidget(m_underline);
+    m_hAlign = new QComboBox;
+    m_hAlign->addItems({tr("По левому краю"), tr("По центру"), tr("По правому краю")});
+    m_vAlign = new QComboBox;
+    m_vAlign->addItems({tr("Сверху"), tr("По центру"), tr("Снизу")});
+    m_wrap = new QCheckBox(tr("Переносить по словам"));
+    auto *memo = new QFormLayout(m_memoGroup);
+    memo->addRow(m_text);
+    memo->addRow(tr("Шрифт:"), m_font);
+    memo->addRow(tr("Размер:"), sizeRow);
+    memo->addRow(tr("По горизонтали:"), m_hAlign);
+    memo->addRow(tr("По вертикали:"), m_vAlign);
+    memo->addRow(m_wrap);
+
+    m_bandGroup = new QGroupBox(tr("Бэнд"));
+    m_bandType = new QLabel;
+    m_dataSet = new QLineEdit;
+    m_stretch = new QCheckBox(tr("Растягивать по содержимому"));
+    auto *band = new QFormLayout(m_bandGroup);
+    band->addRow(tr("Тип:"), m_bandType);
+    band->addRow(tr("Набор данных:"), m_dataSet);
+    band->addRow(m_stretch);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    auto *nameRow = new QFormLayout;
+    nameRow->addRow(tr("Имя:"), m_name);
+    layout->addLayout(nameRow);
+    layout->addWidget(m_geometryGroup);
+    layout->addWidget(m_memoGroup);
+    layout->addWidget(m_bandGroup);
+    layout->addStretch(1);
+
+    connect(m_name, &QLineEdit::editingFinished, this, &DesignerPropertyPanel::nameEdited);
+    const std::pair<QDoubleSpinBox *, LayoutEditor::Field> boxes[] = {
+        {m_x, LayoutEditor::Field::X}, {m_y, LayoutEditor::Field::Y},
+        {m_width, LayoutEditor::Field::Width}, {m_height, LayoutEditor::Field::Height}};
+    for (auto [box, field] : boxes) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, field = field](double v) { geometryEdited(field, v); });
+    }
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_text->toPlainText();
+        editMemos(tr("Текст"), [text](MemoStyle &s) { s.text = text; }, true);
+    });
+    connect(m_font, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
+        const QString family = f.family();
+        editMemos(tr("Шрифт"), [family](MemoStyle &s) { s.font.family = family; });
+    });
+    connect(m_size, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        editMemos(tr("Размер шрифта"), [v](MemoStyle &s) { s.font.pointSize = v; });
+    });
+    connect(m_bold, &QToolButton::toggled, this, [this](bool on) {
+        editMemos(tr("Полужирный"), [on](MemoStyle &s) { s.font.bold = on; });
+    });
+    connect(m_italic, &QToolButton::toggled, this, [this](bool on) {
+        editMemos(tr("Курсив"), [on](MemoStyle &s) { s.font.italic = on; });
+    });
+    connect(m_underline, &QToolButton::toggled, this, [this](bool on) {
+        editMemos(tr("Подчёркивание"), [on](MemoStyle &s) { s.font.underline = on; });
+    });
+    connect(m_hAlign, &QComboBox::currentIndexChanged, this, [this](int i) {
+        editMemos(tr("Выравнивание"), [i](MemoStyle &s) { s.hAlign = ReportMemo::HAlign(i); });
+    });
+    connect(m_vAlign, &QComboBox::currentIndexChanged, this, [this](int i) {
+        editMemos(tr("Выравнивание"), [i](MemoStyle &s) { s.vAlign = ReportMemo::VAlign(i); });
+    });
+    connect(m_wrap, &QCheckBox::toggled, this, [this](bool on) {
+        editMemos(tr("Перенос по словам"), [on](MemoStyle &s) { s.wordWrap = on; });
+    });
+    connect(m_dataSet, &QLineEdit::editingFinished, this, &DesignerPropertyPanel::bandEdited);
+    connect(m_stretch, &QCheckBox::toggled, this, &DesignerPropertyPanel::bandEdited);
+
+    setSelection({});
+}
+
+QDoubleSpinBox *DesignerPropertyPanel::geometryBox(LayoutEditor::Field field) const
+{
+    switch (field) {
+    case LayoutEditor::Field::X: return m_x;
+    case LayoutEditor::Field::Y: return m_y;
+    case LayoutEditor::Field::Width: return m_width;
+    case LayoutEditor::Field::Height: return m_height;
+    }
+    return nullptr;
+}
+
+QList<ReportMemo *> DesignerPropertyPanel::memos() const
+{
+    QList<ReportMemo *> out;
+    for (ReportObject *o : m_selection) {
+        if (o->kind() == ReportObject::Kind::Memo)
+            out.append(static_cast<ReportMemo *>(o));
+    }
+    return out;
+}
+
+void DesignerPropertyPanel::editMemos(const QString &what, const std::function<void(MemoStyle &)> &edit, bool typing)
+{
+    if (m_updating)
+        return;
+    m_editor.changeMemos(memos(), what, edit, typing);
+}
+
+void DesignerPropertyPanel::geometryEdited(LayoutEditor::Field field, double mm)
+{
+    if (m_updating)
+        return;
+    m_editor.setField(m_selection, field, mm);
+}
+
+void DesignerPropertyPanel::nameEdited()
+{
+    if (m_updating || m_selection.size() != 1)
+        return;
+    if (!m_editor.rename(m_selection.front(), m_name->text())) {
+        emit notice(tr("Имя «%1» уже занято или пусто").arg(m_name->text().trimmed()));
+        const QSignalBlocker block(m_name);
+        m_name->setText(m_selection.front()->name());
+    }
+}
+
+void DesignerPropertyPanel::bandEdited()
+{
+    if (m_updating || m_selection.size() != 1 || m_selection.front()->kind() != ReportObject::Kind::Band)
+        return;
+    m_editor.setBandData(static_cast<ReportBand *>(m_selection.front()), m_dataSet->text().trimmed(),
+                         m_stretch->isChecked());
+}
+
+void DesignerPropertyPanel::setSelection(const QList<ReportObject *> &objects)
+{
+    m_selection = objects;
+    refresh();
+}
+
+void DesignerPropertyPanel::refresh()
+{
+    m_updating = true;
+    const QList<ReportMemo *> memoList = memos();
+    ReportObject *first = m_selection.isEmpty() ? nullptr : m_selection.front();
+    const bool single = m_selection.size() == 1;
+
+    if (!first)
+        m_title->setText(tr("Ничего не выделено"));
+    else if (single)
+        m_title->setText(first->kind() == ReportObject::Kind::Band
+                             ? LayoutEditor::bandCaption(static_cast<ReportBand *>(first)->type())
+                             : tr("Объект: %1").arg(first->className()));
+    else
+        m_title->setText(tr("Выделено объектов: %1").arg(m_selection.size()));
+
+    m_name->setEnabled(single);
+    m_name->setText(single ? first->name() : QString());
+
+    m_geometryGroup->setEnabled(first != nullptr);
+    if (first) {
+        const QRectF mm = LayoutEditor::rectMm(*first);
+        m_x->setValue(mm.x());
+        m_y->setValue(mm.y());
+        m_width->setValue(mm.width());
+        m_height->setValue(mm.height());
+        // A band stands where the page puts it; only its height is its own.
+        const bool band = first->kind() == ReportObject::Kind::Band;
+        m_x->setEnabled(!band);
+        m_y->setEnabled(!band);
+        m_width->setEnabled(!band);
+    }
+
+    m_memoGroup->setVisible(!memoList.isEmpty());
+    if (!memoList.isEmpty()) {
+        const ReportMemo *m = memoList.front();
+        m_text->setEnabled(memoList.size() == 1);
+        if (m_text->toPlainText() != m->text)
+            m_text->setPlainText(memoList.size() == 1 ? m->text : QString());
+        m_font->setCurrentFont(QFont(m->font.family));
+        m_font->setEditText(m->font.family);   // the layout's name, even where a substitute is installed
+        m_size->setValue(m->font.pointSize);
+        m_bold->setChecked(m->font.bold);
+        m_italic->setChecked(m->font.italic);
+        m_underline->setChecked(m->font.underline);
+        m_hAlign->setCurrentIndex(int(m->hAlign));
+        m_vAlign->setCurrentIndex(int(m->vAlign));
+        m_wrap->setChecked(m->wordWrap);
+    }
+
+    const bool bandSelected = single && first->kind() == ReportObject::Kind::Band;
+    m_bandGroup->setVisible(bandSelected);
+    if (bandSelected) {
+        const auto *b = static_cast<const ReportBand *>(first);
+        m_bandType->setText(LayoutEditor::bandCaption(b->type()));
+        m_dataSet->setText(b->dataSetName);
+        m_dataSet->setEnabled(b->type() == ReportBand::Type::MasterData);
+        m_stretch->setChecked(b->stretch);
+    }
+    m_updating = false;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "report/ReportBand.h"
+#include "report/ui/MemoStyle.h"
+#include "report/ui/PageSetup.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QUndoStack>
+
+#include <functional>
+
+class Report;
+class ReportMemo;
+class ReportObject;
+class ReportPage;
+
+// The designer's rules, apart from its window: every change of the layout is an
+// undo command on the model, so the window and tests drive the same operations.
+// Geometry comes in millimetres and is stored in layout units.
+class LayoutEditor : public QObject {
+    Q_OBJECT
+public:
+    enum class Field { X, Y, Width, Height };
+
+    explicit LayoutEditor(Report &report, QObject *parent = nullptr);
+
+    Report &report() const { return m_report; }
+    QUndoStack &undoStack() { return m_undo; }
+    // True when something changed since loading or the last save.
+    bool isModified() const { return !m_undo.isClean(); }
+
+    // An object's rectangle in millimetres, relative to its parent.
+    static QRectF rectMm(const ReportObject &object);
+
+    // --- Geometry -----------------------------------------------------------
+    // Dragging with the mouse: the objects move by `deltaMm`, rounded to 0.1 mm.
+    void moveBy(const QList<ReportObject *> &objects, QPointF deltaMm);
+    // Arrow keys: moves (or, with `resize`, grows) the objects; repeated nudges of
+    // the same objects are one step of the undo history.
+    void nudge(const QList<ReportObject *> &objects, double dxMm, double dyMm, bool resize = false);
+    // Sets one coordinate of every object (the property panel).
+    void setField(const QList<ReportObject *> &objects, Field field, double mm);
+    // Resizing with the mouse: the new rectangle, relative to the parent, rounded to 0.1 mm.
+    void setRectMm(ReportObject *object, const QRectF &mm);
+
+    // --- Properties ---------------------------------------------------------
+    // Applies `edit` to the style of every memo; `typing` merges successive edits
+    // of one memo's text into one undo step.
+    void changeMemos(const QList<ReportMemo *> &memos, const QString &what,
+                     const std::function<void(MemoStyle &)> &edit, bool typing = false);
+    // False (and nothing changes) when the name is empty or another object has it.
+    bool rename(ReportObject *object, const QString &name);
+    void setBandData(ReportBand *band, const QString &dataSetName, bool stretch);
+    void setPageSetup(ReportPage *page, const PageSetup &setup);
+
+    // --- Structure ----------------------------------------------------------
+    // A new memo (Arial 10 pt) in a page or a band, at `posMm` relative to it.
+    ReportMemo *addMemo(ReportObject *container, QPointF posMm);
+    // A new band after `after` (or after the page's last band).
+    ReportBand *addBand(ReportPage *page, ReportBand::Type type, ReportBand *after = nullptr);
+    // Copies of the objects: memos, lines and pictures shifted by 5 mm, bands
+    // (with their contents) right after their originals. Returns the copies.
+    QList<ReportObject *> duplicate(const QList<ReportObject *> &objects);
+    // Pages are never removed here; objects inside removed bands go with them.
+    void remove(const QList<ReportObject *> &objects);
+
+    // A name no object of the report has: prefix followed by the lowest free number.
+    QString uniqueName(const QString &prefix) const;
+    static QString namePrefix(ReportBand::Type type);
+    // The band type as the designer names it to the user ("Данные", "Подвал страницы", ...).
+    static QString bandCaption(ReportBand::Type type);
+
+    // Writes the layout; on success the editor counts as unmodified.
+    bool save(const QString &path, QString *error);
+
+signals:
+    // The model changed (an edit, undo or redo).
+    void changed();
+
+private:
+    void pushGeometry(const QString &what, const QList<ReportObject *> &objects,
+                      const std::function<QRectF(const ReportObject &)> &newRect, bool nudge);
+
+    Report &m_report;
+    QUndoStack m_undo;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+class QSettings;
+
+// Per-printer shift of everything printed, in millimetres (x to the right, y down),
+// kept in the per-user settings store, so one layout serves several printers whose
+// paper feed differs. A printer never calibrated has no shift.
+class PrinterOffsets {
+public:
+    // Uses the application's per-user settings unless `settings` is given (not owned).
+    explicit PrinterOffsets(QSettings *settings = nullptr);
+    ~PrinterOffsets();
+
+    QPointF offsetMm(const QString &printerName) const;
+    void setOffsetMm(const QString &printerName, QPointF offsetMm);
+
+private:
+    static QString key(const QString &printerName);
+
+    QSettings *m_settings;
+    bool m_owned;
+};

@@ -1,0 +1,376 @@
+#include "SampleLayout.h"
+
+#include "core/ScriptedPrompter.h"
+#include "report/ui/DesignerObjectItem.h"
+#include "report/ui/DesignerPropertyPanel.h"
+#include "report/ui/DesignerScene.h"
+#include "report/ui/DesignerView.h"
+#include "report/ui/LayoutEditor.h"
+#include "report/ui/ReportDesignerDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using ReportUnits::fromMm;
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ReportMemo *memoNamed(Report &report, const QString &name)
+{
+    return static_cast<ReportMemo *>(report.findObject(name));
+}
+} // namespace
+
+class TestReportDesigner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void nudgesMoveAndResizeInSteps_data();
+    void nudgesMoveAndResizeInSteps();
+    void draggingMovesByWholeTenths();
+    void bandsKeepTheirPlace();
+    void structureEditsUndoToTheSameLayout();
+    void renameRefusesTakenNames();
+    void keysInTheViewMoveTheSelection();
+    void mouseDragInTheView();
+    void panelEditsTheSelectedMemos();
+    void savingWritesTheLayoutFile();
+    void unsavedChangesAreDropped_data();
+    void unsavedChangesAreDropped();
+    void screenshot();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    Report m_report;
+};
+
+void TestReportDesigner::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("Диплом.fr3"));
+    QFile::remove(m_path);
+    buildSampleLayout(m_report);
+    QVERIFY(m_report.save(m_path));
+    QVERIFY(m_report.load(m_path).ok());
+}
+
+void TestReportDesigner::nudgesMoveAndResizeInSteps_data()
+{
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QRectF>("expectedMm");     // FIO starts at 40, 100, 120 x 14 mm
+
+    QTest::newRow("right 0.1 mm") << 0.1 << 0.0 << false << QRectF(40.3, 100, 120, 14);
+    QTest::newRow("up 1 mm") << 0.0 << -1.0 << false << QRectF(40, 97, 120, 14);
+    QTest::newRow("wider 0.1 mm") << 0.1 << 0.0 << true << QRectF(40, 100, 120.3, 14);
+    QTest::newRow("lower 1 mm") << 0.0 << -1.0 << true << QRectF(40, 100, 120, 11);
+}
+
+void TestReportDesigner::nudgesMoveAndResizeInSteps()
+{
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    QFETCH(bool, resize);
+    QFETCH(QRectF, expectedMm);
+
+    LayoutEditor editor(m_report);
+    ReportMemo *fio = memoNamed(m_report, QStringLiteral("FIO"));
+    const QRectF before = fio->rect();
+    for (int i = 0; i < 3; ++i)
+        editor.nudge({fio}, dx, dy, resize);
+
+    const QRectF mm = LayoutEditor::rectMm(*fio);
+    QVERIFY(qAbs(mm.x() - expectedMm.x()) < 1e-9);
+    QVERIFY(qAbs(mm.y() - expectedMm.y()) < 1e-9);
+    QVERIFY(qAbs(mm.width() - expectedMm.width()) < 1e-9);
+    QVERIFY(qAbs(mm.height() - expectedMm.height()) < 1e-9);
+    // Three key presses are one step to undo.
+    QCOMPARE(editor.undoStack().count(), 1);
+    QVERIFY(editor.isModified());
+    editor.undoStack().undo();
+    QCOMPARE(fio->rect(), before);
+    QVERIFY(!editor.isModified());
+}
+
+void TestReportDesigner::draggingMovesByWholeTenths()
+{
+    LayoutEditor editor(m_report);
+    ReportMemo *number = memoNamed(m_report, QStringLiteral("Number"));
+    ReportMemo *date = memoNamed(m_report, QStringLiteral("IssueDate"));
+    editor.moveBy({number, date}, QPointF(10.04, -2.96));
+    QCOMPARE(number->left(), fromMm(20) + fromMm(10.0));
+    QCOMPARE(number->top(), fromMm(60) + fromMm(-3.0));
+    QCOMPARE(date->left(), fromMm(110) + fromMm(10.0));
+    // Two nudges after a drag stay a separate step.
+    editor.nudge({number, date}, 0.1, 0);
+    QCOMPARE(editor.undoStack().count(), 2);
+    editor.undoStack().undo();
+    editor.undoStack().undo();
+    QCOMPARE(number->left(), fromMm(20));
+    QCOMPARE(date->top(), fromMm(60));
+}
+
+void TestReportDesigner::bandsKeepTheirPlace()
+{
+    LayoutEditor editor(m_report);
+    auto *band = static_cast<ReportBand *>(m_report.findObject(QStringLiteral("Disciplines")));
+    const QRectF before = band->rect();
+    editor.nudge({band}, 5, 5);
+    QCOMPARE(band->rect(), before);
+    QCOMPARE(editor.undoStack().count(), 0);
+    editor.nudge({band}, 5, 2, true);
+    QCOMPARE(band->width(), before.width());
+    QCOMPARE(band->height(), before.height() + fromMm(2));
+    // No height below zero.
+    editor.setField({band}, LayoutEditor::Field::Height, -4);
+    QCOMPARE(band->height(), 0.0);
+}
+
+void TestReportDesigner::structureEditsUndoToTheSameLayout()
+{
+    LayoutEditor editor(m_report);
+    const QByteArray original = m_report.toXml();
+    ReportPage *first = m_report.page(0);
+    auto *band = static_cast<ReportBand *>(m_report.findObject(QStringLiteral("Disciplines")));
+
+    ReportMemo *added = editor.addMemo(first, QPointF(12.34, 50));
+    QCOMPARE(added->name(), QStringLiteral("Memo1"));
+    QCOMPARE(added->font, ReportFont{});    // Arial 10 pt
+    QCOMPARE(added->left(), fromMm(12.3));
+
+    const QList<ReportObject *> copies = editor.duplicate({band});
+    QCOMPARE(copies.size(), 1);
+    auto *copy = static_cast<ReportBand *>(copies.front());
+    QCOMPARE(copy->type(), ReportBand::Type::MasterData);
+    QCOMPARE(copy->dataSetName, band->dataSetName);
+    QCOMPARE(first->children()[2].get(), copy);     // right after the original
+    QCOMPARE(copy->children().size(), size_t(2));
+    // Every object of the copy is named anew, so names stay unique.
+    QCOMPARE(copy->name(), QStringLiteral("MasterData1"));
+    QVERIFY(copy->children()[0]->name() != QStringLiteral("DiscName"));
+    QCOMPARE(m_report.findObject(copy->children()[1]->name()), copy->children()[1].get());
+
+    ReportBand *footer = editor.addBand(first, ReportBand::Type::PageFooter, band);
+    QCOMPARE(first->children()[2].get(), footer);
+
+    editor.remove({band, band->children()[0].get(), memoNamed(m_report, QStringLiteral("FIO"))});
+    QVERIFY(!m_report.findObject(QStringLiteral("Disciplines")));
+    QVERIFY(!m_report.findObject(QStringLiteral("DiscName")));
+    QVERIFY(!m_report.findObject(QStringLiteral("FIO")));
+
+    const QByteArray edited = m_report.toXml();
+    while (editor.undoStack().canUndo())
+        editor.undoStack().undo();
+    QCOMPARE(m_report.toXml(), original);
+    while (editor.undoStack().canRedo())
+        editor.undoStack().redo();
+    QCOMPARE(m_report.toXml(), edited);
+}
+
+void TestReportDesigner::renameRefusesTakenNames()
+{
+    LayoutEditor editor(m_report);
+    ReportMemo *fio = memoNamed(m_report, QStringLiteral("FIO"));
+    QVERIFY(!editor.rename(fio, QStringLiteral("Number")));
+    QVERIFY(!editor.rename(fio, QStringLiteral("  ")));
+    QCOMPARE(fio->name(), QStringLiteral("FIO"));
+    QVERIFY(editor.rename(fio, QStringLiteral(" ФИО ")));
+    QCOMPARE(fio->name(), QStringLiteral("ФИО"));
+    editor.undoStack().undo();
+    QCOMPARE(fio->name(), QStringLiteral("FIO"));
+}
+
+void TestReportDesigner::keysInTheViewMoveTheSelection()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    Report &working = dialog.editor().report();
+    ReportMemo *fio = memoNamed(working, QStringLiteral("FIO"));
+    dialog.scene().selectObjects({fio});
+
+    QTest::keyClick(&dialog.view(), Qt::Key_Right);
+    QCOMPARE(fio->left(), fromMm(40) + fromMm(0.1));
+    QTest::keyClick(&dialog.view(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(fio->top(), fromMm(100) + fromMm(1));
+    QTest::keyClick(&dialog.view(), Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(fio->width(), fromMm(120) - fromMm(0.1));
+    // The scene follows the model, and the panel shows the new place.
+    QCOMPARE(dialog.scene().itemFor(fio)->pos().y(), dialog.scene().itemFor(fio)->modelPos().y());
+    QCOMPARE(dialog.panel().geometryBox(LayoutEditor::Field::Y)->value(), 101.0);
+    // The program's report is untouched until saved.
+    QCOMPARE(memoNamed(m_report, QStringLiteral("FIO"))->left(), fromMm(40));
+
+    dialog.action(QStringLiteral("Удалить"))->trigger();
+    QVERIFY(!working.findObject(QStringLiteral("FIO")));
+    QVERIFY(dialog.scene().selectedObjects().isEmpty());
+    dialog.action(QStringLiteral("Отменить"))->trigger();
+    QVERIFY(working.findObject(QStringLiteral("FIO")));
+}
+
+void TestReportDesigner::mouseDragInTheView()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ReportMemo *number = memoNamed(dialog.editor().report(), QStringLiteral("Number"));
+    DesignerObjectItem *item = dialog.scene().itemFor(number);
+    DesignerView &view = dialog.view();
+    view.setZoom(1.0);
+    view.ensureVisible(item);
+    QWidget *viewport = view.viewport();
+
+    const QPoint start = view.mapFromScene(item->mapToScene(QPointF(20, 10)));
+    const QPointF perMm = QPointF(view.transform().m11(), view.transform().m22()) * fromMm(1);
+    const QPoint end = start + QPoint(qRound(perMm.x() * 10), qRound(perMm.y() * 5));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 5; ++i) {
+        QMouseEvent move(QEvent::MouseMove, start + (end - start) * i / 5, viewport->mapToGlobal(start + (end - start) * i / 5),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+
+    const QRectF mm = LayoutEditor::rectMm(*number);
+    QVERIFY2(qAbs(mm.x() - 30) <= 0.15 && qAbs(mm.y() - 65) <= 0.15,
+             qPrintable(QStringLiteral("%1, %2").arg(mm.x()).arg(mm.y())));
+    // Whole tenths of a millimetre, whatever the zoom made of the mouse's pixels.
+    QCOMPARE(qRound(mm.x() * 10) / 10.0, std::round(mm.x() * 1e6) / 1e6);
+    QCOMPARE(dialog.editor().undoStack().count(), 1);
+}
+
+void TestReportDesigner::panelEditsTheSelectedMemos()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    Report &working = dialog.editor().report();
+    ReportMemo *number = memoNamed(working, QStringLiteral("Number"));
+    ReportMemo *date = memoNamed(working, QStringLiteral("IssueDate"));
+    DesignerPropertyPanel &panel = dialog.panel();
+    const MemoStyle numberBefore = MemoStyle::of(*number);
+
+    dialog.scene().selectObjects({number, date});
+    QVERIFY(!panel.textEdit()->isEnabled());    // one text for several memos makes no sense
+    panel.sizeBox()->setValue(9.5);
+    panel.boldButton()->click();
+    panel.hAlignBox()->setCurrentIndex(2);
+    panel.wordWrapBox()->setChecked(false);
+    panel.geometryBox(LayoutEditor::Field::X)->setValue(15.5);
+    for (ReportMemo *m : {number, date}) {
+        QCOMPARE(m->font.pointSize, 9.5);
+        QVERIFY(m->font.bold);
+        QCOMPARE(m->hAlign, ReportMemo::HAlign::Right);
+        QVERIFY(!m->wordWrap);
+        QCOMPARE(m->left(), fromMm(15.5));
+    }
+
+    dialog.scene().selectObjects({number});
+    QVERIFY(panel.textEdit()->isEnabled());
+    panel.textEdit()->moveCursor(QTextCursor::End);
+    panel.textEdit()->insertPlainText(QStringLiteral(" серия"));
+    panel.textEdit()->insertPlainText(QStringLiteral(" АБ"));
+    QCOMPARE(number->text, QStringLiteral("[Student.\"Диплом_номер\"] серия АБ"));
+    const int steps = dialog.editor().undoStack().count();
+    QCOMPARE(steps, 6);     // size, bold, alignment, wrap, X, and the typing as one step
+
+    while (dialog.editor().undoStack().canUndo())
+        dialog.editor().undoStack().undo();
+    QCOMPARE(MemoStyle::of(*number), numberBefore);
+    QCOMPARE(number->left(), fromMm(20));
+    QCOMPARE(panel.sizeBox()->value(), numberBefore.font.pointSize);
+}
+
+void TestReportDesigner::savingWritesTheLayoutFile()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    ReportMemo *fio = memoNamed(dialog.editor().report(), QStringLiteral("FIO"));
+    dialog.editor().nudge({fio}, 1, 0);
+    QVERIFY(dialog.windowTitle().endsWith(QStringLiteral("*")));
+    dialog.action(QStringLiteral("Сохранить"))->trigger();
+    QVERIFY(prompter.messages().isEmpty());
+    QVERIFY(!dialog.editor().isModified());
+    QVERIFY(!dialog.windowTitle().endsWith(QStringLiteral("*")));
+
+    Report reread;
+    QVERIFY(reread.load(m_path).ok());
+    QCOMPARE(memoNamed(reread, QStringLiteral("FIO"))->left(), fromMm(41));
+    // The program's report follows the saved file.
+    QCOMPARE(memoNamed(m_report, QStringLiteral("FIO"))->left(), fromMm(41));
+    QCOMPARE(m_report.fileName(), m_path);
+
+    // Closing after saving asks nothing.
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.reject();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(prompter.questions().isEmpty());
+}
+
+void TestReportDesigner::unsavedChangesAreDropped_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("fileChanged");
+    QTest::newRow("Нет drops the change") << int(QMessageBox::No) << true << false;
+    QTest::newRow("Отмена keeps the window") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("Да saves, then closes") << int(QMessageBox::Yes) << true << true;
+}
+
+void TestReportDesigner::unsavedChangesAreDropped()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, fileChanged);
+
+    const QByteArray before = fileBytes(m_path);
+    const QByteArray reportBefore = m_report.toXml();
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::StandardButton(answer));
+    ReportDesignerDialog dialog(m_report, prompter);
+    dialog.editor().changeMemos({memoNamed(dialog.editor().report(), QStringLiteral("Number"))}, QStringLiteral("Текст"),
+                                [](MemoStyle &s) { s.text = QStringLiteral("изменено"); });
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.reject();
+
+    QCOMPARE(prompter.questions().size(), 1);
+    QCOMPARE(prompter.questions().front().text, QStringLiteral("Сохранить изменения в макете?"));
+    QCOMPARE(finished.count(), closes ? 1 : 0);
+    QCOMPARE(fileBytes(m_path) != before, fileChanged);
+    QCOMPARE(m_report.toXml() != reportBefore, fileChanged);
+    QCOMPARE(memoNamed(m_report, QStringLiteral("Number"))->text == QStringLiteral("изменено"), fileChanged);
+}
+
+// Under Xvfb, with GRADIX_SCREENSHOT_DIR set, writes what a user sees.
+void TestReportDesigner::screenshot()
+{
+    const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("GRADIX_SCREENSHOT_DIR not set");
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.scene().selectObjects({dialog.editor().report().findObject(QStringLiteral("FIO"))});
+    dialog.view().setZoom(0.75);
+    QTest::qWait(200);
+    QVERIFY(dialog.grab().save(dir + QStringLiteral("/designer.png")));
+}
+
+QTEST_MAIN(TestReportDesigner)
+#include "test_report_designer.moc"
