@@ -1,0 +1,319 @@
+#include "report/ui/ReportPreviewDialog.h"
+
+#include "core/Prompter.h"
+#include "report/PdfExporter.h"
+#include "report/PreparedDocument.h"
+#include "report/Report.h"
+#include "report/ui/PreviewPageWidget.h"
+#include "report/ui/PrinterOffsetDialog.h"
+#include "report/ui/PrinterOffsets.h"
+#include "report/ui/ReportPrintJob.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+// Zoom choices of the drop-down: a factor, or one of the fitting modes.
+struct ZoomChoice {
+    const char *caption;
+    double factor;      // 0 for a fitting mode
+    PreviewNavigator::ZoomMode mode;
+};
+const ZoomChoice zoomChoices[] = {
+    {"Страница целиком", 0, PreviewNavigator::ZoomMode::WholePage},
+    {"По ширине страницы", 0, PreviewNavigator::ZoomMode::PageWidth},
+    {"50 %", 0.5, PreviewNavigator::ZoomMode::Factor},
+    {"75 %", 0.75, PreviewNavigator::ZoomMode::Factor},
+    {"100 %", 1.0, PreviewNavigator::ZoomMode::Factor},
+    {"150 %", 1.5, PreviewNavigator::ZoomMode::Factor},
+    {"200 %", 2.0, PreviewNavigator::ZoomMode::Factor},
+};
+} // namespace
+
+ReportPreviewDialog::ReportPreviewDialog(Report &report, PrinterOffsets &offsets, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_report(report), m_offsets(offsets), m_prompter(prompter),
+      m_search(report.preparedDocument())
+{
+    setWindowTitle(report.name.isEmpty() ? tr("Предварительный просмотр") : report.name);
+    m_page = new PreviewPageWidget;
+    m_scroll = new QScrollArea;
+    m_scroll->setWidget(m_page);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_status = new QLabel;
+    auto *status = new QStatusBar;
+    status->addWidget(m_status, 1);
+
+    QWidget *tools = buildToolBar();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tools);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(status);
+
+    connect(&m_navigator, &PreviewNavigator::changed, this, &ReportPreviewDialog::refresh);
+    m_navigator.setPageCount(int(report.preparedDocument().pages.size()));
+    setSizeGripEnabled(true);
+    resize(1100, 850);
+    refresh();
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+QWidget *ReportPreviewDialog::buildToolBar()
+{
+    auto *bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto make = [this](const QString &caption, const QKeySequence &key, auto slot) {
+        auto *a = new QAction(caption, this);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        m_actions.append(a);
+        return a;
+    };
+
+    QAction *printAction = make(tr("Печать"), QKeySequence::Print, [this] { print(); });
+    bar->addAction(printAction);
+    // Printing options: page set-up, the printer's offset, a proof with the blank.
+    auto *options = new QMenu(this);
+    options->addAction(make(tr("Параметры страницы…"), {}, [this] { pageSetup(); }));
+    options->addAction(make(tr("Смещение печати…"), {}, [this] { printerOffset(); }));
+    m_printBackground = make(tr("Печатать с фоном бланка (пробный оттиск)"), {}, [] {});
+    m_printBackground->setCheckable(true);
+    options->addAction(m_printBackground);
+    auto *optionsButton = new QToolButton;
+    optionsButton->setText(tr("Настройка печати"));
+    optionsButton->setMenu(options);
+    optionsButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(optionsButton);
+    bar->addAction(make(tr("Сохранить в PDF…"), QKeySequence::Save, [this] { savePdf(); }));
+    bar->addSeparator();
+
+    bar->addAction(make(tr("Первая страница"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_navigator.firstPage(); }));
+    bar->addAction(make(tr("Предыдущая страница"), QKeySequence(Qt::Key_PageUp), [this] { m_navigator.previousPage(); }));
+    m_pageBox = new QSpinBox;
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setToolTip(tr("Номер страницы"));
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { m_navigator.setCurrentPage(v - 1); });
+    bar->addWidget(m_pageBox);
+    m_pageCountLabel = new QLabel;
+    m_pageCountLabel->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(m_pageCountLabel);
+    bar->addAction(make(tr("Следующая страница"), QKeySequence(Qt::Key_PageDown), [this] { m_navigator.nextPage(); }));
+    bar->addAction(make(tr("Последняя страница"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { m_navigator.lastPage(); }));
+    bar->addSeparator();
+
+    bar->addAction(make(tr("Уменьшить"), QKeySequence::ZoomOut, [this] { m_navigator.zoomOut(); }));
+    m_zoomBox = new QComboBox;
+    m_zoomBox->setEditable(false);
+    for (const ZoomChoice &z : zoomChoices)
+        m_zoomBox->addItem(QString::fromUtf8(z.caption));
+    m_zoomBox->setMinimumContentsLength(16);
+    connect(m_zoomBox, &QComboBox::activated, this, &ReportPreviewDialog::zoomChosen);
+    bar->addWidget(m_zoomBox);
+    bar->addAction(make(tr("Увеличить"), QKeySequence::ZoomIn, [this] { m_navigator.zoomIn(); }));
+    // The drop-down's entries, also as commands of their own.
+    make(tr("Страница целиком"), {}, [this] { m_navigator.setZoomMode(PreviewNavigator::ZoomMode::WholePage); });
+    make(tr("По ширине страницы"), {}, [this] { m_navigator.setZoomMode(PreviewNavigator::ZoomMode::PageWidth); });
+    make(tr("100 %"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_navigator.setZoomFactor(1.0); });
+    bar->addSeparator();
+
+    m_showBackground = make(tr("Фон бланка"), {}, [this] { refresh(); });
+    m_showBackground->setCheckable(true);
+    m_showBackground->setChecked(true);
+    m_showBackground->setToolTip(tr("Показывать отсканированный бланк (на печать не выводится)"));
+    bar->addAction(m_showBackground);
+    bar->addSeparator();
+
+    m_find = new QLineEdit;
+    m_find->setPlaceholderText(tr("Найти текст"));
+    m_find->setClearButtonEnabled(true);
+    m_find->setMaximumWidth(200);
+    connect(m_find, &QLineEdit::returnPressed, this, &ReportPreviewDialog::findNext);
+    bar->addWidget(m_find);
+    bar->addAction(make(tr("Найти далее"), QKeySequence::FindNext, [this] { findNext(); }));
+    make(tr("Найти"), QKeySequence::Find, [this] { m_find->setFocus(); m_find->selectAll(); });
+    bar->addSeparator();
+    bar->addAction(make(tr("Закрыть"), {}, [this] { reject(); }));
+    return bar;
+}
+
+QAction *ReportPreviewDialog::action(const QString &caption) const
+{
+    for (QAction *a : m_actions) {
+        if (a->text() == caption)
+            return a;
+    }
+    return nullptr;
+}
+
+void ReportPreviewDialog::refresh()
+{
+    const PreparedDocument &doc = m_report.preparedDocument();
+    const int count = int(doc.pages.size());
+    const int current = m_navigator.currentPage();
+    const PreparedPage *page = count > 0 ? &doc.pages[current] : nullptr;
+    if (page)
+        m_navigator.setCurrentSheet(page->sizeMm);
+    const double zoom = page ? m_navigator.effectiveZoom(page->sizeMm) : 1.0;
+    m_page->setPage(page, zoom, m_showBackground->isChecked());
+    const PreviewSearch::Hit &hit = m_search.lastHit();
+    m_page->setHighlight(hit.found() && hit.page == current ? hit.boxMm : QRectF());
+
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(count > 0 ? 1 : 0, std::max(count, 0));
+        m_pageBox->setValue(count > 0 ? current + 1 : 0);
+    }
+    m_pageBox->setEnabled(count > 1);
+    m_pageCountLabel->setText(tr("из %1").arg(count));
+    action(tr("Первая страница"))->setEnabled(m_navigator.canGoBack());
+    action(tr("Предыдущая страница"))->setEnabled(m_navigator.canGoBack());
+    action(tr("Следующая страница"))->setEnabled(m_navigator.canGoForward());
+    action(tr("Последняя страница"))->setEnabled(m_navigator.canGoForward());
+    action(tr("Печать"))->setEnabled(count > 0);
+    action(tr("Сохранить в PDF…"))->setEnabled(count > 0);
+
+    // The drop-down names the mode, or the factor shown.
+    int zoomIndex = -1;
+    for (int i = 0; i < int(std::size(zoomChoices)); ++i) {
+        const ZoomChoice &z = zoomChoices[i];
+        if (m_navigator.zoomMode() != PreviewNavigator::ZoomMode::Factor ? z.mode == m_navigator.zoomMode()
+                                                                          : std::abs(z.factor - zoom) < 1e-6)
+            zoomIndex = i;
+    }
+    if (zoomIndex < 0) {
+        m_zoomBox->setCurrentIndex(-1);
+        m_zoomBox->setPlaceholderText(QStringLiteral("%1 %").arg(std::lround(zoom * 100)));
+    } else {
+        m_zoomBox->setCurrentIndex(zoomIndex);
+    }
+
+    m_status->setText(count > 0 ? tr("Страница %1 из %2    Масштаб %3 %").arg(current + 1).arg(count).arg(std::lround(zoom * 100))
+                                : tr("Нет подготовленных страниц"));
+}
+
+void ReportPreviewDialog::zoomChosen(int index)
+{
+    if (index < 0 || index >= int(std::size(zoomChoices)))
+        return;
+    const ZoomChoice &z = zoomChoices[index];
+    if (z.mode == PreviewNavigator::ZoomMode::Factor)
+        m_navigator.setZoomFactor(z.factor);
+    else
+        m_navigator.setZoomMode(z.mode);
+}
+
+void ReportPreviewDialog::updateViewport()
+{
+    m_navigator.setViewport(QSizeF(m_scroll->viewport()->size()), m_page->pxPerMm());
+}
+
+void ReportPreviewDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    updateViewport();
+}
+
+void ReportPreviewDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    updateViewport();
+}
+
+QPrinter &ReportPreviewDialog::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);   // the system's default printer
+    return *m_printer;
+}
+
+void ReportPreviewDialog::print()
+{
+    QPrinter &p = printer();
+    QPrintDialog dialog(&p, this);
+    dialog.setWindowTitle(tr("Печать"));
+    dialog.setMinMax(1, std::max(1, m_navigator.pageCount()));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (p.printRange() == QPrinter::CurrentPage) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(m_navigator.currentPage() + 1, m_navigator.currentPage() + 1);
+    }
+    printTo(p);
+}
+
+bool ReportPreviewDialog::printTo(QPrinter &printer)
+{
+    ReportPrintJob::Options options;
+    options.title = m_report.name;
+    options.offsetMm = m_offsets.offsetMm(printer.printerName());
+    options.withBackground = m_printBackground->isChecked();
+    QString error;
+    if (!ReportPrintJob::print(m_report.preparedDocument(), printer, options, &error)) {
+        m_prompter.message(error);
+        return false;
+    }
+    return true;
+}
+
+void ReportPreviewDialog::pageSetup()
+{
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.setWindowTitle(tr("Параметры страницы"));
+    dialog.exec();
+}
+
+void ReportPreviewDialog::printerOffset()
+{
+    PrinterOffsetDialog dialog(m_offsets, printer().printerName(), this);
+    dialog.exec();
+}
+
+void ReportPreviewDialog::savePdf()
+{
+    const QString proposed = (m_report.name.isEmpty() ? tr("Документ") : m_report.name) + QStringLiteral(".pdf");
+    QString path = m_prompter.saveFileName(tr("Документ PDF (*.pdf)"), proposed);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    QString error;
+    if (!PdfExporter::exportToFile(m_report.preparedDocument(), path, m_report.name, &error))
+        m_prompter.message(error);
+}
+
+void ReportPreviewDialog::findNext()
+{
+    const PreviewSearch::Hit hit = m_search.next(m_find->text(), m_navigator.currentPage());
+    if (!hit.found()) {
+        refresh();
+        if (!m_find->text().isEmpty())
+            m_status->setText(tr("Текст «%1» не найден").arg(m_find->text()));
+        return;
+    }
+    m_navigator.setCurrentPage(hit.page);
+    refresh();
+    // Bring the hit into view.
+    const double scale = m_page->pxPerMm() * m_navigator.effectiveZoom(m_report.preparedDocument().pages[hit.page].sizeMm);
+    m_scroll->ensureVisible(int(12 + hit.boxMm.center().x() * scale), int(12 + hit.boxMm.center().y() * scale), 100, 100);
+}

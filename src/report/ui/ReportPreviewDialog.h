@@ -1,0 +1,77 @@
+#pragma once
+
+#include "report/ui/PreviewNavigator.h"
+#include "report/ui/PreviewSearch.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class PreviewPageWidget;
+class PrinterOffsets;
+class Prompter;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class Report;
+
+// The modal preview of a report's prepared pages: printing (with the printer's
+// offset), page set-up, zoom, page navigation, finding text and saving as PDF.
+// The prepared pages cannot be edited here. The scanned blank shows on screen
+// by a switch and prints only when a proof with it is asked for.
+class ReportPreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReportPreviewDialog(Report &report, PrinterOffsets &offsets, Prompter &prompter, QWidget *parent = nullptr);
+    ~ReportPreviewDialog() override;
+
+    PreviewNavigator &navigator() { return m_navigator; }
+    PreviewPageWidget &pageWidget() const { return *m_page; }
+    // Actions by their caption, for tests ("Печать", "Следующая страница", ...).
+    QAction *action(const QString &caption) const;
+    QSpinBox *pageBox() const { return m_pageBox; }
+    QLineEdit *findEdit() const { return m_find; }
+    QComboBox *zoomBox() const { return m_zoomBox; }
+
+    // Prints onto a printer set up by the caller, with that printer's offset.
+    bool printTo(QPrinter &printer);
+    // Where the last search stopped.
+    const PreviewSearch::Hit &lastHit() const { return m_search.lastHit(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildToolBar();
+    void refresh();
+    void updateViewport();
+    void print();
+    void pageSetup();
+    void printerOffset();
+    void savePdf();
+    void findNext();
+    void zoomChosen(int index);
+    QPrinter &printer();
+
+    Report &m_report;
+    PrinterOffsets &m_offsets;
+    Prompter &m_prompter;
+    PreviewNavigator m_navigator;
+    PreviewSearch m_search;
+    std::unique_ptr<QPrinter> m_printer;
+    QScrollArea *m_scroll;
+    PreviewPageWidget *m_page;
+    QSpinBox *m_pageBox;
+    QLabel *m_pageCountLabel;
+    QComboBox *m_zoomBox;
+    QLineEdit *m_find;
+    QLabel *m_status;
+    QAction *m_showBackground;
+    QAction *m_printBackground;
+    QList<QAction *> m_actions;
+};
