@@ -32,7 +32,7 @@ void PreviewPageWidget::setPage(const PreparedPage *page, double zoom, bool show
 void PreviewPageWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(128, 128, 128));
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (!m_page)
         return;
     const double scale = pxPerMm() * m_zoom;

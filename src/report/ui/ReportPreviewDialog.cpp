@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +68,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PrinterOffsets &offsets
     layout->addWidget(m_scroll, 1);
     layout->addWidget(status);
 
+    m_scroll->viewport()->installEventFilter(this);
     connect(&m_navigator, &PreviewNavigator::changed, this, &ReportPreviewDialog::refresh);
     m_navigator.setPageCount(int(report.preparedDocument().pages.size()));
     setSizeGripEnabled(true);
@@ -78,8 +80,13 @@ ReportPreviewDialog::~ReportPreviewDialog() = default;
 
 QWidget *ReportPreviewDialog::buildToolBar()
 {
-    auto *bar = new QToolBar;
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Two rows: printing and finding above, pages and zoom below.
+    auto *top = new QToolBar;
+    auto *bottom = new QToolBar;
+    for (QToolBar *bar : {top, bottom}) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setMovable(false);
+    }
     auto make = [this](const QString &caption, const QKeySequence &key, auto slot) {
         auto *a = new QAction(caption, this);
         if (!key.isEmpty())
@@ -91,7 +98,7 @@ QWidget *ReportPreviewDialog::buildToolBar()
     };
 
     QAction *printAction = make(tr("Печать"), QKeySequence::Print, [this] { print(); });
-    bar->addAction(printAction);
+    top->addAction(printAction);
     // Printing options: page set-up, the printer's offset, a proof with the blank.
     auto *options = new QMenu(this);
     options->addAction(make(tr("Параметры страницы…"), {}, [this] { pageSetup(); }));
@@ -103,57 +110,61 @@ QWidget *ReportPreviewDialog::buildToolBar()
     optionsButton->setText(tr("Настройка печати"));
     optionsButton->setMenu(options);
     optionsButton->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(optionsButton);
-    bar->addAction(make(tr("Сохранить в PDF…"), QKeySequence::Save, [this] { savePdf(); }));
-    bar->addSeparator();
-
-    bar->addAction(make(tr("Первая страница"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_navigator.firstPage(); }));
-    bar->addAction(make(tr("Предыдущая страница"), QKeySequence(Qt::Key_PageUp), [this] { m_navigator.previousPage(); }));
-    m_pageBox = new QSpinBox;
-    m_pageBox->setKeyboardTracking(false);
-    m_pageBox->setToolTip(tr("Номер страницы"));
-    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { m_navigator.setCurrentPage(v - 1); });
-    bar->addWidget(m_pageBox);
-    m_pageCountLabel = new QLabel;
-    m_pageCountLabel->setContentsMargins(4, 0, 4, 0);
-    bar->addWidget(m_pageCountLabel);
-    bar->addAction(make(tr("Следующая страница"), QKeySequence(Qt::Key_PageDown), [this] { m_navigator.nextPage(); }));
-    bar->addAction(make(tr("Последняя страница"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { m_navigator.lastPage(); }));
-    bar->addSeparator();
-
-    bar->addAction(make(tr("Уменьшить"), QKeySequence::ZoomOut, [this] { m_navigator.zoomOut(); }));
-    m_zoomBox = new QComboBox;
-    m_zoomBox->setEditable(false);
-    for (const ZoomChoice &z : zoomChoices)
-        m_zoomBox->addItem(QString::fromUtf8(z.caption));
-    m_zoomBox->setMinimumContentsLength(16);
-    connect(m_zoomBox, &QComboBox::activated, this, &ReportPreviewDialog::zoomChosen);
-    bar->addWidget(m_zoomBox);
-    bar->addAction(make(tr("Увеличить"), QKeySequence::ZoomIn, [this] { m_navigator.zoomIn(); }));
-    // The drop-down's entries, also as commands of their own.
-    make(tr("Страница целиком"), {}, [this] { m_navigator.setZoomMode(PreviewNavigator::ZoomMode::WholePage); });
-    make(tr("По ширине страницы"), {}, [this] { m_navigator.setZoomMode(PreviewNavigator::ZoomMode::PageWidth); });
-    make(tr("100 %"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_navigator.setZoomFactor(1.0); });
-    bar->addSeparator();
-
+    top->addWidget(optionsButton);
+    top->addAction(make(tr("Сохранить в PDF…"), QKeySequence::Save, [this] { savePdf(); }));
+    top->addSeparator();
     m_showBackground = make(tr("Фон бланка"), {}, [this] { refresh(); });
     m_showBackground->setCheckable(true);
     m_showBackground->setChecked(true);
     m_showBackground->setToolTip(tr("Показывать отсканированный бланк (на печать не выводится)"));
-    bar->addAction(m_showBackground);
-    bar->addSeparator();
-
+    top->addAction(m_showBackground);
+    top->addSeparator();
     m_find = new QLineEdit;
     m_find->setPlaceholderText(tr("Найти текст"));
     m_find->setClearButtonEnabled(true);
-    m_find->setMaximumWidth(200);
+    m_find->setMaximumWidth(220);
     connect(m_find, &QLineEdit::returnPressed, this, &ReportPreviewDialog::findNext);
-    bar->addWidget(m_find);
-    bar->addAction(make(tr("Найти далее"), QKeySequence::FindNext, [this] { findNext(); }));
+    top->addWidget(m_find);
+    top->addAction(make(tr("Найти далее"), QKeySequence::FindNext, [this] { findNext(); }));
     make(tr("Найти"), QKeySequence::Find, [this] { m_find->setFocus(); m_find->selectAll(); });
-    bar->addSeparator();
-    bar->addAction(make(tr("Закрыть"), {}, [this] { reject(); }));
-    return bar;
+    auto *spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    top->addWidget(spacer);
+    top->addAction(make(tr("Закрыть"), {}, [this] { reject(); }));
+
+    bottom->addAction(make(tr("Первая страница"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_navigator.firstPage(); }));
+    bottom->addAction(make(tr("Предыдущая страница"), QKeySequence(Qt::Key_PageUp), [this] { m_navigator.previousPage(); }));
+    m_pageBox = new QSpinBox;
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setToolTip(tr("Номер страницы"));
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { m_navigator.setCurrentPage(v - 1); });
+    bottom->addWidget(m_pageBox);
+    m_pageCountLabel = new QLabel;
+    m_pageCountLabel->setContentsMargins(4, 0, 4, 0);
+    bottom->addWidget(m_pageCountLabel);
+    bottom->addAction(make(tr("Следующая страница"), QKeySequence(Qt::Key_PageDown), [this] { m_navigator.nextPage(); }));
+    bottom->addAction(make(tr("Последняя страница"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { m_navigator.lastPage(); }));
+    bottom->addSeparator();
+    bottom->addAction(make(tr("Уменьшить"), QKeySequence::ZoomOut, [this] { m_navigator.zoomOut(); }));
+    m_zoomBox = new QComboBox;
+    for (const ZoomChoice &z : zoomChoices)
+        m_zoomBox->addItem(QString::fromUtf8(z.caption));
+    m_zoomBox->setMinimumContentsLength(16);
+    connect(m_zoomBox, &QComboBox::activated, this, &ReportPreviewDialog::zoomChosen);
+    bottom->addWidget(m_zoomBox);
+    bottom->addAction(make(tr("Увеличить"), QKeySequence::ZoomIn, [this] { m_navigator.zoomIn(); }));
+    // The drop-down's entries, also as commands of their own (shortcuts, tests).
+    make(tr("Страница целиком"), {}, [this] { m_navigator.setZoomMode(PreviewNavigator::ZoomMode::WholePage); });
+    make(tr("По ширине страницы"), {}, [this] { m_navigator.setZoomMode(PreviewNavigator::ZoomMode::PageWidth); });
+    make(tr("100 %"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_navigator.setZoomFactor(1.0); });
+
+    auto *bars = new QWidget;
+    auto *layout = new QVBoxLayout(bars);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(bottom);
+    return bars;
 }
 
 QAction *ReportPreviewDialog::action(const QString &caption) const
@@ -227,16 +238,12 @@ void ReportPreviewDialog::updateViewport()
     m_navigator.setViewport(QSizeF(m_scroll->viewport()->size()), m_page->pxPerMm());
 }
 
-void ReportPreviewDialog::resizeEvent(QResizeEvent *event)
+bool ReportPreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    updateViewport();
-}
-
-void ReportPreviewDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    updateViewport();
+    // The fitting zooms follow the room the page has, scroll bars included.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        updateViewport();
+    return QDialog::eventFilter(watched, event);
 }
 
 QPrinter &ReportPreviewDialog::printer()

@@ -43,8 +43,7 @@ public:
     const PreviewSearch::Hit &lastHit() const { return m_search.lastHit(); }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildToolBar();

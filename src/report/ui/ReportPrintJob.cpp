@@ -3,6 +3,7 @@
 #include "report/PreparedDocument.h"
 #include "report/ReportPainter.h"
 
+#include <QObject>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>

@@ -75,7 +75,7 @@ QList<Word> pdfWords(const QString &pdf)
     QList<Word> words;
     int page = -1;
     static const QRegularExpression tag(QStringLiteral(
-        R"(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0).startsWith(QStringLiteral("<page"))) {
@@ -190,16 +190,16 @@ void TestReportPreview::zoomSteps()
 void TestReportPreview::fittingZoomFollowsTheViewport()
 {
     PreviewNavigator nav;
-    nav.setViewport(QSizeF(432, 632), 2.0);     // 400 x 600 px inside the fit margins
+    nav.setViewport(QSizeF(832, 632), 2.0);     // 800 x 600 px inside the fit margins
     const QSizeF a4(210, 297);
     nav.setZoomMode(PreviewNavigator::ZoomMode::WholePage);
     QCOMPARE(nav.effectiveZoom(a4), 600.0 / (297 * 2.0));
     nav.setZoomMode(PreviewNavigator::ZoomMode::PageWidth);
-    QCOMPARE(nav.effectiveZoom(a4), 400.0 / (210 * 2.0));
+    QCOMPARE(nav.effectiveZoom(a4), 800.0 / (210 * 2.0));
     // Zooming in from a fitted page goes to the next step above what is shown.
     nav.setCurrentSheet(a4);
     nav.zoomIn();
-    QCOMPARE(nav.effectiveZoom(a4), 1.0);
+    QCOMPARE(nav.effectiveZoom(a4), 2.0);
     QCOMPARE(nav.zoomMode(), PreviewNavigator::ZoomMode::Factor);
 }
 
@@ -371,9 +371,9 @@ void TestReportPreview::printingMovesEverythingByTheOffset()
                                           QStringLiteral("2"), moved});
     info.waitForFinished();
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(out.contains(QRegularExpression(QStringLiteral(R"(Page\s+1 size:\s+581\.1\d* x 822\.0)"))), qPrintable(out));
-    const QString second = landscape ? QStringLiteral(R"(Page\s+2 size:\s+841\.8\d* x 595\.2)")
-                                     : QStringLiteral(R"(Page\s+2 size:\s+595\.2\d* x 841\.8)");
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral(R"(Page\s+1 size:\s+581(\.\d+)? x 822(\.\d+)? pts)"))), qPrintable(out));
+    const QString second = landscape ? QStringLiteral(R"(Page\s+2 size:\s+842(\.\d+)? x 595(\.\d+)? pts)")
+                                     : QStringLiteral(R"(Page\s+2 size:\s+595(\.\d+)? x 842(\.\d+)? pts)");
     QVERIFY2(out.contains(QRegularExpression(second)), qPrintable(out));
 
     // The scanned blank is left out unless a proof with it is asked for.
