@@ -45,13 +45,14 @@ private slots:
     void bandsKeepTheirPlace();
     void structureEditsUndoToTheSameLayout();
     void renameRefusesTakenNames();
+    void pageSetupChangesTheSheet();
     void keysInTheViewMoveTheSelection();
     void mouseDragInTheView();
     void panelEditsTheSelectedMemos();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
     void unsavedChangesAreDropped();
-    void screenshot();
+    void windowPictures();
 
 private:
     QTemporaryDir m_dir;
@@ -194,6 +195,30 @@ void TestReportDesigner::renameRefusesTakenNames()
     QCOMPARE(fio->name(), QStringLiteral("ФИО"));
     editor.undoStack().undo();
     QCOMPARE(fio->name(), QStringLiteral("FIO"));
+}
+
+void TestReportDesigner::pageSetupChangesTheSheet()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    ReportPage *second = dialog.editor().report().page(1);
+    PageSetup setup;
+    setup.paperSizeMm = QSizeF(297, 420);
+    setup.orientation = ReportPage::Orientation::Landscape;
+    setup.marginsMm = QMarginsF(15, 12.5, 5, 7);
+    dialog.editor().setPageSetup(second, setup);
+    QCOMPARE(second->sheetSizeMm(), QSizeF(420, 297));
+    QCOMPARE(second->marginsMm, setup.marginsMm);
+    // Free-standing objects follow the new margins on screen.
+    const DesignerObjectItem *back = dialog.scene().itemFor(second->find(QStringLiteral("Back")));
+    QCOMPARE(back->pos(), QPointF(fromMm(15) + fromMm(10), fromMm(12.5) + fromMm(20)));
+    dialog.action(QStringLiteral("Отменить"))->trigger();
+    QCOMPARE(PageSetup::of(*second), PageSetup{});  // A4 portrait, 10 mm margins
+
+    QAction *background = dialog.action(QStringLiteral("Фон бланка"));
+    QVERIFY(background->isChecked());
+    background->trigger();
+    QVERIFY(!dialog.scene().showBackground());
 }
 
 void TestReportDesigner::keysInTheViewMoveTheSelection()
@@ -356,12 +381,12 @@ void TestReportDesigner::unsavedChangesAreDropped()
     QCOMPARE(memoNamed(m_report, QStringLiteral("Number"))->text == QStringLiteral("изменено"), fileChanged);
 }
 
-// Under Xvfb, with GRADIX_SCREENSHOT_DIR set, writes what a user sees.
-void TestReportDesigner::screenshot()
+// Under Xvfb, with GRADIX_SCREENSHOTS set, writes what a user sees.
+void TestReportDesigner::windowPictures()
 {
-    const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOT_DIR");
+    const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOTS");
     if (dir.isEmpty())
-        QSKIP("GRADIX_SCREENSHOT_DIR not set");
+        QSKIP("GRADIX_SCREENSHOTS not set");
     ScriptedPrompter prompter;
     ReportDesignerDialog dialog(m_report, prompter);
     dialog.show();

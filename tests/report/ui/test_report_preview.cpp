@@ -126,7 +126,7 @@ private slots:
     void printingFromThePreviewUsesThePrintersOffset();
     void prepareAndShowPreviewDiscardsEarlierPages();
     void savingAsPdf();
-    void screenshot();
+    void windowPictures();
 
 private:
     QTemporaryDir m_dir;
@@ -463,12 +463,12 @@ void TestReportPreview::savingAsPdf()
     QVERIFY(prompter.messages().isEmpty());
 }
 
-// Under Xvfb, with GRADIX_SCREENSHOT_DIR set, writes what a user sees.
-void TestReportPreview::screenshot()
+// Under Xvfb, with GRADIX_SCREENSHOTS set, writes what a user sees.
+void TestReportPreview::windowPictures()
 {
-    const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOT_DIR");
+    const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOTS");
     if (dir.isEmpty())
-        QSKIP("GRADIX_SCREENSHOT_DIR not set");
+        QSKIP("GRADIX_SCREENSHOTS not set");
     Report report;
     Disciplines disciplines;
     prepareSample(report, disciplines);
