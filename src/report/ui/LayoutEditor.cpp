@@ -6,7 +6,6 @@
 #include "report/ReportUnits.h"
 #include "report/ui/GeometryCommand.h"
 #include "report/ui/MemoStyleCommand.h"
-#include "report/ui/ReportObjectCloner.h"
 #include "report/ui/StructureCommand.h"
 #include "report/ui/ValueCommand.h"
 
@@ -168,11 +167,7 @@ void LayoutEditor::setPageSetup(ReportPage *page, const PageSetup &setup)
 
 QString LayoutEditor::uniqueName(const QString &prefix) const
 {
-    for (int n = 1;; ++n) {
-        const QString candidate = prefix + QString::number(n);
-        if (!m_report.findObject(candidate))
-            return candidate;
-    }
+    return m_report.uniqueName(prefix);
 }
 
 QString LayoutEditor::namePrefix(ReportBand::Type type)
@@ -258,7 +253,7 @@ QList<ReportObject *> LayoutEditor::duplicate(const QList<ReportObject *> &objec
             lastParent = src->parent();
             inserted = 0;
         }
-        std::unique_ptr<ReportObject> copy = ReportObjectCloner::clone(*src);
+        std::unique_ptr<ReportObject> copy = src->clone();
         if (!isBand(src))
             copy->setRect(src->rect().translated(fromMm(5), fromMm(5)));
         // Every object of the copy needs a name of its own.
