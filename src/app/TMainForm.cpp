@@ -307,6 +307,7 @@ void TMainForm::createDialogs()
     m_filePropForm = new TFilePropForm(this);
     m_wizardForm = new TWizardForm(this);
     m_referenceListForm = new TReferenceListForm(m_wizardForm);
+    m_referenceListForm->setMessageSink([this](const QString &text) { prompter().message(text); });
     m_wizardForm->setReferenceList(m_referenceListForm,
                                    [this](QDialog &dialog) { return dialogRunner().exec(dialog); });
 }

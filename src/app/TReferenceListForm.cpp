@@ -87,7 +87,7 @@ void TReferenceListForm::accept()
     grid->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
     if (row >= 0)
         grid->setCurrentCell(row, 1);
-    if (!m_filePath.isEmpty())
-        InstitutionNames::save(m_filePath, names());
+    if (!m_filePath.isEmpty() && !InstitutionNames::save(m_filePath, names()) && m_message)
+        m_message(QStringLiteral("Не удалось сохранить справочник в файл ") + m_filePath);
     QDialog::accept();
 }

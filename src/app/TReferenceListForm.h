@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QTableWidget;
 class QPushButton;
 
@@ -13,6 +15,8 @@ public:
     explicit TReferenceListForm(QWidget *parent = nullptr);
 
     void setFilePath(const QString &filePath) { m_filePath = filePath; }
+    // Tells the user when the list could not be kept.
+    void setMessageSink(std::function<void(const QString &)> sink) { m_message = std::move(sink); }
     // Loads the list from its file before the window is shown.
     void start();
     // The name of the selected row; empty without a selection.
@@ -27,4 +31,5 @@ public:
 
 private:
     QString m_filePath;
+    std::function<void(const QString &)> m_message;
 };

@@ -369,6 +369,20 @@ void TestJournalCommands::referenceListFillsInstitutionName()
     QTest::mouseClick(wizard.UzPickButton, Qt::LeftButton);
     QCOMPARE(kept, QStringList({"Колледж связи", "Технический колледж"}));
     QCOMPARE(wizard.UZMemo->toPlainText(), QString("Технический колледж"));
+
+    // A list that cannot be kept is reported; the chosen name is still taken.
+    const QString unwritable = p.files.filePath("нет такой папки/uz_names.ini");
+    p.form->referenceListForm()->setFilePath(unwritable);
+    p.dialogs.then([](QDialog &dialog) {
+        auto &list = static_cast<TReferenceListForm &>(dialog);
+        list.addRow("Колледж искусств");
+        list.grid->setCurrentCell(0, 1);
+        list.accept();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(wizard.UzPickButton, Qt::LeftButton);
+    QCOMPARE(p.prompter.messages(), QStringList({"Не удалось сохранить справочник в файл " + unwritable}));
+    QCOMPARE(wizard.UZMemo->toPlainText(), QString("Колледж искусств"));
 }
 
 // Writes pictures of the windows with a journal open into the folder that
