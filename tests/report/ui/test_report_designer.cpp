@@ -48,6 +48,7 @@ private slots:
     void pageSetupChangesTheSheet();
     void keysInTheViewMoveTheSelection();
     void mouseDragInTheView();
+    void gripResizesInTheView();
     void panelEditsTheSelectedMemos();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
@@ -278,6 +279,38 @@ void TestReportDesigner::mouseDragInTheView()
     // Whole tenths of a millimetre, whatever the zoom made of the mouse's pixels.
     QCOMPARE(qRound(mm.x() * 10) / 10.0, std::round(mm.x() * 1e6) / 1e6);
     QCOMPARE(dialog.editor().undoStack().count(), 1);
+}
+
+void TestReportDesigner::gripResizesInTheView()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ReportMemo *date = memoNamed(dialog.editor().report(), QStringLiteral("IssueDate"));
+    dialog.scene().selectObjects({date});
+    DesignerObjectItem *item = dialog.scene().itemFor(date);
+    DesignerView &view = dialog.view();
+    view.ensureVisible(item);
+    QWidget *viewport = view.viewport();
+
+    // The grip sits on the bottom-right corner: 70 x 7 mm.
+    const QPoint start = view.mapFromScene(item->mapToScene(QPointF(fromMm(70), fromMm(7))));
+    const double perMm = view.transform().m11() * fromMm(1);
+    const QPoint end = start + QPoint(qRound(perMm * -20), qRound(perMm * 3));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+
+    const QRectF mm = LayoutEditor::rectMm(*date);
+    // Within one screen pixel at 100 % (0.26 mm), in whole tenths.
+    QCOMPARE(std::round(mm.width() * 1e6) / 1e6, qRound(mm.width() * 10) / 10.0);
+    QVERIFY2(qAbs(mm.width() - 50) <= 0.3 && qAbs(mm.height() - 10) <= 0.3,
+             qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
+    QCOMPARE(mm.topLeft(), QPointF(110, 60));   // resizing leaves the corner where it was
+    dialog.action(QStringLiteral("Отменить"))->trigger();
+    QCOMPARE(LayoutEditor::rectMm(*date).size(), QSizeF(70, 7));
 }
 
 void TestReportDesigner::panelEditsTheSelectedMemos()
