@@ -1,4 +1,4 @@
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 
 #include <QtTest>
 
@@ -9,27 +9,9 @@ private Q_SLOTS:
     void noArgumentsIsAnError();
 };
 
-namespace {
-struct RunResult {
-    int code;
-    QString out, err;
-};
-
-RunResult run(const QStringList &args)
-{
-    QString inText, outText, errText;
-    QTextStream in(&inText), out(&outText), err(&errText);
-    CliIo io{in, out, err};
-    const int code = runCli(args, io);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
-} // namespace
-
 void TestCli::unknownCommandFailsWithUsage()
 {
-    const RunResult r = run({"no-such-command"});
+    const CliRun r = CliRun::of({"no-such-command"});
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.contains("Неизвестная команда: no-such-command"));
     QVERIFY(r.err.contains("Использование: gradix-cli"));
@@ -37,7 +19,7 @@ void TestCli::unknownCommandFailsWithUsage()
 
 void TestCli::noArgumentsIsAnError()
 {
-    const RunResult r = run({});
+    const CliRun r = CliRun::of({});
     QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 
 #include <QtTest>
 
@@ -10,24 +10,6 @@ private Q_SLOTS:
     void badOptionsAreRefused_data();
     void badOptionsAreRefused();
 };
-
-namespace {
-struct RunResult {
-    int code;
-    QString out, err;
-};
-
-RunResult run(const QStringList &args, QString input)
-{
-    QString outText, errText;
-    QTextStream in(&input), out(&outText), err(&errText);
-    CliIo io{in, out, err};
-    const int code = runCli(args, io);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
-} // namespace
 
 void TestDeclineCommand::declinesEveryLine_data()
 {
@@ -54,7 +36,7 @@ void TestDeclineCommand::declinesEveryLine()
     QFETCH(QStringList, args);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    const RunResult r = run(args, input);
+    const CliRun r = CliRun::of(args, input);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, output);
@@ -75,7 +57,7 @@ void TestDeclineCommand::badOptionsAreRefused()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const RunResult r = run(args, "Обломов Илья Ильич\n");
+    const CliRun r = CliRun::of(args, "Обломов Илья Ильич\n");
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());

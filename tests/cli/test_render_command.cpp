@@ -1,4 +1,4 @@
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 #include "cli/RenderDataFile.h"
 
 #include <QProcess>
@@ -18,22 +18,6 @@ private Q_SLOTS:
 
 namespace {
 
-struct Result {
-    int code;
-    QString out, err;
-};
-
-Result run(const QStringList &args)
-{
-    QString inText, outText, errText;
-    QTextStream in(&inText), out(&outText), err(&errText);
-    CliIo io{in, out, err};
-    const int code = runCli(args, io);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
-
 const QString layout = QStringLiteral(GRADIX_TEST_DATA "/render_sample.fr3");
 const QString rows = QStringLiteral(GRADIX_TEST_DATA "/render_rows.txt");
 
@@ -43,7 +27,7 @@ void TestRenderCommand::rendersLayoutWithVariablesAndRows()
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const Result r = run({QStringLiteral("render"), layout, QStringLiteral("--out"), pdf, QStringLiteral("--data"), rows,
+    const CliRun r = CliRun::of({QStringLiteral("render"), layout, QStringLiteral("--out"), pdf, QStringLiteral("--data"), rows,
                           QStringLiteral("Фамилия=Иванов И.И.")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("Страниц: 1\n"));
@@ -59,7 +43,7 @@ void TestRenderCommand::rendersLayoutWithVariablesAndRows()
 
 void TestRenderCommand::dumpsPreparedPages()
 {
-    const Result r = run({QStringLiteral("render"), layout, QStringLiteral("--dump"), QStringLiteral("--data"), rows});
+    const CliRun r = CliRun::of({QStringLiteral("render"), layout, QStringLiteral("--dump"), QStringLiteral("--data"), rows});
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("page 1 210.00x297.00\n")));
     QVERIFY(r.out.contains(QStringLiteral("\"История\"")));
@@ -99,7 +83,7 @@ void TestRenderCommand::failures()
         f.write(content.toUtf8());
     }
     args.replaceInStrings(QStringLiteral("%1"), file);
-    const Result r = run(QStringList{QStringLiteral("render")} + args);
+    const CliRun r = CliRun::of(QStringList{QStringLiteral("render")} + args);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }

@@ -1,4 +1,4 @@
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 #include "core/ScriptedPrompter.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalFixtures.h"
@@ -20,11 +20,7 @@ private Q_SLOTS:
     void wrongArguments();
 
 private:
-    struct Result {
-        int code;
-        QString out, err;
-    };
-    Result run(const QStringList &args);
+    static CliRun run(const QStringList &args) { return CliRun::of(args); }
     QString path(const QString &name) const { return dir_->filePath(name); }
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray oldTmpDir_;
@@ -43,21 +39,10 @@ void TestUpgradeCommand::cleanup()
     qputenv("TMPDIR", oldTmpDir_);
 }
 
-TestUpgradeCommand::Result TestUpgradeCommand::run(const QStringList &args)
-{
-    QString inText, outText, errText;
-    QTextStream in(&inText), out(&outText), err(&errText);
-    CliIo io{in, out, err};
-    const int code = runCli(args, io);
-    out.flush();
-    err.flush();
-    return {code, outText, errText};
-}
-
 void TestUpgradeCommand::upgradesAndSavesOldJournal()
 {
     create(path("old.db3"), oldJournal());
-    const Result r = run({"upgrade", path("old.db3")});
+    const CliRun r = run({"upgrade", path("old.db3")});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QVERIFY(r.out.contains("Вид журнала: 2 (Журнал группы СПО (академические справки))"));
@@ -101,7 +86,7 @@ void TestUpgradeCommand::refusedOrDamagedFileStaysAsItWas()
         create(path("j.db3"), sql);
     }
     const QByteArray before = bytes(path("j.db3"));
-    const Result r = run({"upgrade", path("j.db3")});
+    const CliRun r = run({"upgrade", path("j.db3")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
@@ -115,7 +100,7 @@ void TestUpgradeCommand::journalOpenElsewhereIsRefused()
     JournalFile program(prompter);
     QVERIFY(program.openFile(path("j.db3")));
     const QByteArray before = bytes(path("j.db3"));
-    const Result r = run({"upgrade", path("j.db3")});
+    const CliRun r = run({"upgrade", path("j.db3")});
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains("уже открыт другой копией программы"));
     QCOMPARE(bytes(path("j.db3")), before);
@@ -125,7 +110,7 @@ void TestUpgradeCommand::wrongArguments()
 {
     QCOMPARE(run({"upgrade"}).code, 2);
     QCOMPARE(run({"upgrade", "a.db3", "b.db3"}).code, 2);
-    const Result missing = run({"upgrade", path("missing.db3")});
+    const CliRun missing = run({"upgrade", path("missing.db3")});
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.err.contains("missing.db3"));
 }
