@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QString>
 
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -15,4 +17,6 @@ QPlainTextEdit *memo(QWidget *parent, const QString &name, int lines);
 QSpinBox *numberBox(QWidget *parent, const QString &name, int designedValue);
 QComboBox *practUnitsList(QWidget *parent);
 QComboBox *dropDownList(QWidget *parent, const QString &name);
+// "ОК" (default, accepts) and "Отмена" (rejects) of a modal dialog.
+QDialogButtonBox *okCancelButtons(QDialog *dialog);
 } // namespace FormWidgets

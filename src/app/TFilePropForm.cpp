@@ -3,7 +3,6 @@
 #include "app/FormWidgets.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,12 +60,7 @@ TFilePropForm::TFilePropForm(QWidget *parent)
     numbers->addRow(QStringLiteral("Единицы измерения длительности практики:"), cbbPractUnits);
     layout->addLayout(numbers);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(FormWidgets::okCancelButtons(this));
 
     setMinimumWidth(560);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,5 +1,6 @@
 #include "app/TReferenceListForm.h"
 
+#include "app/FormWidgets.h"
 #include "app/InstitutionNames.h"
 
 #include <QDialogButtonBox>
@@ -27,17 +28,13 @@ TReferenceListForm::TReferenceListForm(QWidget *parent)
             accept();
     });
 
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = FormWidgets::okCancelButtons(this);
     AddButton = buttons->addButton(QStringLiteral("Добавить"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     connect(AddButton, &QPushButton::clicked, this, [this] {
         addRow();
         grid->setCurrentCell(grid->rowCount() - 1, 1);
         grid->editItem(grid->item(grid->rowCount() - 1, 1));
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, &TReferenceListForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grid);

@@ -1,9 +1,9 @@
 #include "app/TSplash.h"
 
+#include "app/FormWidgets.h"
 #include "app/Pictures.h"
 #include "app/StartupRules.h"
 
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,12 +27,7 @@ TSplash::TSplash(QWidget *parent)
     connect(m_items, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(m_items);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(FormWidgets::okCancelButtons(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
