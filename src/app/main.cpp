@@ -2,6 +2,7 @@
 #include "app/StartUp.h"
 #include "app/StartupRules.h"
 #include "app/TMainForm.h"
+#include "core/UserDataFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Taken before anything can change the current directory.
     const QString startDirectory = QDir::currentPath();
+    // Per-user settings (printer offsets and the like) go under the maker's key.
+    QApplication::setOrganizationName(QString::fromLatin1(UserDataFolder::organization));
     QApplication::setApplicationName(StartupRules::ApplicationTitle);
     Pictures::useDesktopIconTheme();
     QApplication::setWindowIcon(Pictures::applicationIcon());
