@@ -59,6 +59,21 @@ void prepareSample(Report &report, Disciplines &disciplines)
     report.prepare(false);
 }
 
+// The prepared sample with what a preview window needs beside it.
+struct SamplePreview {
+    Report report;
+    Disciplines disciplines;
+    QSettings settings;
+    PrinterOffsets offsets;
+    ScriptedPrompter prompter;
+
+    explicit SamplePreview(const QString &settingsFile)
+        : settings(settingsFile, QSettings::IniFormat), offsets(&settings)
+    {
+        prepareSample(report, disciplines);
+    }
+};
+
 // Words of a PDF with their boxes in points, as poppler reads them.
 struct Word {
     QString text;
@@ -205,13 +220,9 @@ void TestReportPreview::fittingZoomFollowsTheViewport()
 
 void TestReportPreview::previewOpensAtFullSizeOnTheFirstPage()
 {
-    Report report;
-    Disciplines disciplines;
-    prepareSample(report, disciplines);
+    SamplePreview sample(m_dir.filePath(QStringLiteral("open.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
     report.name = QStringLiteral("Предварительный просмотр - Иванова Мария Петровна");
-    QSettings settings(m_dir.filePath(QStringLiteral("open.ini")), QSettings::IniFormat);
-    PrinterOffsets offsets(&settings);
-    ScriptedPrompter prompter;
     ReportPreviewDialog dialog(report, offsets, prompter);
 
     QCOMPARE(dialog.windowTitle(), report.name);
@@ -227,12 +238,8 @@ void TestReportPreview::previewOpensAtFullSizeOnTheFirstPage()
 
 void TestReportPreview::previewNavigatesAndZooms()
 {
-    Report report;
-    Disciplines disciplines;
-    prepareSample(report, disciplines);
-    QSettings settings(m_dir.filePath(QStringLiteral("nav.ini")), QSettings::IniFormat);
-    PrinterOffsets offsets(&settings);
-    ScriptedPrompter prompter;
+    SamplePreview sample(m_dir.filePath(QStringLiteral("nav.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
     ReportPreviewDialog dialog(report, offsets, prompter);
     dialog.resize(900, 700);
     dialog.show();
@@ -268,12 +275,8 @@ void TestReportPreview::previewNavigatesAndZooms()
 
 void TestReportPreview::findGoesToTheTextAndWraps()
 {
-    Report report;
-    Disciplines disciplines;
-    prepareSample(report, disciplines);
-    QSettings settings(m_dir.filePath(QStringLiteral("find.ini")), QSettings::IniFormat);
-    PrinterOffsets offsets(&settings);
-    ScriptedPrompter prompter;
+    SamplePreview sample(m_dir.filePath(QStringLiteral("find.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
     ReportPreviewDialog dialog(report, offsets, prompter);
 
     // "Иванова" stands on both pages: the name on the first, the back side on the second.
@@ -383,13 +386,9 @@ void TestReportPreview::printingMovesEverythingByTheOffset()
 
 void TestReportPreview::printingFromThePreviewUsesThePrintersOffset()
 {
-    Report report;
-    Disciplines disciplines;
-    prepareSample(report, disciplines);
+    SamplePreview sample(m_dir.filePath(QStringLiteral("preview-print.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
     report.name = QStringLiteral("Диплом - Иванова");
-    QSettings settings(m_dir.filePath(QStringLiteral("preview-print.ini")), QSettings::IniFormat);
-    PrinterOffsets offsets(&settings);
-    ScriptedPrompter prompter;
     ReportPreviewDialog dialog(report, offsets, prompter);
 
     auto print = [&](const QString &name) {
@@ -445,13 +444,9 @@ void TestReportPreview::prepareAndShowPreviewDiscardsEarlierPages()
 
 void TestReportPreview::savingAsPdf()
 {
-    Report report;
-    Disciplines disciplines;
-    prepareSample(report, disciplines);
+    SamplePreview sample(m_dir.filePath(QStringLiteral("pdf.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
     report.name = QStringLiteral("Диплом");
-    QSettings settings(m_dir.filePath(QStringLiteral("pdf.ini")), QSettings::IniFormat);
-    PrinterOffsets offsets(&settings);
-    ScriptedPrompter prompter;
     const QString target = m_dir.filePath(QStringLiteral("сохранённый"));
     prompter.chooseSaveFile(target);
     ReportPreviewDialog dialog(report, offsets, prompter);
@@ -469,13 +464,9 @@ void TestReportPreview::windowPictures()
     const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOTS");
     if (dir.isEmpty())
         QSKIP("GRADIX_SCREENSHOTS not set");
-    Report report;
-    Disciplines disciplines;
-    prepareSample(report, disciplines);
+    SamplePreview sample(m_dir.filePath(QStringLiteral("shot.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
     report.name = QStringLiteral("Предварительный просмотр - Иванова Мария Петровна");
-    QSettings settings(m_dir.filePath(QStringLiteral("shot.ini")), QSettings::IniFormat);
-    PrinterOffsets offsets(&settings);
-    ScriptedPrompter prompter;
     ReportPreviewDialog dialog(report, offsets, prompter);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
