@@ -61,15 +61,21 @@ void buildLayout(Report &report)
     }
 }
 
+// The layout, its fields printing the values of document number `document`.
+void buildFilledLayout(Report &report, const int &document)
+{
+    buildLayout(report);
+    report.setVariableCallback([&document](const QString &name, QVariant &value) {
+        value = valueOf(name.mid(5).toInt(), document);
+    });
+}
+
 // Preparation alone, without the PDF.
 void reportPrepare(benchmark::State &state)
 {
     Report report;
-    buildLayout(report);
     int document = 0;
-    report.setVariableCallback([&document](const QString &name, QVariant &value) {
-        value = valueOf(name.mid(5).toInt(), document);
-    });
+    buildFilledLayout(report, document);
     for (auto _ : state) {
         for (document = 0; document < documentCount; ++document)
             report.prepare(document > 0);
@@ -81,11 +87,8 @@ void reportPrepare(benchmark::State &state)
 void reportEngine(benchmark::State &state)
 {
     Report report;
-    buildLayout(report);
     int document = 0;
-    report.setVariableCallback([&document](const QString &name, QVariant &value) {
-        value = valueOf(name.mid(5).toInt(), document);
-    });
+    buildFilledLayout(report, document);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("engine.pdf"));
     for (auto _ : state) {

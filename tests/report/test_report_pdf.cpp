@@ -1,4 +1,5 @@
 #include "report/PdfExporter.h"
+#include "report/PdfText.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
 #include "report/ReportMemo.h"
@@ -9,7 +10,6 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,25 +41,12 @@ constexpr double mmPerPt = 25.4 / 72;
 // Pages and words of a PDF as poppler sees them, in millimetres.
 QList<PdfPage> readPdf(const QString &path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<PdfPage> pages;
-    for (const QString &chunk : html.split(QStringLiteral("</page>"))) {
-        const auto pm = pageRe.match(chunk);
-        if (!pm.hasMatch())
-            continue;
-        PdfPage page{pm.captured(1).toDouble() * mmPerPt, pm.captured(2).toDouble() * mmPerPt, {}};
-        for (auto it = wordRe.globalMatch(chunk); it.hasNext();) {
-            const auto m = it.next();
-            page.words.append({m.captured(5), m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
-                               m.captured(3).toDouble() * mmPerPt, m.captured(4).toDouble() * mmPerPt});
-        }
+    for (const PdfText::Page &p : PdfText::read(path)) {
+        PdfPage page{p.size.width() * mmPerPt, p.size.height() * mmPerPt, {}};
+        for (const PdfText::Word &w : p.words)
+            page.words.append({w.text, w.box.left() * mmPerPt, w.box.top() * mmPerPt, w.box.right() * mmPerPt,
+                               w.box.bottom() * mmPerPt});
         pages.append(page);
     }
     return pages;

@@ -1,6 +1,7 @@
 #include "SampleLayout.h"
 
 #include "core/ScriptedPrompter.h"
+#include "report/PdfText.h"
 #include "report/PreparedDocument.h"
 #include "report/UserDataSet.h"
 #include "report/ui/PreviewNavigator.h"
@@ -74,34 +75,7 @@ struct SamplePreview {
     }
 };
 
-// Words of a PDF with their boxes in points, as poppler reads them.
-struct Word {
-    QString text;
-    QRectF box;
-    int page;
-};
-QList<Word> pdfWords(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    QList<Word> words;
-    int page = -1;
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), page});
-    }
-    return words;
-}
+using Word = PdfText::Word;
 
 QRectF wordBox(const QList<Word> &words, const QString &text)
 {
@@ -351,8 +325,8 @@ void TestReportPreview::printingMovesEverythingByTheOffset()
     };
     const QString plain = printTo(QStringLiteral("plain.pdf"), {}, false);
     const QString moved = printTo(QStringLiteral("moved.pdf"), offsetMm, false);
-    const QList<Word> before = pdfWords(plain);
-    const QList<Word> after = pdfWords(moved);
+    const QList<Word> before = PdfText::words(plain);
+    const QList<Word> after = PdfText::words(moved);
     QVERIFY(!before.isEmpty());
     QCOMPARE(after.size(), before.size());
 
@@ -398,7 +372,7 @@ void TestReportPreview::printingFromThePreviewUsesThePrintersOffset()
         offsets.setOffsetMm(printer.printerName(), name == QStringLiteral("b.pdf") ? QPointF(10, 5) : QPointF());
         if (!dialog.printTo(printer))
             return QRectF();
-        return wordBox(pdfWords(m_dir.filePath(name)), QStringLiteral("Иванова"));
+        return wordBox(PdfText::words(m_dir.filePath(name)), QStringLiteral("Иванова"));
     };
     const QRectF a = print(QStringLiteral("a.pdf"));
     const QRectF b = print(QStringLiteral("b.pdf"));
@@ -453,7 +427,7 @@ void TestReportPreview::savingAsPdf()
     dialog.action(QStringLiteral("Сохранить в PDF…"))->trigger();
     QCOMPARE(prompter.fileDialogs().size(), 1);
     QCOMPARE(prompter.fileDialogs().front().proposed, QStringLiteral("Диплом.pdf"));
-    const QList<Word> words = pdfWords(target + QStringLiteral(".pdf"));
+    const QList<Word> words = PdfText::words(target + QStringLiteral(".pdf"));
     QVERIFY(!wordBox(words, QStringLiteral("Иванова")).isNull());
     QVERIFY(prompter.messages().isEmpty());
 }
