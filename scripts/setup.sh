@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libsqlitecpp-dev sqlite3
-  libfreexl-dev libchm-dev
+  libfreexl-dev libchm-dev libquazip1-qt6-dev libshp-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
+  clang libfuzzer-14-dev libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
