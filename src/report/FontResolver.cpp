@@ -106,3 +106,27 @@ double FontResolver::widthMm(const ReportFont &font, const QString &text)
     }
     return width * ReportUnits::pointsToMm(font.pointSize) / referencePixels;
 }
+
+std::vector<double> FontResolver::advances(const ReportFont &font, const QString &text)
+{
+    Measured &m = measured(font);
+    std::vector<double> out(size_t(text.size()), 0.0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out[size_t(i)] = m.fm.horizontalAdvance(text.mid(i, 2));
+            ++i;
+            continue;
+        }
+        auto it = m.advances.constFind(c.unicode());
+        if (it == m.advances.constEnd())
+            it = m.advances.insert(c.unicode(), m.fm.horizontalAdvance(c));
+        out[size_t(i)] = *it;
+    }
+    return out;
+}
+
+double FontResolver::referenceToMm(const ReportFont &font, double width)
+{
+    return width * ReportUnits::pointsToMm(font.pointSize) / referencePixels;
+}

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // Finds the installed font for a family a layout names. Where a layout names a
 // common Windows font the machine lacks (Times New Roman, Arial, Courier New),
@@ -35,6 +36,12 @@ public:
 
     Metrics metrics(const ReportFont &font);
     double widthMm(const ReportFont &font, const QString &text);
+    // The advance of each UTF-16 unit of `text` in reference units (a surrogate pair's
+    // on its first unit, 0 on the second), for callers that measure many substrings:
+    // summed from the left and passed to referenceToMm, a substring measures exactly
+    // as widthMm measures it (when it holds no surrogates).
+    std::vector<double> advances(const ReportFont &font, const QString &text);
+    static double referenceToMm(const ReportFont &font, double width);
 
     // A QFont of the resolved family and style; the caller sets its size.
     QFont qfont(const ReportFont &font);

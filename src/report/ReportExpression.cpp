@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ReportExpression::Node {
     QString field;
     QString op;             // lower-case operator
     std::unique_ptr<Node> a, b;
+    int depth = 1;          // levels of the tree below and including this node
 };
 
 using Node = ReportExpression::Node;
@@ -24,6 +26,15 @@ namespace {
 struct EvalError {
     QString message;
 };
+
+// Parsing, evaluating and freeing recurse once per level: a deeper expression
+// (thousands of brackets or a long chain of operators) would exhaust the stack.
+constexpr int maxDepth = 256;
+
+QString tooComplex()
+{
+    return QStringLiteral("слишком сложное выражение");
+}
 
 bool isNameChar(QChar c)
 {
@@ -53,6 +64,16 @@ private:
         return nullptr;
     }
 
+    // Counts the levels of recursion of the parse functions that nest.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &p) : m_p(p) { ++m_p.m_nesting; }
+        ~Nesting() { --m_p.m_nesting; }
+        bool tooDeep() const { return m_p.m_nesting > maxDepth; }
+    private:
+        Parser &m_p;
+    };
+
     void skipSpace()
     {
         while (pos < s.size() && s[pos].isSpace())
@@ -72,20 +93,26 @@ private:
         return true;
     }
 
-    static std::unique_ptr<Node> binary(const char *op, std::unique_ptr<Node> a, std::unique_ptr<Node> b)
+    std::unique_ptr<Node> binary(const char *op, std::unique_ptr<Node> a, std::unique_ptr<Node> b)
     {
         if (!a || !b)
             return nullptr;
         auto n = std::make_unique<Node>();
         n->type = Node::Type::Binary;
         n->op = QLatin1String(op);
+        n->depth = 1 + std::max(a->depth, b->depth);
         n->a = std::move(a);
         n->b = std::move(b);
+        if (n->depth > maxDepth)
+            return fail(tooComplex());
         return n;
     }
 
     std::unique_ptr<Node> orExpr()
     {
+        const Nesting nesting(*this);
+        if (nesting.tooDeep())
+            return fail(tooComplex());
         auto left = andExpr();
         while (left && accept("or"))
             left = binary("or", std::move(left), andExpr());
@@ -148,12 +175,16 @@ private:
     {
         for (const char *op : {"-", "not"}) {
             if (accept(op)) {
+                const Nesting nesting(*this);
+                if (nesting.tooDeep())
+                    return fail(tooComplex());
                 auto operand = unary();
                 if (!operand)
                     return nullptr;
                 auto n = std::make_unique<Node>();
                 n->type = Node::Type::Unary;
                 n->op = QLatin1String(op);
+                n->depth = operand->depth + 1;
                 n->a = std::move(operand);
                 return n;
             }
@@ -258,6 +289,7 @@ private:
 
     const QString &s;
     qsizetype pos = 0;
+    int m_nesting = 0;
 };
 
 bool isNumeric(const QVariant &v)
@@ -381,6 +413,10 @@ QVariant eval(const Node &n, ReportExpressionScope &scope)
             throw EvalError{QStringLiteral("деление на ноль")};
         if (op == QLatin1String("/"))
             return numberResult(x / y, false);
+        // Whole-number division works on 64-bit integers.
+        constexpr double limit = 9.2e18;
+        if (!(std::abs(x) < limit && std::abs(y) < limit))
+            throw EvalError{QStringLiteral("число слишком велико для %1").arg(op)};
         const qint64 xi = qint64(std::trunc(x)), yi = qint64(std::trunc(y));
         if (yi == 0)
             throw EvalError{QStringLiteral("деление на ноль")};

@@ -3,6 +3,7 @@
 #include "report/ReportExpression.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -16,8 +17,9 @@ public:
     bool mentions(const QString &name) const;
 
     // The text with every expression replaced by its value. Expressions that do
-    // not parse stay as written, brackets included, so the layout's author sees them.
-    // Faults are appended to `errors` and the expression prints empty.
+    // not parse stay as written, brackets included, so the layout's author sees them,
+    // and are reported in `errors`. Faults of evaluation are appended to `errors`
+    // and the expression prints empty.
     QString evaluate(ReportExpressionScope &scope, bool hideZeros, QStringList *errors) const;
 
     bool isConstant() const { return m_parts.size() <= 1 && (m_parts.empty() || !m_parts.front().expression.isValid()); }
@@ -28,4 +30,5 @@ private:
         ReportExpression expression;    // valid for an expression part
     };
     std::vector<Part> m_parts;
+    QStringList m_parseErrors;
 };

@@ -74,7 +74,8 @@ void TestReportData::expressions_data()
     QTest::newRow("layout variable using system one") << "[Следующая]" << false << "3" << "";
     QTest::newRow("callback wins over layout variable") << "[Фамилия]" << false << "Иванову" << "";
     QTest::newRow("unknown name is empty") << "a[Неизвестно]b" << false << "ab" << "";
-    QTest::newRow("unparsable stays as written") << "[a +] [ ] [x" << false << "[a +] [ ] [x" << "";
+    QTest::newRow("unparsable stays as written") << "[a +] [ ] [x" << false << "[a +] [ ] [x"
+                                                 << "[a +]: выражение оборвано\n[ ]: выражение оборвано";
     QTest::newRow("bracket inside quotes") << "['[x]']" << false << "[x]" << "";
     QTest::newRow("zero shown") << "[Ноль]" << false << "0" << "";
     QTest::newRow("zero hidden") << "[Ноль]|[Line#]" << true << "|3" << "";
