@@ -8,9 +8,19 @@
 #include "report/ReportPicture.h"
 #include "report/ReportXmlNames.h"
 
+#include "report/ReportUnits.h"
+
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 namespace {
+
+// The largest sheet any printer of the office takes is well under 2 m; positions may
+// stand off the page by as much, sizes and gaps may be as large.
+constexpr double maxPaperMm = 2000;
+constexpr double minPaperMm = 10;
+constexpr double maxLineWidth = 100;
 
 // Reading stops at the first fault; the message names the element and the line.
 class Reader {
@@ -55,15 +65,35 @@ private:
 
     QString attr(const QString &name) const { return x.attributes().value(name).toString(); }
 
-    double number(const QString &name, double defaultValue)
+    // A number within [min, max]; anything else (not a number, NaN, infinities, out of
+    // range) fails naming the object and the attribute, since an absurd size would make
+    // preparation, drawing and the designer's grid work for hours or overflow.
+    double number(const QString &name, double defaultValue, double min, double max)
     {
         if (!x.attributes().hasAttribute(name))
             return defaultValue;
         bool converted = false;
         const double v = attr(name).toDouble(&converted);
-        if (!converted)
-            fail(QStringLiteral("неверное число в атрибуте %1 элемента <%2>").arg(name, x.name().toString()));
+        if (!converted || !std::isfinite(v)) {
+            fail(QStringLiteral("%1: неверное число в атрибуте %2 («%3»)").arg(objectName(), name, attr(name)));
+            return defaultValue;
+        }
+        if (v < min || v > max) {
+            fail(QStringLiteral("%1: значение %2 атрибута %3 вне допустимых пределов (от %4 до %5)")
+                     .arg(objectName(), attr(name), name, QString::number(min), QString::number(max)));
+            return defaultValue;
+        }
         return v;
+    }
+
+    // Millimetres given in layout units.
+    static double units(double mm) { return ReportUnits::fromMm(mm); }
+
+    QString objectName() const
+    {
+        const QString name = attr(QStringLiteral("name"));
+        const QString element = x.name().toString();
+        return name.isEmpty() ? QStringLiteral("<%1>").arg(element) : QStringLiteral("<%1> «%2»").arg(element, name);
     }
 
     bool flag(const QString &name, bool defaultValue)
@@ -79,14 +109,20 @@ private:
     void page(ReportPage &p)
     {
         p.setName(attr(QStringLiteral("name")));
-        p.paperSizeMm = QSizeF(number(QStringLiteral("paperWidth"), 210), number(QStringLiteral("paperHeight"), 297));
+        p.paperSizeMm = QSizeF(number(QStringLiteral("paperWidth"), 210, minPaperMm, maxPaperMm),
+                               number(QStringLiteral("paperHeight"), 297, minPaperMm, maxPaperMm));
         const QString orientation = attr(QStringLiteral("orientation"));
         if (orientation == QLatin1String("landscape"))
             p.orientation = ReportPage::Orientation::Landscape;
         else if (!orientation.isEmpty() && orientation != QLatin1String("portrait"))
             fail(QStringLiteral("неизвестная ориентация страницы \"%1\"").arg(orientation));
-        p.marginsMm = QMarginsF(number(QStringLiteral("marginLeft"), 10), number(QStringLiteral("marginTop"), 10),
-                                number(QStringLiteral("marginRight"), 10), number(QStringLiteral("marginBottom"), 10));
+        p.marginsMm = QMarginsF(number(QStringLiteral("marginLeft"), 10, 0, maxPaperMm),
+                                number(QStringLiteral("marginTop"), 10, 0, maxPaperMm),
+                                number(QStringLiteral("marginRight"), 10, 0, maxPaperMm),
+                                number(QStringLiteral("marginBottom"), 10, 0, maxPaperMm));
+        if (ok() && (p.marginsMm.left() + p.marginsMm.right() >= p.paperSizeMm.width() ||
+                     p.marginsMm.top() + p.marginsMm.bottom() >= p.paperSizeMm.height()))
+            fail(QStringLiteral("%1: поля не оставляют места на листе").arg(objectName()));
         while (ok() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("background")) {
                 p.printBackground = flag(QStringLiteral("printable"), false);
@@ -102,8 +138,10 @@ private:
     void common(ReportObject &o)
     {
         o.setName(attr(QStringLiteral("name")));
-        o.setRect(QRectF(number(QStringLiteral("left"), 0), number(QStringLiteral("top"), 0),
-                         number(QStringLiteral("width"), 0), number(QStringLiteral("height"), 0)));
+        o.setRect(QRectF(number(QStringLiteral("left"), 0, units(-maxPaperMm), units(maxPaperMm)),
+                         number(QStringLiteral("top"), 0, units(-maxPaperMm), units(maxPaperMm)),
+                         number(QStringLiteral("width"), 0, 0, units(maxPaperMm)),
+                         number(QStringLiteral("height"), 0, 0, units(maxPaperMm))));
         o.setVisible(flag(QStringLiteral("visible"), true));
     }
 
@@ -133,7 +171,7 @@ private:
             auto *m = parent.add(std::make_unique<ReportMemo>());
             common(*m);
             m->font.family = attr(QStringLiteral("font"));
-            m->font.pointSize = number(QStringLiteral("size"), 10);
+            m->font.pointSize = number(QStringLiteral("size"), 10, 1, 500);
             m->font.bold = flag(QStringLiteral("bold"), false);
             m->font.italic = flag(QStringLiteral("italic"), false);
             m->font.underline = flag(QStringLiteral("underline"), false);
@@ -148,15 +186,15 @@ private:
             const QString frame = attr(QStringLiteral("frame"));
             if (!frame.isEmpty() && !ReportXmlNames::frameFromName(frame, &m->frame))
                 fail(QStringLiteral("неизвестная рамка \"%1\"").arg(frame));
-            m->frameWidth = number(QStringLiteral("frameWidth"), 1);
-            m->gapX = number(QStringLiteral("gapX"), 0);
-            m->gapY = number(QStringLiteral("gapY"), 0);
+            m->frameWidth = number(QStringLiteral("frameWidth"), 1, 0, maxLineWidth);
+            m->gapX = number(QStringLiteral("gapX"), 0, 0, units(maxPaperMm));
+            m->gapY = number(QStringLiteral("gapY"), 0, 0, units(maxPaperMm));
             if (ok())
                 m->text = x.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         } else if (x.name() == QLatin1String("line")) {
             auto *l = parent.add(std::make_unique<ReportLine>());
             common(*l);
-            l->lineWidth = number(QStringLiteral("lineWidth"), 1);
+            l->lineWidth = number(QStringLiteral("lineWidth"), 1, 0, maxLineWidth);
             x.skipCurrentElement();
         } else if (x.name() == QLatin1String("picture")) {
             auto *p = parent.add(std::make_unique<ReportPicture>());

@@ -180,6 +180,29 @@ void TestReportModel::damagedFileGivesErrorAndEmptyReport_data()
     QTest::newRow("bad flag")
         << QByteArray("<report><page name=\"P\"><line name=\"L\" visible=\"yes\"/></page></report>")
         << "атрибут visible";
+
+    // Absurd numbers name the object and the attribute.
+    const auto page = [](const char *attributes) {
+        return QByteArray("<report><page name=\"Лист\" ") + attributes + "/></report>";
+    };
+    const auto memo = [](const char *attributes) {
+        return QByteArray("<report><page name=\"Лист\"><memo name=\"Фамилия\" ") + attributes + ">x</memo></page></report>";
+    };
+    QTest::newRow("paper 1 km wide") << page("paperWidth=\"1e12\"")
+                                     << "<page> «Лист»: значение 1e12 атрибута paperWidth вне допустимых пределов (от 10 до 2000)";
+    QTest::newRow("paper NaN") << page("paperHeight=\"nan\"") << "<page> «Лист»: неверное число в атрибуте paperHeight";
+    QTest::newRow("paper infinite") << page("paperWidth=\"inf\"") << "<page> «Лист»: неверное число в атрибуте paperWidth";
+    QTest::newRow("negative paper") << page("paperWidth=\"-210\"") << "атрибута paperWidth вне допустимых пределов";
+    QTest::newRow("negative margin") << page("marginTop=\"-1\"") << "атрибута marginTop вне допустимых пределов";
+    QTest::newRow("margins fill the sheet") << page("paperWidth=\"100\" marginLeft=\"50\" marginRight=\"50\"")
+                                            << "<page> «Лист»: поля не оставляют места на листе";
+    QTest::newRow("font size 0") << memo("size=\"0\"") << "<memo> «Фамилия»: значение 0 атрибута size вне допустимых пределов (от 1 до 500)";
+    QTest::newRow("font size 501") << memo("size=\"501\"") << "атрибута size вне допустимых пределов";
+    QTest::newRow("far off the page") << memo("left=\"1e9\"") << "<memo> «Фамилия»: значение 1e9 атрибута left";
+    QTest::newRow("negative width") << memo("width=\"-5\"") << "атрибута width вне допустимых пределов";
+    QTest::newRow("infinite gap") << memo("gapX=\"-inf\"") << "неверное число в атрибуте gapX";
+    QTest::newRow("unnamed line") << QByteArray("<report><page><line height=\"1e300\"/></page></report>")
+                                  << "<line>: значение 1e300 атрибута height";
 }
 
 void TestReportModel::damagedFileGivesErrorAndEmptyReport()
