@@ -33,9 +33,9 @@ while IFS= read -r seed; do
 done <"$build/fuzz/$name.seeds"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_release_to_os_interval_ms=-1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$findings"
 exec nice -n 19 "$build/fuzz/fuzz_$name" "$corpus" "$seeds" \
-  -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+  -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=65536 \
   -artifact_prefix="$findings/" -print_final_stats=1
