@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -174,10 +175,25 @@ ReportDataSet *Report::dataSet(const QString &setName) const
     return nullptr;
 }
 
+void Report::reportError(const QString &message)
+{
+    if (m_preparing) {
+        if (m_preparationErrors.contains(message))
+            return;
+        m_preparationErrors << message;
+    }
+    if (m_errorHandler)
+        m_errorHandler(message);
+}
+
 void Report::prepare(bool keepPreviousPages)
 {
     if (!keepPreviousPages)
         m_prepared->clear();
+    m_preparationErrors.clear();
+    m_preparing = true;
+    const auto done = qScopeGuard([this] { m_preparing = false; });
+    const qsizetype firstWarning = m_prepared->warnings.size();
     int totalPages = 0;
     if (ReportPreparer::needsPageCount(*this)) {
         // A counting run: the same preparation into a scratch document.
@@ -192,4 +208,9 @@ void Report::prepare(bool keepPreviousPages)
         m_beginDocument();
     ReportPreparer preparer(*this, *m_prepared);
     preparer.run(totalPages);
+
+    // A fault met on every row or page is listed once.
+    QStringList warnings = m_prepared->warnings.mid(firstWarning) + m_preparationErrors;
+    warnings.removeDuplicates();
+    m_prepared->warnings = m_prepared->warnings.mid(0, firstWarning) + warnings;
 }

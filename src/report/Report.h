@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -25,6 +26,8 @@ public:
     // invalid (untouched) lets the layout's own variables answer.
     using VariableCallback = std::function<void(const QString &name, QVariant &value)>;
     using BeginDocumentHandler = std::function<void()>;
+    // Shows an error met during preparation to the user (a message box in the program).
+    using ErrorHandler = std::function<void(const QString &message)>;
 
     Report();
     ~Report();
@@ -81,6 +84,12 @@ public:
     // Runs at the start of every preparation, before any value is asked for.
     void setBeginDocumentHandler(BeginDocumentHandler handler) { m_beginDocument = std::move(handler); }
     const BeginDocumentHandler &beginDocumentHandler() const { return m_beginDocument; }
+    void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
+    // For the variable callback when working out a value fails. During a preparation
+    // each distinct message goes to the error handler once, however often it occurs
+    // and although a layout with TotalPages# is run twice, and is listed among the
+    // prepared document's warnings. Outside a preparation it goes straight through.
+    void reportError(const QString &message);
 
     // --- Preparation ----------------------------------------------------------
     // Runs the begin-document handler, then prepares the layout into
@@ -96,6 +105,9 @@ private:
     QList<ReportDataSet *> m_dataSets;
     VariableCallback m_variableCallback;
     BeginDocumentHandler m_beginDocument;
+    ErrorHandler m_errorHandler;
+    bool m_preparing = false;
+    QStringList m_preparationErrors;    // distinct, in the order first met
     std::unique_ptr<PreparedDocument> m_prepared;
     mutable QString m_fileName;
 };

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void dumpMatchesExpected_data();
     void dumpMatchesExpected();
     void beginDocumentRunsBeforeAnyValue();
+    void eachErrorShownOncePerPreparation();
     void hiddenBandTakesNoSpace();
     void appendingKeepsEarlierDocuments();
     void registerBookNumbersLinesFromVariable();
@@ -128,6 +129,34 @@ void TestReportPrepare::beginDocumentRunsBeforeAnyValue()
     QCOMPARE(events.mid(events.lastIndexOf(QStringLiteral("begin")) + 1),
              (QStringList{QStringLiteral("Фамилия"), QStringLiteral("Заголовок")}));
     QVERIFY(!report.preparedDocument().dump().contains(QStringLiteral("Итог")));
+}
+
+void TestReportPrepare::eachErrorShownOncePerPreparation()
+{
+    Report report;
+    // TotalPages# makes a counting run: every value is asked for twice.
+    QVERIFY(report.load(QStringLiteral(GRADIX_TEST_DATA "/bands.fr3")).ok());
+    DisciplineRows disciplines({{QStringLiteral("История"), 5}, {QStringLiteral("Физика"), 4}});
+    report.addDataSet(&disciplines.set);
+    int asked = 0;
+    report.setVariableCallback([&](const QString &name, QVariant &) {
+        if (name == QStringLiteral("Фамилия")) {
+            ++asked;
+            report.reportError(QStringLiteral("Не заполнена дата выдачи"));
+            report.reportError(QStringLiteral("Не заполнена дата выдачи"));
+        }
+    });
+    QStringList shown;
+    report.setErrorHandler([&](const QString &message) { shown << message; });
+
+    report.prepare();
+    QCOMPARE(asked, 2);
+    QCOMPARE(shown, QStringList{QStringLiteral("Не заполнена дата выдачи")});
+    QCOMPARE(report.preparedDocument().warnings.count(QStringLiteral("Не заполнена дата выдачи")), 1);
+
+    report.prepare();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(report.preparedDocument().warnings.count(QStringLiteral("Не заполнена дата выдачи")), 1);
 }
 
 void TestReportPrepare::hiddenBandTakesNoSpace()
