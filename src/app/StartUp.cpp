@@ -4,6 +4,7 @@
 #include "app/TMainForm.h"
 #include "app/TSplashPicForm.h"
 #include "core/InstallFolder.h"
+#include "help/HelpFiles.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,7 +15,7 @@ void run(TMainForm &form, const Options &options)
 {
     const QString journal = StartupRules::commandLineJournal(options.arguments, options.startDirectory);
 
-    form.setHelpFile(InstallFolder::resolve(QStringLiteral("GradixExpress.chm")));
+    form.setHelpFile(InstallFolder::resolve(HelpFiles::HelpFileName));
     form._FormCreate();
     StartupRules::restoreGeometry([&form](const QString &key) { return form.mainSettings().GetValue(key); },
                                   form);

@@ -18,6 +18,12 @@
 #include "core/MainSettings.h"
 #include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+#include "help/HintPanel.h"
+#include "help/KeywordHelp.h"
+#include "help/ManualLauncher.h"
+#include "help/ReadHelpTopic.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalKind.h"
@@ -63,6 +69,7 @@ TMainForm::TMainForm(QWidget *parent)
     , m_widgetPrompter(std::make_unique<WidgetPrompter>(this))
     , m_forwardingPrompter(std::make_unique<ForwardingPrompter>(*this))
     , m_journal(std::make_unique<JournalFile>(*m_forwardingPrompter))
+    , m_keywordHelp(std::make_unique<KeywordHelp>(*m_forwardingPrompter))
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -81,6 +88,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
     connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
     connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);
+    ApplicationHelp::setKeywordHelp(m_keywordHelp.get());
+    ApplicationHelp::installF1(this, [] { return HelpKeywords::MainFormKeyword; });
     applyJournalState(false);
 }
 
@@ -88,6 +97,13 @@ TMainForm::~TMainForm()
 {
     // The journal is thrown away with the window; the window no longer follows it.
     m_journal->disconnect(this);
+    ApplicationHelp::setKeywordHelp(nullptr);
+}
+
+void TMainForm::setHelpFile(const QString &fileName)
+{
+    m_helpFile = fileName;
+    ApplicationHelp::setHelpFile(fileName);
 }
 
 QAction *TMainForm::action(const QString &name) const
@@ -104,7 +120,7 @@ void TMainForm::_FormCreate()
 {
     MainSettings::load(m_mainSettings);
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
-    m_hintPanel->clear();
+    m_hintFrame->setText(ReadHelpTopic(m_helpFile, HelpKeywords::MainFormTopic));
     setWindowTitle(StartupRules::MainCaption);
     m_journal->setKind(JournalKind::AtStartUp);
     m_journal->properties().Clear();
@@ -172,6 +188,7 @@ void TMainForm::createActions()
     connect(action("FileClose"), &QAction::triggered, this, &TMainForm::FileCloseExecute);
     connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
+    connect(action("Help"), &QAction::triggered, this, &TMainForm::HelpExecute);
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -245,25 +262,18 @@ void TMainForm::createCentralArea()
     layout->addWidget(ListView1, 1);
     layout->addStretch(0);
 
-    m_hintPanel = new QPlainTextEdit(central);
-    m_hintPanel->setObjectName(QStringLiteral("HintMemo"));
-    m_hintPanel->setReadOnly(true);
-    m_hintPanel->setFixedHeight(41);
-    m_hintPanel->setFrameShape(QFrame::NoFrame);
-    QPalette pal = m_hintPanel->palette();
-    pal.setColor(QPalette::Base, QColor(255, 255, 207));
-    pal.setColor(QPalette::Window, QColor(255, 255, 207));
-    m_hintPanel->setPalette(pal);
-    auto *hintFrame = new QFrame(central);
-    hintFrame->setFrameShape(QFrame::StyledPanel);
-    hintFrame->setAutoFillBackground(true);
-    hintFrame->setPalette(pal);
-    auto *hintLayout = new QVBoxLayout(hintFrame);
-    hintLayout->setContentsMargins(2, 2, 2, 2);
-    hintLayout->addWidget(m_hintPanel);
-    layout->addWidget(hintFrame);
+    m_hintFrame = new HintPanel(central);
+    m_hintFrame->setFixedHeight(41);
+    m_hintPanel = m_hintFrame->memo();
+    layout->addWidget(m_hintFrame);
 
     setCentralWidget(central);
+}
+
+void TMainForm::HelpExecute()
+{
+    // A missing manual is passed over silently, as the desktop would show nothing either.
+    ManualLauncher::open(m_manualOpener);
 }
 
 void TMainForm::showContextMenu(const QPoint &pos)

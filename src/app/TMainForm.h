@@ -6,8 +6,12 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 class DialogRunner;
+class HintPanel;
 class JournalFile;
+class KeywordHelp;
 class Prompter;
 class MainListView;
 class QAction;
@@ -35,6 +39,8 @@ public:
     QMenu *submenu(const QString &name) const;
     MainListView *mainList() const { return ListView1; }
     QPlainTextEdit *hintPanel() const { return m_hintPanel; }
+    HintPanel *hintFrame() const { return m_hintFrame; }
+    KeywordHelp &keywordHelp() const { return *m_keywordHelp; }
     QToolBar *toolBar() const { return m_toolBar; }
     const JournalUiState &journalUiState() const { return m_uiState; }
 
@@ -46,7 +52,9 @@ public:
 
     // The compiled help file in the installation folder.
     const QString &helpFile() const { return m_helpFile; }
-    void setHelpFile(const QString &fileName) { m_helpFile = fileName; }
+    void setHelpFile(const QString &fileName);
+    // How "Справка" opens the manual; tests put in their own.
+    void setManualOpener(std::function<bool(const QUrl &)> opener) { m_manualOpener = std::move(opener); }
 
     // Questions, messages and file choices go through the prompter.
     void setPrompter(Prompter *prompter);
@@ -82,6 +90,7 @@ public slots:
     void FileCloseExecute();
     void FilePropertiesExecute();
     void AboutActionExecute();
+    void HelpExecute();
     void ListView1ColumnClick(int column);
 
 protected:
@@ -103,6 +112,7 @@ private:
     QHash<QString, QMenu *> m_submenus;
     MainListView *ListView1 = nullptr;
     QPlainTextEdit *m_hintPanel = nullptr;
+    HintPanel *m_hintFrame = nullptr;
     QToolBar *m_toolBar = nullptr;
     QMenu *m_contextMenu = nullptr;
     TAboutForm *m_aboutForm = nullptr;
@@ -117,6 +127,8 @@ private:
     std::unique_ptr<Prompter> m_widgetPrompter;
     std::unique_ptr<Prompter> m_forwardingPrompter;
     std::unique_ptr<JournalFile> m_journal;
+    std::unique_ptr<KeywordHelp> m_keywordHelp;
+    std::function<bool(const QUrl &)> m_manualOpener;
     DialogRunner *m_dialogRunner = nullptr;
     std::unique_ptr<DialogRunner> m_modalRunner;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class HintPanel;
+class KeywordHelp;
+class QShortcut;
+class QWidget;
+
+// The program's help file and F1, shared by all windows: start-up names the help file
+// and the main window lends its keyword help; other windows only ask.
+namespace ApplicationHelp {
+
+void setHelpFile(const QString &helpFile);
+QString helpFile();
+
+// The keyword help F1 goes to; null leaves F1 without effect (windows under test).
+void setKeywordHelp(KeywordHelp *help);
+
+bool showKeyword(const QString &keyword);
+
+// F1 anywhere in `window` opens the help at the keyword `keyword` gives at that moment.
+QShortcut *installF1(QWidget *window, std::function<QString()> keyword);
+
+// Puts the text of a hint topic of the program's help file into a panel.
+void showTopic(HintPanel &panel, const QString &topicName);
+
+} // namespace ApplicationHelp

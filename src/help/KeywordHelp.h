@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class HelpWindow;
+class Prompter;
+class QWidget;
+
+// F1 of every window: opens the help window at a keyword's or a context's page, and
+// tells the user when the help is not installed or lacks the page.
+class KeywordHelp
+{
+public:
+    explicit KeywordHelp(Prompter &prompter);
+    ~KeywordHelp();
+
+    void setHelpFile(const QString &helpFile);
+    const QString &helpFile() const { return m_helpFile; }
+
+    bool showKeyword(const QString &keyword);
+    bool showContext(int context);
+
+    // The window once F1 has been pressed; null before.
+    HelpWindow *window() const { return m_window.get(); }
+
+private:
+    Prompter &m_prompter;
+    QString m_helpFile;
+    std::unique_ptr<HelpWindow> m_window;
+};

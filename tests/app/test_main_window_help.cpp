@@ -1,0 +1,94 @@
+#include "ProgramFixture.h"
+
+#include "help/HelpBrowser.h"
+#include "help/HelpWindow.h"
+#include "help/HintPanel.h"
+#include "help/KeywordHelp.h"
+
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+
+// The main window's hint panel, F1 and "Справка".
+class TestMainWindowHelp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void hintPanelShowsTheWindowTopic();
+    void f1OpensHelpAtTheMainWindowPage();
+    void withoutHelpFileThePanelIsEmptyAndF1SaysSo();
+    void helpCommandOpensTheManualWhenPresent();
+};
+
+namespace {
+void installHelp(Program &p)
+{
+    QVERIFY(QFile::copy(GRADIX_BIN_DIR "/GradixExpress.qch", p.install.filePath("GradixExpress.qch")));
+}
+} // namespace
+
+void TestMainWindowHelp::hintPanelShowsTheWindowTopic()
+{
+    Program p;
+    installHelp(p);
+    p.dialogs.thenReject();
+    p.start();
+    const QString text = p.form->hintPanel()->toPlainText();
+    QVERIFY2(text.startsWith("Список выпускников"), qPrintable(text));
+    QVERIFY(!text.contains('\r'));
+    QCOMPARE(p.form->hintFrame()->palette().color(QPalette::Window), QColor(255, 255, 207));
+    QCOMPARE(p.form->hintFrame()->height(), 41);
+}
+
+void TestMainWindowHelp::f1OpensHelpAtTheMainWindowPage()
+{
+    Program p;
+    installHelp(p);
+    p.dialogs.thenReject();
+    p.start();
+    p.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+    QTest::keyClick(p.form.get(), Qt::Key_F1);
+    HelpWindow *help = p.form->keywordHelp().window();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->currentPage().path().endsWith("/mainform.html"));
+    QCOMPARE(help->browser()->documentTitle(), QString("Главное окно"));
+    QVERIFY(p.prompter.messages().isEmpty());
+}
+
+void TestMainWindowHelp::withoutHelpFileThePanelIsEmptyAndF1SaysSo()
+{
+    Program p;
+    p.dialogs.thenReject();
+    p.start();
+    QCOMPARE(p.form->hintPanel()->toPlainText(), QString());
+    p.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+    QTest::keyClick(p.form.get(), Qt::Key_F1);
+    QCOMPARE(p.prompter.messages().size(), 1);
+    QVERIFY(p.prompter.messages().first().startsWith("Справка не установлена"));
+    QVERIFY(!p.form->keywordHelp().window());
+}
+
+void TestMainWindowHelp::helpCommandOpensTheManualWhenPresent()
+{
+    Program p;
+    p.dialogs.thenReject();
+    p.start();
+    QList<QUrl> opened;
+    p.form->setManualOpener([&opened](const QUrl &url) { opened << url; return true; });
+    p.trigger("Help");
+    QVERIFY(opened.isEmpty());
+    QVERIFY(p.prompter.messages().isEmpty());
+
+    QDir(p.install.path()).mkpath("help");
+    QFile manual(p.install.filePath("help/manual.pdf"));
+    QVERIFY(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    p.trigger("Help");
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(p.install.filePath("help/manual.pdf"))});
+}
+
+QTEST_MAIN(TestMainWindowHelp)
+#include "test_main_window_help.moc"

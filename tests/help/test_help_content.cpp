@@ -1,0 +1,90 @@
+#include "help/HelpBrowser.h"
+#include "help/HelpCollection.h"
+#include "help/HelpKeywords.h"
+#include "help/HelpWindow.h"
+#include "help/ReadHelpTopic.h"
+
+#include <QHelpEngineCore>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+// The help file the build installs beside the program.
+class TestHelpContent : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyHintTopicHasText_data();
+    void everyHintTopicHasText();
+    void everyKeywordOpensItsPage_data();
+    void everyKeywordOpensItsPage();
+    void pagesLinkOnlyToFilesOfTheHelp();
+
+private:
+    const QString m_helpFile = QStringLiteral(GRADIX_BIN_DIR "/GradixExpress.qch");
+};
+
+void TestHelpContent::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QFile::exists(m_helpFile));
+}
+
+void TestHelpContent::everyHintTopicHasText_data()
+{
+    QTest::addColumn<QString>("topic");
+    for (const QString &topic : HelpKeywords::hintTopics())
+        QTest::newRow(qPrintable(topic)) << topic;
+}
+
+void TestHelpContent::everyHintTopicHasText()
+{
+    QFETCH(QString, topic);
+    const QString text = ReadHelpTopic(m_helpFile, topic);
+    QVERIFY(!text.trimmed().isEmpty());
+    // The card editor joins its two topics with "|"; a bar inside one would shift the split.
+    QVERIFY(!text.contains(QLatin1Char('|')));
+    // Hints are shown as they are: no markup.
+    QVERIFY(!text.contains(QLatin1Char('<')));
+}
+
+void TestHelpContent::everyKeywordOpensItsPage_data()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const QString &keyword : HelpKeywords::f1Keywords())
+        QTest::newRow(qPrintable(keyword)) << keyword;
+}
+
+void TestHelpContent::everyKeywordOpensItsPage()
+{
+    QFETCH(QString, keyword);
+    HelpWindow window(m_helpFile);
+    QVERIFY(window.isInstalled());
+    QVERIFY(window.showKeyword(keyword));
+    QCOMPARE(window.currentPage(), window.keywordPage(keyword));
+    QVERIFY(window.currentPage().path().endsWith(".html"));
+    QVERIFY(!window.browser()->documentTitle().isEmpty());
+    QVERIFY(window.browser()->toPlainText().size() > 100);
+}
+
+void TestHelpContent::pagesLinkOnlyToFilesOfTheHelp()
+{
+    QHelpEngineCore engine(HelpCollection::collectionFileFor(m_helpFile));
+    QVERIFY(HelpCollection::attach(engine, m_helpFile));
+    const QString ns = QHelpEngineCore::namespaceName(m_helpFile);
+    const QList<QUrl> pages = engine.files(ns, QString(), QStringLiteral("html"));
+    QVERIFY(pages.size() > 10);
+    static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#]+)"));
+    for (const QUrl &page : pages) {
+        const QString html = QString::fromUtf8(engine.fileData(page));
+        for (auto match = link.globalMatch(html); match.hasNext();) {
+            const QUrl target = page.resolved(QUrl(match.next().captured(1)));
+            QVERIFY2(!engine.fileData(target).isEmpty(),
+                     qPrintable(page.toString() + " -> " + target.toString()));
+        }
+    }
+}
+
+QTEST_MAIN(TestHelpContent)
+#include "test_help_content.moc"
