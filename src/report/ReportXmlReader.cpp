@@ -123,6 +123,8 @@ private:
         if (ok() && (p.marginsMm.left() + p.marginsMm.right() >= p.paperSizeMm.width() ||
                      p.marginsMm.top() + p.marginsMm.bottom() >= p.paperSizeMm.height()))
             fail(QStringLiteral("%1: поля не оставляют места на листе").arg(objectName()));
+        p.columns = int(number(QStringLiteral("columns"), 1, 1, 16));
+        p.columnWidthMm = number(QStringLiteral("columnWidth"), 0, 0, maxPaperMm);
         while (ok() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("background")) {
                 p.printBackground = flag(QStringLiteral("printable"), false);

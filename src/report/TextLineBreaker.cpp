@@ -41,7 +41,8 @@ public:
                     ++m_start;
                 m_width = sum(m_start, end, 0);
             }
-            // A word wider than the whole width is cut where it stops fitting.
+            // A word wider than the whole width is cut where it stops fitting, or after
+            // its last hyphen that fits (a double surname keeps its halves whole).
             if (end - m_start > 1 && !fits(m_width))
                 cut(end);
             i = end;
@@ -73,6 +74,12 @@ private:
             if (k == end) {
                 m_width = width;
                 return;
+            }
+            for (qsizetype h = k - 1; h > m_start; --h) {
+                if (m_p[h] == QLatin1Char('-')) {
+                    k = h + 1;
+                    break;
+                }
             }
             emitLine(m_start, k);
             m_start = k;
