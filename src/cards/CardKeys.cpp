@@ -1,0 +1,179 @@
+#include "cards/CardKeys.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace CardKeys {
+
+const QList<StudentField> &studentFields()
+{
+    using F = FieldForm;
+    static const QList<StudentField> fields = {
+        {"BirthDayEdit", "Дата рождения:", "", F::Date, 1},
+        {"VstIspEdit", "Вступительные испытания:", "", F::Position, 3},
+        {"VKRBallEdit", "Оценка:", "", F::Position, 3},
+        {"GAKBallEdit", "Оценка:", "", F::Position, 3},
+        {"FIOEdit", "Фамилия, имя и отчество:", "", F::Text, 1},
+        {"ExcellentCB", "С отличием", "", F::Flag, 3},
+        {"DublicatCB", "Дубликат", "", F::Flag, 3},
+        {"DiplomSNEdit", "Серия и номер документа:", "", F::Text, 1},
+        {"DiplomRegNumEdit", "Рег. номер:", "", F::Text, 3},
+        {"DFIOEdit", "Дательный падеж:", "", F::Text, 4},
+        {"DocNEdit", "Номер:", "", F::Text, 3},
+        {"DYearEdit", "в", "году", F::Digits, 3},
+        {"UzEndYear", "в", "году", F::Digits, 3},
+        {"UzInYear", "поступил(а) в", "году", F::Digits, 3},
+        {"SrokEdit", "Срок обучения:", "", F::Text, 2},
+        {"SpecialnostEdit", "Специальность:", "", F::Text, 2},
+        {"SpecializyEdit", "Специализация:", "", F::Text, 2},
+        {"ReshDateEdit", "Дата протокола ГАК:", "", F::Date, 0},
+        {"VidDateEdit", "Дата выдачи:", "", F::Date, 0},
+        {"PrikazDateEdit", "Дата приказа об отчислении:", "", F::Date, 2},
+        {"PrikazNumEdit", "Номер приказа об отчислении:", "", F::Text, 2},
+        {"SpecKodEdit", "", "", F::Text, 4},
+        {"SpecSpravEdit", "", "", F::Text, 2},
+        {"SexBox", "Пол", "", F::Sex, 1},
+        {"BirthPlaceEdit", "Место рождения:", "", F::Text, 4},
+        {"ReshNumEdit", "№ протокола ГАК:", "", F::Text, 2},
+        {"DocSEdit", "Серия:", "", F::Text, 3},
+        {"PredDocStrEdit", "Страниц в приложении:", "", F::Digits, 0},
+        {"KvalifyLevelEdit", "Специальное звание:", "", F::Text, 2},
+        {"PodgotovkaEdit", "подготовки:", "", F::Text, 8},
+        {"UzPMemo", "Поступил(а) в:", "", F::Memo, 2},
+        {"UzEMemo", "Завершил(а):", "", F::Memo, 3},
+        {"SchoolMemo", "Выданный:", "", F::Memo, 3},
+        {"DocMemo", "Документ:", "", F::Memo, 3},
+        {"GakMemo", "Междисц. ГЭК:", "", F::Memo, 3},
+        {"VKRMemo", "Выпускная работа:", "", F::Memo, 3},
+        {"SrokGosEdit", "Длительность итоговой аттестации (дней или недель):", "", F::Text, 2},
+        {"ZEGosEdit", "Трудоемкость итоговой аттестации (зач. единиц):", "", F::Text, 2},
+        {"AllProgrammEdit", "Общая трудоемкость образовательной программы, недель", "", F::Text, 0},
+        {"AllProgrammAudEdit", "в том числе аудиторных часов", "", F::Text, 0},
+        {"KvalifyEdit", "Квалификация:", "", F::Text, 2},
+        {"DiplomOEdit", "Диплом:", "", F::Text, 2},
+    };
+    return fields;
+}
+
+const StudentField *studentField(const QString &key)
+{
+    for (const StudentField &f : studentFields())
+        if (key.compare(QLatin1String(f.key), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+bool groupHides(int group, int kind)
+{
+    return kind >= 0 && kind < 31 && (group & (1 << kind)) != 0;
+}
+
+bool groupIsPersonal(int group)
+{
+    return (group & 1) != 0;
+}
+
+const QList<CardList> &cardLists()
+{
+    const QString no = QStringLiteral("№ п/п");
+    const QString name = QStringLiteral("Наименование");
+    const QString mark = QStringLiteral("Оценка");
+    const QString units = QStringLiteral("Зач. единицы");
+    static const QList<CardList> lists = {
+        {ListId::Kurs, kursCount, "Kurs", 2, "kursovie", {no, name, mark}, {40, 400, 50}},
+        {ListId::Gos, gosCount, "Gos", 2, "gos_eks", {no, name, mark}, {40, 400, 50}},
+        {ListId::Disc, discCount, "Disc", 5, "disciplines",
+         {no, name, units, QStringLiteral("Всего"), QStringLiteral("Ауд."), mark}, {40, 400, 80, 45, 45, 50}},
+        {ListId::FacDisc, facDiscCount, "FacDisc", 5, "facdisciplines",
+         {no, name, units, QStringLiteral("Всего"), QStringLiteral("Ауд."), mark}, {40, 400, 80, 45, 45, 50}},
+        {ListId::Pract, practCount, "Pract", 4, "praktika",
+         {no, name, units, QStringLiteral("Длительность"), mark}, {40, 400, 50, 50, 50}},
+        {ListId::Prim, primCount, "Prim", 1, "notes", {no, QStringLiteral("Примечание")}, {40, 400}},
+    };
+    return lists;
+}
+
+const CardList &cardList(ListId id)
+{
+    for (const CardList &l : cardLists())
+        if (l.id == id)
+            return l;
+    Q_UNREACHABLE();
+}
+
+QString cellKey(const CardList &list, int row, int column)
+{
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(list.prefix)).arg(row).arg(column);
+}
+
+QString cellKey(ListId id, int row, int column)
+{
+    return cellKey(cardList(id), row, column);
+}
+
+int markColumn(ListId id)
+{
+    return id == ListId::Prim ? 0 : cardList(id).columns;
+}
+
+QString markKey(int code)
+{
+    return QStringLiteral("m%1").arg(code);
+}
+
+QString entranceKey(int code)
+{
+    return QStringLiteral("ii%1").arg(code);
+}
+
+const QStringList &defaultMarkList()
+{
+    static const QStringList list = {
+        QStringLiteral("2. неудовлетворительно"), QStringLiteral("3. удовлетворительно"),
+        QStringLiteral("4. хорошо"), QStringLiteral("5. отлично"), QStringLiteral("6. зачтено"),
+        QStringLiteral("7. не выполнял(а)"), QStringLiteral("8. не защищал(а)"),
+        QStringLiteral("9. освобожден"),
+    };
+    return list;
+}
+
+const QStringList &defaultEntranceList()
+{
+    static const QStringList list = {
+        QStringLiteral("1. сдал"), QStringLiteral("2. сдала"), QStringLiteral("3. не предусмотрены"),
+    };
+    return list;
+}
+
+QString entryWords(const QString &entry)
+{
+    const qsizetype dot = entry.indexOf(u'.');
+    return (dot < 0 ? entry : entry.mid(dot + 1)).trimmed();
+}
+
+QString formatReal(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString text = QString::number(value, 'f', 10);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    text.replace(u'.', u',');
+    return text;
+}
+
+QString cardDate(const QString &stored)
+{
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
+    const QRegularExpressionMatch m = iso.match(stored.trimmed());
+    if (!m.hasMatch())
+        return stored;
+    return m.captured(3) + u'.' + m.captured(2) + u'.' + m.captured(1);
+}
+
+} // namespace CardKeys

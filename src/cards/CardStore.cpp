@@ -1,0 +1,220 @@
+#include "cards/CardStore.h"
+
+#include "cards/CardKeys.h"
+#include "journal/JournalError.h"
+#include "journal/RecordWriter.h"
+#include "journal/TGradixZQuery.h"
+
+#include <QDate>
+#include <cmath>
+
+using namespace CardKeys;
+
+namespace {
+
+// Child tables in the order the loader reads them, with the prefix its cells get.
+struct LoadedList {
+    ListId id;
+    const char *prefix;
+};
+const LoadedList loadOrder[] = {
+    {ListId::Kurs, "kurs"}, {ListId::Pract, "pract"}, {ListId::Disc, "Disc"},
+    {ListId::FacDisc, "FacDisc"}, {ListId::Gos, "Gos"}, {ListId::Prim, "Prim"},
+};
+
+const char *const deleteOrder[] = {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"};
+
+enum class Cell { Text, Whole, Real };
+struct LoadedColumn {
+    const char *column;
+    Cell kind;
+};
+
+QList<LoadedColumn> columnsOf(ListId id)
+{
+    switch (id) {
+    case ListId::Kurs:
+    case ListId::Gos:
+        return {{"name", Cell::Text}, {"ball", Cell::Whole}};
+    case ListId::Pract:
+        return {{"name", Cell::Text}, {"long", Cell::Text}, {"long_time_f", Cell::Real}, {"ball", Cell::Whole}};
+    case ListId::Disc:
+    case ListId::FacDisc:
+        return {{"name", Cell::Text}, {"zach_edinitsy_f", Cell::Real}, {"time_all", Cell::Whole},
+                {"time_aud", Cell::Whole}, {"ball", Cell::Whole}};
+    case ListId::Prim:
+        return {{"note", Cell::Text}};
+    }
+    return {};
+}
+
+QString cellText(const TGradixZQuery &q, const LoadedColumn &c)
+{
+    const QVariant v = q.value(QString::fromLatin1(c.column));
+    switch (c.kind) {
+    case Cell::Text:
+        return v.isNull() ? QString() : v.toString();
+    case Cell::Whole:
+        return QString::number(v.isNull() ? 0 : qint64(std::llround(v.toDouble())));
+    case Cell::Real:
+        return formatReal(v.isNull() ? 0.0 : v.toDouble());
+    }
+    return {};
+}
+
+// A student column as card text: dates dd.mm.yyyy, numbers in decimal digits.
+QString studentValue(const TGradixZQuery &q, int i)
+{
+    const QVariant v = q.value(i);
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+        return formatReal(v.toDouble());
+    default:
+        return cardDate(v.toString());
+    }
+}
+
+QVariant idValue(const QString &cardId)
+{
+    bool ok = false;
+    const qlonglong id = cardId.trimmed().toLongLong(&ok);
+    return ok ? QVariant(id) : QVariant(cardId);
+}
+
+} // namespace
+
+TSettings CardStore::reverseFieldTypeMap(const TSettings &map)
+{
+    TSettings reverse;
+    for (int i = 0; i < map.count(); ++i) {
+        const QString key = map.name(i);
+        const QString value = map.value(i);
+        if (key.isEmpty() || value.size() < 2)
+            continue;
+        reverse.SetValue(value.mid(1), key);
+    }
+    return reverse;
+}
+
+TSettings CardStore::LoadCard(const QString &cardId) const
+{
+    return LoadCard(cardId, RecordWriter::readFieldTypeMap());
+}
+
+TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeMap) const
+{
+    const TSettings reverse = reverseFieldTypeMap(fieldTypeMap);
+    TSettings columns;
+    q_.open(QStringLiteral("select * from students where id=?"), {idValue(cardId)});
+    if (q_.eof()) {
+        q_.close();
+        throw JournalError(QStringLiteral("В журнале нет карточки выпускника с номером %1").arg(cardId));
+    }
+    for (int i = 0; i < q_.columnCount(); ++i)
+        columns.AddLine(q_.columnName(i) + u'=' + studentValue(q_, i));
+    q_.close();
+
+    TSettings card;
+    // The columns through the reverse map give the student fields (MapCardFields).
+    RecordWriter::MapCardFields(columns, card, true, reverse);
+
+    for (const LoadedList &l : loadOrder) {
+        const CardList &list = cardList(l.id);
+        const QList<LoadedColumn> cols = columnsOf(l.id);
+        q_.open(QStringLiteral("select * from %1 where student_id=?").arg(QLatin1String(list.table)),
+                {idValue(cardId)});
+        QStringList cells;
+        int rows = 0;
+        for (; !q_.eof(); q_.next()) {
+            ++rows;
+            for (int c = 0; c < cols.size(); ++c)
+                cells << QStringLiteral("%1_%2_%3=").arg(QLatin1String(l.prefix)).arg(rows).arg(c + 1)
+                             + cellText(q_, cols.at(c));
+        }
+        q_.close();
+        card.SetValue(QLatin1String(list.countKey), QString::number(rows));
+        for (const QString &line : cells)
+            card.AddLine(line);
+    }
+    return card;
+}
+
+QString CardStore::SaveCard(const QString &cardId, const TSettings &card, SaveMode mode)
+{
+    return SaveCard(cardId, card, mode, RecordWriter::readFieldTypeMap());
+}
+
+QString CardStore::SaveCard(const QString &cardId, const TSettings &card, SaveMode mode,
+                            const TSettings &fieldTypeMap)
+{
+    TSettings columns;
+    TSettings lists;
+    if (mode == SaveMode::EditorCard) {
+        RecordWriter::MapCardFields(card, columns, true, fieldTypeMap);
+        lists = card;
+    } else {
+        RecordWriter::SplitPreparedList(card, columns, lists);
+    }
+
+    RecordWriter writer(q_);
+    QString id = cardId;
+    try {
+        q_.StartTransaction();
+        if (id.isEmpty())
+            id = writer.InsertStudentRow(columns);
+        else
+            writer.UpdateStudentRow(id, columns);
+        deleteChildRows(id);
+        writer.InsertChildRows(lists, id, RecordWriter::ChildErrors::Raise);
+        q_.CommitTransaction();
+    } catch (const JournalError &e) {
+        rollbackQuietly();
+        throw JournalError(QStringLiteral("Не удалось сохранить карточку выпускника: %1").arg(e.text()));
+    } catch (const std::exception &e) {
+        rollbackQuietly();
+        throw JournalError(QStringLiteral("Не удалось сохранить карточку выпускника: %1")
+                               .arg(QString::fromLocal8Bit(e.what())));
+    }
+    return id;
+}
+
+void CardStore::DeleteCard(const QString &cardId)
+{
+    try {
+        q_.StartTransaction();
+        deleteChildRows(cardId);
+        q_.exec(QStringLiteral("delete from students where id=?;"), {idValue(cardId)});
+        q_.CommitTransaction();
+    } catch (const JournalError &e) {
+        rollbackQuietly();
+        throw JournalError(QStringLiteral("Не удалось удалить карточку выпускника: %1").arg(e.text()));
+    }
+}
+
+QStringList CardStore::cardIds() const
+{
+    QStringList ids;
+    for (q_.open(QStringLiteral("select id from students")); !q_.eof(); q_.next())
+        ids << q_.text(0);
+    q_.close();
+    return ids;
+}
+
+void CardStore::deleteChildRows(const QString &cardId)
+{
+    for (const char *table : deleteOrder)
+        q_.exec(QStringLiteral("delete from %1 where student_id=?;").arg(QLatin1String(table)), {idValue(cardId)});
+}
+
+void CardStore::rollbackQuietly()
+{
+    try {
+        q_.RollbackTransaction();
+    } catch (const JournalError &) {
+        // Nothing was started, or the database has rolled back already.
+    }
+}

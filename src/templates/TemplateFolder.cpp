@@ -1,0 +1,188 @@
+#include "templates/TemplateFolder.h"
+
+#include "core/InstallFolder.h"
+#include "core/MainSettings.h"
+#include "core/UserDataFolder.h"
+#include "core/Windows1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QStringList fileLines(const QByteArray &bytes)
+{
+    QString text = Windows1251::decode(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The section name of a "[name]" line, or a null text.
+QString sectionOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return {};
+    const qsizetype close = t.indexOf(u']');
+    return close < 0 ? QString() : t.mid(1, close - 1).trimmed();
+}
+
+bool isSection(const QString &line, const QString &name)
+{
+    const QString s = sectionOf(line);
+    return !s.isNull() && s.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TemplateFolder::TemplateFolder(const QString &folder)
+    : folder_(folder.isEmpty() ? folder : InstallFolder::resolve(folder))
+{
+}
+
+QString TemplateFolder::filePath(const QString &name) const
+{
+    return UserDataFolder::templateFilePath(folder_, name);
+}
+
+bool TemplateFolder::exists(const QString &name) const
+{
+    return QFileInfo::exists(filePath(name));
+}
+
+bool TemplateFolder::names(QStringList &names, QString *error) const
+{
+    const QDir dir(folder_);
+    if (folder_.isEmpty() || !dir.exists() || !dir.isReadable()) {
+        if (error)
+            *error = QStringLiteral("Не удалось открыть папку шаблонов «%1»").arg(native(folder_));
+        return false;
+    }
+    names.clear();
+    for (const QString &file : dir.entryList({QStringLiteral("*.dtmpl")}, QDir::Files | QDir::Hidden | QDir::System,
+                                             QDir::Unsorted))
+        names << file.left(file.size() - qsizetype(sizeof(extension) - 1));
+    return true;
+}
+
+TSettings TemplateFolder::read(const QString &name, QString *error) const
+{
+    TSettings card;
+    const QString path = filePath(name);
+    if (error)
+        error->clear();
+    if (!QFileInfo::exists(path))
+        return card;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать шаблон «%1» (%2): %3")
+                         .arg(name, native(path), file.errorString());
+        return card;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    bool hasSection = false;
+    for (const QString &line : fileLines(bytes))
+        hasSection = hasSection || isSection(line, QString::fromLatin1(section));
+    if (bytes.contains('\0') || (!bytes.trimmed().isEmpty() && !hasSection)) {
+        if (error)
+            *error = QStringLiteral("Шаблон «%1» (%2) повреждён: в нём нет раздела [%3]")
+                         .arg(name, native(path), QString::fromLatin1(section));
+        return card;
+    }
+    card.LoadSection(path, QString::fromLatin1(section));
+    return card;
+}
+
+QString TemplateFolder::nameProblem(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Введите имя шаблона");
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (const QChar c : name) {
+        if (c.unicode() < 32 || forbidden.contains(c))
+            return QStringLiteral("Имя шаблона «%1» не может содержать знаки / \\ : * ? \" < > |").arg(name);
+    }
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("Недопустимое имя шаблона «%1»").arg(name);
+    return {};
+}
+
+bool TemplateFolder::save(const QString &name, const TSettings &card, QString *error) const
+{
+    const QString problem = nameProblem(name);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    const QString path = filePath(name);
+
+    // Keep every other section of an existing file; the section "student" is replaced.
+    QStringList lines;
+    {
+        QFile old(path);
+        if (old.exists() && old.open(QIODevice::ReadOnly)) {
+            bool inStudent = false;
+            for (const QString &line : fileLines(old.readAll())) {
+                if (!sectionOf(line).isNull())
+                    inStudent = isSection(line, QString::fromLatin1(section));
+                if (!inStudent)
+                    lines << line;
+            }
+        }
+    }
+    lines << u'[' + QString::fromLatin1(section) + u']';
+    for (int i = 0; i < card.count(); ++i)
+        if (!card.name(i).isEmpty())
+            lines << card.name(i) + u'=' + TSettings::EncodeValue(card.value(i));
+
+    QDir().mkpath(folder_);
+    QSaveFile out(path);
+    const QByteArray bytes = Windows1251::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = QStringLiteral("Не удалось сохранить шаблон «%1» в файл %2: %3")
+                         .arg(name, native(path), out.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TemplateFolder::remove(const QString &name, QString *error) const
+{
+    QFile file(filePath(name));
+    if (!file.exists())
+        return true;
+    if (!file.remove()) {
+        if (error)
+            *error = QStringLiteral("Не удалось удалить шаблон «%1» (%2): %3")
+                         .arg(name, native(file.fileName()), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+TSettings TemplateFolder::readJournalTemplate(const TSettings &mainSettings, const TSettings &journalProperties,
+                                              QString *error)
+{
+    if (error)
+        error->clear();
+    const QString name = journalProperties.GetValue(QStringLiteral("templ"));
+    if (name.isEmpty() || !nameProblem(name).isEmpty())
+        return {};
+    return TemplateFolder(mainSettings.GetValue(QString::fromLatin1(MainSettings::templatePathKey)))
+        .read(name, error);
+}

@@ -1,0 +1,163 @@
+#include "core/MainSettings.h"
+#include "core/TSettings.h"
+#include "core/Windows1251.h"
+#include "templates/TemplateFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTemplateFolder : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveAndReadBack();
+    void savingReplacesTheSectionOnly();
+    void damagedOrMissingFiles();
+    void namesOfTheFolder();
+    void refusedNames_data();
+    void refusedNames();
+    void journalTemplate();
+
+private:
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+void TestTemplateFolder::saveAndReadBack()
+{
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.filePath("Templates")); // created on first save
+    TSettings card;
+    card.SetValue("m2", "2. неудовлетворительно");
+    card.SetValue("UzPMemo", "Колледж\r\nэкономики");
+    card.SetValue("SpecialnostEdit", "№ 5 # 7");
+    card.SetValue("DiscCount", "1");
+    card.SetValue("Disc_1_2", "2,5");
+    QString error;
+    QVERIFY2(folder.save("Экономика", card, &error), qPrintable(error));
+
+    const QByteArray bytes = [&] {
+        QFile f(folder.filePath("Экономика"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QVERIFY(bytes.contains(Windows1251::encode(u"UzPMemo=Колледж#013#010экономики")));
+    QVERIFY(bytes.contains(Windows1251::encode(u"SpecialnostEdit=№ 5 #035 7")));
+    QVERIFY(bytes.startsWith("[student]"));
+
+    QCOMPARE(folder.read("Экономика", &error), card);
+    QVERIFY(error.isEmpty());
+}
+
+// The file holds exactly the saved list: a cell emptied since is gone; other sections stay.
+void TestTemplateFolder::savingReplacesTheSectionOnly()
+{
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.path());
+    writeFile(folder.filePath("А"), Windows1251::encode(u"[other]\r\nkeep=1\r\n[student]\r\nDisc_1_4=36\r\nDiscCount=1\r\n"
+                                                        u"[tail]\r\nx=y\r\n"));
+    TSettings card;
+    card.SetValue("DiscCount", "1");
+    card.SetValue("Disc_1_1", "Математика");
+    QVERIFY(folder.save("А", card));
+    const TSettings back = folder.read("А");
+    QCOMPARE(back, card);
+    QVERIFY(!back.contains("Disc_1_4"));
+    TSettings other;
+    other.LoadSection(folder.filePath("А"), "other");
+    QCOMPARE(other.GetValue("keep"), QString("1"));
+    other.LoadSection(folder.filePath("А"), "tail");
+    QCOMPARE(other.GetValue("x"), QString("y"));
+}
+
+void TestTemplateFolder::damagedOrMissingFiles()
+{
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.path());
+    QString error = "old";
+    QVERIFY(folder.read("Нет такого", &error).isEmpty());
+    QVERIFY(error.isEmpty());
+
+    writeFile(folder.filePath("Битый"), QByteArray("PK\x03\x04\0\0garbage", 14));
+    QVERIFY(folder.read("Битый", &error).isEmpty());
+    QVERIFY2(error.contains("«Битый»") && error.contains("повреждён"), qPrintable(error));
+
+    writeFile(folder.filePath("Чужой"), "[main]\r\nx=1\r\n");
+    QVERIFY(folder.read("Чужой", &error).isEmpty());
+    QVERIFY(error.contains("«Чужой»"));
+
+    // An empty file is an empty template, not a damaged one.
+    writeFile(folder.filePath("Пустой"), "");
+    QVERIFY(folder.read("Пустой", &error).isEmpty());
+    QVERIFY(error.isEmpty());
+}
+
+void TestTemplateFolder::namesOfTheFolder()
+{
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.path());
+    QVERIFY(folder.save("Экономика", TSettings()));
+    QVERIFY(folder.save("Право.2011", TSettings()));
+    writeFile(dir.filePath("readme.txt"), "x");
+    QStringList names;
+    QVERIFY(folder.names(names));
+    names.sort();
+    QCOMPARE(names, QStringList({"Право.2011", "Экономика"}));
+
+    QVERIFY(folder.remove("Экономика"));
+    QVERIFY(folder.names(names));
+    QCOMPARE(names, QStringList({"Право.2011"}));
+
+    QString error;
+    QVERIFY(!TemplateFolder(dir.filePath("нет")).names(names, &error));
+    QVERIFY(error.contains("нет"));
+}
+
+void TestTemplateFolder::refusedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << "Экономика 2011" << false;
+    QTest::newRow("dots inside") << "Эк.2011" << false;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("blanks") << "   " << true;
+    QTest::newRow("up the tree") << "../x" << true;
+    QTest::newRow("backslash") << "a\\b" << true;
+    QTest::newRow("two dots") << ".." << true;
+    QTest::newRow("colon") << "a:b" << true;
+}
+
+void TestTemplateFolder::refusedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.filePath("T"));
+    QString error;
+    QCOMPARE(!folder.save(name, TSettings(), &error), refused);
+    QCOMPARE(error.isEmpty(), !refused);
+    QVERIFY(!QFile::exists(dir.filePath("x.dtmpl")));
+}
+
+void TestTemplateFolder::journalTemplate()
+{
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.path());
+    TSettings card;
+    card.SetValue("m3", "3. удовл.");
+    QVERIFY(folder.save("Экономика", card));
+    TSettings main, properties;
+    main.SetValue(MainSettings::templatePathKey, dir.path());
+    QVERIFY(TemplateFolder::readJournalTemplate(main, properties).isEmpty());
+    properties.SetValue("templ", "Экономика");
+    QCOMPARE(TemplateFolder::readJournalTemplate(main, properties).GetValue("m3"), QString("3. удовл."));
+    properties.SetValue("templ", "../Экономика");
+    QVERIFY(TemplateFolder::readJournalTemplate(main, properties).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTemplateFolder)
+#include "test_template_folder.moc"
