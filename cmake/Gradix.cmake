@@ -36,3 +36,31 @@ macro(gradix_add_subdirectories)
     endif()
   endforeach()
 endmacro()
+
+# gradix_add_fuzzer(NAME SOURCES... LIBS ... [SEEDS files...])
+# A libFuzzer harness (LLVMFuzzerTestOneInput) named fuzz_NAME. In the fuzzing build
+# (GRADIX_FUZZ, clang) it is the fuzzer itself; scripts/fuzz.sh NAME SECONDS runs it,
+# seeded from SEEDS. In every other build it is a test that replays the seeds and the
+# kept findings of fuzz/regressions/NAME/ through the harness, so a mended finding
+# stays mended (also under the sanitizers).
+function(gradix_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
+  set(target fuzz_${name})
+  set(regressions ${PROJECT_SOURCE_DIR}/fuzz/regressions/${name})
+  if(GRADIX_FUZZ)
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    string(JOIN "\n" seed_list ${ARG_SEEDS} ${regressions})
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.seeds "${seed_list}\n")
+  elseif(GRADIX_BUILD_TESTS)
+    add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
+    add_test(NAME ${target} COMMAND ${target} ${ARG_SEEDS} ${regressions})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT 600)
+  else()
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/fuzz)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()

@@ -10,18 +10,23 @@
 namespace IniFile {
 namespace {
 
-QStringList readLines(const QString &filePath)
+QStringList splitLines(const QByteArray &content)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = Windows1251::decode(file.readAll());
+    QString text = Windows1251::decode(content);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QStringList readLines(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return splitLines(file.readAll());
 }
 
 // The section name of a "[name]" line, or a null string for any other line.
@@ -66,7 +71,15 @@ std::pair<int, int> findSection(const QStringList &lines, const QString &section
 
 KeyValues readSection(const QString &filePath, const QString &section)
 {
-    const QStringList lines = readLines(filePath);
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseSection(file.readAll(), section);
+}
+
+KeyValues parseSection(const QByteArray &content, const QString &section)
+{
+    const QStringList lines = splitLines(content);
     const auto [first, end] = findSection(lines, section);
     KeyValues result;
     if (first < 0)

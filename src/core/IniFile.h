@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -16,6 +17,8 @@ using KeyValues = QList<std::pair<QString, QString>>;
 // Every key of the section with its value, in file order (repeated keys included).
 // A missing file or section gives none.
 KeyValues readSection(const QString &filePath, const QString &section);
+// The same for the bytes of a file already read.
+KeyValues parseSection(const QByteArray &content, const QString &section);
 
 // Writes each key into the section: replaces the value of the first line with that key
 // where it stands, or appends the line at the end of the section; creates the section and
