@@ -35,7 +35,10 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
                   card.GetValue(QStringLiteral("DIPL_SER")) + u' ' + card.GetValue(QStringLiteral("DIPL_NOM")));
 
     if (templateCard_) {
-        const TSettings editor = templateCard_();
+        TSettings editor = templateCard_();
+        // The line's sex (given or guessed) is what the card keeps; the editor's sex box
+        // would otherwise replace it through the field-type map.
+        editor.SetValue(QStringLiteral("SexBox"), QString());
         for (const QString &entry : editor.lines())
             card.AddLine(entry);
     }

@@ -89,8 +89,15 @@ QStringList ExchangeTextFile::decodeLines(const QByteArray &bytes, const QString
                 QStringLiteral("строка длиннее %1 байт; это не файл обмена.").arg(maxLineLength)));
         const QByteArrayView raw(bytes.constData() + start, end - start);
         QString text = decoder(raw);
-        if (decoder.hasError()) {
-            const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+        // The codec passes the one byte Windows-1251 lacks (0x98) through as a C1 control
+        // character; other decoders replace it. Either way it is no text of the file.
+        qsizetype bad = -1;
+        for (qsizetype k = 0; k < text.size() && bad < 0; ++k) {
+            const char16_t c = text.at(k).unicode();
+            if ((c >= 0x80 && c <= 0x9F) || c == QChar::ReplacementCharacter)
+                bad = k;
+        }
+        if (decoder.hasError() || bad >= 0) {
             const uchar byte = bad >= 0 && bad < raw.size() ? uchar(raw[bad]) : 0;
             throw ExchangeError(lineMessage(fileName, lineNumber,
                 QStringLiteral("байт 0x%1 (позиция %2) не является символом кодировки Windows-1251.")
