@@ -1,9 +1,13 @@
 #include "exchange/IsecubExport.h"
 
+#include "cards/CardStore.h"
 #include "core/Windows1251.h"
+#include "exchange/EditorCard.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExportFile.h"
 #include "journal/JournalError.h"
+#include "journal/RecordWriter.h"
+#include "journal/TGradixZQuery.h"
 
 QByteArray IsecubExport::lineOf(const TSettings &card)
 {
@@ -39,4 +43,26 @@ ExportResult IsecubExport::exportCards(int count, const CardLoader &loadCard, co
     result.graduates = count;
     result.error = ExportFile::writeAtomically(result.fileName, bytes);
     return result;
+}
+
+ExportResult IsecubExport::ExportToIni(TGradixZQuery &query, const QString &selectStatement,
+                                       const JournalMarkLists &markLists, const QString &fileName,
+                                       ExchangeProgress *progress)
+{
+    QStringList ids;
+    try {
+        for (query.open(selectStatement); !query.eof(); query.next())
+            ids << query.text(QStringLiteral("id"));
+        query.close();
+    } catch (const JournalError &e) {
+        ExportResult result;
+        result.fileName = ExportFile::withExtension(fileName, QStringLiteral(".csv"));
+        result.error = e.text();
+        return result;
+    }
+    const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
+    CardStore store(query);
+    return exportCards(int(ids.size()), [&](int position) {
+        return EditorCard::inEditorOrder(store.LoadCard(ids.at(position - 1), fieldTypeMap), markLists);
+    }, fileName, progress);
 }

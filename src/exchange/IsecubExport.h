@@ -8,6 +8,8 @@
 #include <functional>
 
 class ExchangeProgress;
+class JournalMarkLists;
+class TGradixZQuery;
 
 // Export to the outside information system: one line per graduate, the graduate's whole
 // card list as name=value entries each closed by ";", each line ended by CR LF, Windows-1251.
@@ -22,5 +24,12 @@ public:
     // Writes the `count` graduates of the main list to `fileName` (its extension made
     // ".csv"). The file is written whole or not at all.
     static ExportResult exportCards(int count, const CardLoader &loadCard, const QString &fileName,
+                                    ExchangeProgress *progress = nullptr);
+
+    // The journal's graduates in the order of `selectStatement` (the main list's), each
+    // card loaded from the journal and put in the editor's order with the journal's mark
+    // lists.
+    static ExportResult ExportToIni(TGradixZQuery &query, const QString &selectStatement,
+                                    const JournalMarkLists &markLists, const QString &fileName,
                                     ExchangeProgress *progress = nullptr);
 };
