@@ -2,6 +2,12 @@
 
 // Each sub-command lives in a file of its own; list it here.
 int runDecline(const QStringList &args, CliIo &io);
+int runExportCsv(const QStringList &args, CliIo &io);
+int runExportDbf(const QStringList &args, CliIo &io);
+int runExportIsecub(const QStringList &args, CliIo &io);
+int runImportCsv(const QStringList &args, CliIo &io);
+int runImportIsecub(const QStringList &args, CliIo &io);
+int runImportXls(const QStringList &args, CliIo &io);
 int runPrint(const QStringList &args, CliIo &io);
 int runRender(const QStringList &args, CliIo &io);
 int runUpgrade(const QStringList &args, CliIo &io);
@@ -13,6 +19,22 @@ const QList<CliCommand> &cliCommands()
         {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
                     "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
                     "ФИО, табуляцию и букву пола", runDecline},
+        {"export-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--index ИНДЕКС] [--degree Магистр|Бакалавр] [--okso КОД] "
+                       "[--protocol НОМЕР]: экспорт выпускников в файл CSV (ФИО в одном поле или, с --separate, "
+                       "в разных полях); дополнительные сведения одни для всех",
+         runExportCsv},
+        {"export-dbf", "ЖУРНАЛ ФАЙЛ.dbf [--index ...] [--degree ...] [--okso ...] [--protocol ...]: экспорт "
+                       "выпускников в файл dBase III (поля файла CSV с ФИО в одном поле, кодировка Windows-1251)",
+         runExportDbf},
+        {"export-isecub", "ЖУРНАЛ ФАЙЛ.csv [--template ШАБЛОН.dtmpl]: экспорт карточек в ИС ЭКУБ", runExportIsecub},
+        {"import-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--template ШАБЛОН.dtmpl]: импорт выпускников из файла CSV "
+                       "(ФИО в одном поле или, с --separate, в разных полях) и сохранение журнала",
+         runImportCsv},
+        {"import-isecub", "ЖУРНАЛ ФАЙЛ: импорт выпускников из файла ИС ЭКУБ и сохранение журнала", runImportIsecub},
+        {"import-xls", "ЖУРНАЛ КНИГА [--first-row N] [--column \"ПОЛЕ=N\" ...] [--template ШАБЛОН.dtmpl]: импорт из "
+                       "книги Excel (.xls, .xlsx) или текстового файла с полями через \";\"; ПОЛЕ - поле из "
+                       "import.ini или дисциплина шаблона, N - номер столбца (1 - A)",
+         runImportXls},
         {"print", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) --out ФАЙЛ.pdf [--background] "
                   "[--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]: готовит документ N (1-16, 19 - для "
                   "выпускников строк СПИСОК вида 1,3,5-7 или всех; 20, 21 - по всему журналу), как команды печати "

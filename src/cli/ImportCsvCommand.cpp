@@ -1,0 +1,30 @@
+// gradix-cli import-csv JOURNAL FILE [--separate] [--template FILE.dtmpl]: imports a CSV
+// file into a journal as the command "Импорт из файла CSV" does, then saves the journal.
+#include "cli/CliPrompter.h"
+#include "cli/ExchangeImportEnd.h"
+
+#include "cards/DeclensionAdapter.h"
+#include "exchange/CsvImporter.h"
+#include "exchange/EditorCard.h"
+#include "journal/JournalFile.h"
+
+int runImportCsv(const QStringList &args, CliIo &io)
+{
+    using namespace ExchangeCommandSupport;
+    const Options o = parse(args, {"--template"}, {"--separate"});
+    if (!o.error.isEmpty() || o.positional.size() != 2) {
+        io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
+               << "Использование: gradix-cli import-csv ЖУРНАЛ ФАЙЛ.csv [--separate] [--template ШАБЛОН.dtmpl]\n";
+        return 2;
+    }
+    Session session(io);
+    if (!session.open(o.positional.at(0)))
+        return 1;
+    const TSettings templ = session.journalTemplate(o.value("--template"));
+    CliPrompter prompter(io.err);
+    DeclensionAdapter declension(prompter);
+    CsvImporter importer(session.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(templ); });
+    const ImportResult r = importer.ImportCsv(
+        o.positional.at(1), o.flags.contains("--separate") ? CsvLayout::SeparateFields : CsvLayout::OneField);
+    return finishImport(session, r, io);
+}

@@ -1,0 +1,62 @@
+// gradix-cli import-xls JOURNAL BOOK [--first-row N] [--column "CAPTION=N" ...]
+// [--template FILE.dtmpl]: imports a workbook (.xls, .xlsx, or ";"-separated text) as the
+// window "Импорт из Excel" does; CAPTION is a field of "import.ini" or a discipline of the
+// template, N its spreadsheet column (1 is A). Then saves the journal.
+#include "cli/ExchangeImportEnd.h"
+
+#include "exchange/ExcelImport.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/TExcel.h"
+#include "journal/JournalFile.h"
+
+int runImportXls(const QStringList &args, CliIo &io)
+{
+    using namespace ExchangeCommandSupport;
+    const Options o = parse(args, {"--first-row", "--column", "--template"}, {});
+    if (!o.error.isEmpty() || o.positional.size() != 2) {
+        io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
+               << "Использование: gradix-cli import-xls ЖУРНАЛ КНИГА [--first-row N] [--column \"ПОЛЕ=N\" ...] "
+                  "[--template ШАБЛОН.dtmpl]\n";
+        return 2;
+    }
+    bool ok = true;
+    const int firstRow = o.values.contains("--first-row") ? o.value("--first-row").toInt(&ok) : 1;
+    if (!ok || firstRow < 1 || firstRow > 65535) {
+        io.err << "Первая строка для импорта должна быть числом от 1 до 65535.\n";
+        return 2;
+    }
+
+    Session session(io);
+    if (!session.open(o.positional.at(0)))
+        return 1;
+    const ExcelImport import(ExcelImport::readFieldList(), session.journalTemplate(o.value("--template")));
+
+    QList<std::optional<int>> columns(import.rowCaptions().size());
+    QStringList given = o.values.values("--column");
+    std::reverse(given.begin(), given.end());
+    for (const QString &spec : given) {
+        const qsizetype eq = spec.lastIndexOf(u'=');
+        const int row = eq > 0 ? int(import.rowCaptions().indexOf(spec.left(eq))) : -1;
+        const int column = eq > 0 ? spec.mid(eq + 1).toInt(&ok) : 0;
+        if (row < 0 || !ok || column < 1) {
+            io.err << "Непонятный столбец: " << spec << "\nПоля и дисциплины:\n";
+            for (const QString &caption : import.rowCaptions())
+                io.err << "  " << caption << '\n';
+            return 2;
+        }
+        columns[row] = column;
+    }
+
+    TExcel book;
+    book.setFileName(o.positional.at(1));
+    QList<QStringList> graduates;
+    try {
+        book.OpenBook();
+        graduates = import.fetch(book, firstRow, columns);
+        book.CloseBook();
+    } catch (const ExchangeError &e) {
+        io.err << e.text() << "\nЖурнал не сохранён.\n";
+        return 1;
+    }
+    return finishImport(session, import.importGraduates(session.journal().workQuery(), graduates), io);
+}

@@ -1,0 +1,42 @@
+#include "exchange/CsvExport.h"
+
+#include "core/Windows1251.h"
+#include "exchange/ExportFile.h"
+#include "exchange/GraduateExportRows.h"
+#include "journal/JournalError.h"
+
+QByteArray CsvExport::fileBytes(const QList<QStringList> &rows, CsvLayout layout)
+{
+    QString text = GraduateExportRows::headerLine() + QStringLiteral("\r\n");
+    for (QStringList row : rows) {
+        if (layout == CsvLayout::SeparateFields) {
+            const QStringList parts = GraduateExportRows::splitFullName(row.at(GraduateExportRows::fioField));
+            row.replace(GraduateExportRows::fioField, parts.at(0));
+            row.insert(GraduateExportRows::fioField + 1, parts.at(1));
+            row.insert(GraduateExportRows::fioField + 2, parts.at(2));
+        }
+        for (const QString &value : row)
+            text += value + u';';
+        text += QStringLiteral("\r\n");
+    }
+    return Windows1251::encode(text);
+}
+
+ExportResult CsvExport::ExportCsv(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
+                                  CsvLayout layout, ExportDetailsSource &details, ExchangeProgress *progress)
+{
+    ExportResult result;
+    result.fileName = ExportFile::withExtension(fileName, QStringLiteral(".csv"));
+    QList<QStringList> rows;
+    try {
+        rows = GraduateExportRows::collect(query, selectStatement, details, progress, result.abandoned);
+    } catch (const JournalError &e) {
+        result.error = e.text();
+        return result;
+    }
+    if (result.abandoned)
+        return result;
+    result.graduates = int(rows.size());
+    result.error = ExportFile::writeAtomically(result.fileName, fileBytes(rows, layout));
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "exchange/CsvLayout.h"
+#include "exchange/ExportResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+class ExchangeProgress;
+class ExportDetailsSource;
+class TGradixZQuery;
+
+// Export of the journal's graduates to a CSV file for the outside register: a header line,
+// then one line per graduate (45 values, or 47 with the name in three), every value
+// followed by ";", every line by CR LF, in Windows-1251. Values are written as they are.
+class CsvExport {
+public:
+    // The file's bytes for graduate rows of the one-field layout.
+    static QByteArray fileBytes(const QList<QStringList> &rows, CsvLayout layout);
+
+    // Writes the graduates of `selectStatement` to `fileName` (its extension made ".csv").
+    // Abandoning in the details dialog, or an error, writes nothing.
+    static ExportResult ExportCsv(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
+                                  CsvLayout layout, ExportDetailsSource &details,
+                                  ExchangeProgress *progress = nullptr);
+};

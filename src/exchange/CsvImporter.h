@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/TSettings.h"
+#include "exchange/CsvLayout.h"
+#include "exchange/ImportResult.h"
+#include "exchange/TemplateCardSource.h"
+
+class DeclensionAdapter;
+class ExchangeProgress;
+class TGradixZQuery;
+
+// Import of graduates from a CSV file: one card per line, filled from the journal's
+// template, named by the line, with the dative form and (when the line gives none) the
+// sex from the declension library. The column map "csv.ini" takes the file's fields to
+// `students` columns, the field-type map "sql.ini" the editor's fields.
+//
+// The whole file is read and checked before anything is written; each graduate is then
+// written in a transaction of its own.
+class CsvImporter {
+public:
+    static constexpr char columnMapFile[] = "csv.ini";
+
+    CsvImporter(TGradixZQuery &workQuery, DeclensionAdapter &declension, TemplateCardSource templateCard);
+
+    ImportResult ImportCsv(const QString &fileName, CsvLayout layout, ExchangeProgress *progress = nullptr);
+
+    // The card list of one line, given the column map (no database involved).
+    TSettings cardForLine(const QString &line, CsvLayout layout, const TSettings &columnMap) const;
+    // The column list of a card: the column map first, then the field-type map.
+    static TSettings columnsForCard(const TSettings &card, const TSettings &columnMap,
+                                    const TSettings &fieldTypeMap);
+    static TSettings readColumnMap();
+
+private:
+    TGradixZQuery &q_;
+    DeclensionAdapter &declension_;
+    TemplateCardSource templateCard_;
+};

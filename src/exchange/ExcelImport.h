@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/TSettings.h"
+#include "exchange/ImportResult.h"
+
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+class ExchangeProgress;
+class TExcel;
+class TGradixZQuery;
+
+// The rules of the Excel import, apart from its window: the rows (fields of "import.ini",
+// then the disciplines of the journal's template), fetching graduate columns from a
+// workbook, and writing one card per graduate column.
+class ExcelImport {
+public:
+    static constexpr char fieldListFile[] = "import.ini";
+
+    // `fieldList`: "import.ini" section "main"; `templateCard`: the journal's template,
+    // section "student".
+    ExcelImport(const TSettings &fieldList, const TSettings &templateCard);
+    // Reads both from their files (`templateFile` may be missing: no disciplines).
+    static TSettings readFieldList();
+    static TSettings readTemplate(const QString &templateFile);
+
+    // Captions of the rows: every field-list entry but the last, then the disciplines.
+    const QStringList &rowCaptions() const { return captions_; }
+    int fieldRowCount() const { return fieldRows_; }
+    int disciplineCount() const { return int(captions_.size()) - fieldRows_; }
+
+    // Graduate columns read from `book`: graduate g takes spreadsheet row firstRow + g - 1;
+    // row i of the list takes the cell in column `columns[i]` (no number: nothing). Stops
+    // at the first graduate whose fetched cells are all empty; when that is the first,
+    // one empty graduate is returned.
+    QList<QStringList> fetch(const TExcel &book, int firstRow, const QList<std::optional<int>> &columns) const;
+
+    // The prepared list of one graduate: template fields through "sql.ini", the sheet's
+    // fields through the field list over them, the disciplines with the sheet's marks,
+    // dates through ParseImportDate.
+    TSettings preparedList(const QStringList &values, const TSettings &fieldTypeMap) const;
+
+    // Writes one card per graduate, each whole in its own transaction. Marks that are not
+    // whole numbers are reported before anything is written.
+    ImportResult importGraduates(TGradixZQuery &workQuery, const QList<QStringList> &graduates,
+                                 ExchangeProgress *progress = nullptr) const;
+
+private:
+    TSettings fieldList_;
+    TSettings template_;
+    QStringList captions_;
+    int fieldRows_ = 0;
+};

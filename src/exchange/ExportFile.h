@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files the exports write.
+namespace ExportFile {
+// The name with its extension replaced by `extension` (".csv"), or with it appended when
+// the name has none.
+QString withExtension(const QString &fileName, const QString &extension);
+// Writes `bytes` through a temporary file beside the target that replaces it only when
+// complete. Returns the error text to show, empty on success.
+QString writeAtomically(const QString &fileName, const QByteArray &bytes);
+} // namespace ExportFile

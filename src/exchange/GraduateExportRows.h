@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class ExchangeProgress;
+class ExportDetailsSource;
+class TGradixZQuery;
+
+// The graduates of a journal as export lines of the one-field layout (45 values, the
+// full name in value 4), in the order of `selectStatement` (the main list's).
+namespace GraduateExportRows {
+
+inline constexpr int fieldCount = 45;
+inline constexpr int fioField = 3; // index of the full name
+
+// Header of the last sixteen values.
+QString headerLine();
+// Names of the 45 values in dBase files (at most ten characters each).
+const QStringList &dbaseFieldNames();
+// Indexes of the values that hold dates.
+bool isDateField(int index);
+
+// Walks the graduates, asking `details` for each; an empty result with `abandoned` set
+// means the user stopped. Raises JournalError when the journal cannot be read.
+QList<QStringList> collect(TGradixZQuery &query, const QString &selectStatement, ExportDetailsSource &details,
+                           ExchangeProgress *progress, bool &abandoned);
+
+// Surname, first name and patronymic: text before the first blank, between the first and
+// the second, and the rest; parts a name lacks are empty.
+QStringList splitFullName(const QString &fio);
+
+} // namespace GraduateExportRows

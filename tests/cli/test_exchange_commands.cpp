@@ -1,0 +1,213 @@
+#include "cli/CliRun.h"
+#include "core/InstallFolder.h"
+#include "core/Windows1251.h"
+#include "exchange/WorkbookFixtures.h"
+#include "journal/TGradixZQuery.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <SQLiteCpp/Database.h>
+
+using namespace WorkbookFixtures;
+
+class TestExchangeCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void importCsvThenExportGivesLinesBack();
+    void importXls_data();
+    void importXls();
+    void isecubRoundTrip();
+    void exportDbf();
+    void badFileLeavesJournalUnchanged_data();
+    void badFileLeavesJournalUnchanged();
+    void wrongArguments_data();
+    void wrongArguments();
+
+private:
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    QString write(const QString &name, const QString &text)
+    {
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(Windows1251::encode(text));
+        return path(name);
+    }
+    QByteArray bytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList column(const QString &sql)
+    {
+        SQLite::Database db(journal_.toStdString(), SQLite::OPEN_READONLY);
+        TGradixZQuery q(db);
+        QStringList values;
+        for (q.open(sql); !q.eof(); q.next())
+            values << q.text(0);
+        q.close();
+        return values;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString journal_;
+    QString template_;
+    QByteArray oldTmpDir_;
+};
+
+void TestExchangeCommands::init()
+{
+    InstallFolder::setPath(GRADIX_BIN_DIR);
+    dir_ = std::make_unique<QTemporaryDir>();
+    QDir(dir_->path()).mkdir("tmp");
+    oldTmpDir_ = qgetenv("TMPDIR");
+    qputenv("TMPDIR", path("tmp").toUtf8());
+
+    journal_ = path("группа.db3");
+    QFile::copy(GRADIX_BIN_DIR "/template.db3", journal_);
+    QFile::setPermissions(journal_, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        SQLite::Database db(journal_.toStdString(), SQLite::OPEN_READWRITE);
+        TGradixZQuery q(db);
+        q.exec("delete from properties");
+        q.exec("insert into properties (template_name, listtype, end_year, first_number, pract_units) "
+               "values ('Экономика', 2, 2011, 1, 0)");
+    }
+    // Every text column the journal cannot leave empty comes from the template.
+    template_ = write("Экономика.dtmpl",
+                      "[student]\r\nSpecialnostEdit=Экономика\r\nKvalifyEdit=Экономист\r\nDiplomSNEdit=ВСГ\r\n"
+                      "VKRMemo=-\r\nGakMemo=-\r\nDocMemo=-\r\nDocNEdit=-\r\nSchoolMemo=-\r\nUzPMemo=-\r\n"
+                      "UzEMemo=-\r\nSpecializyEdit=-\r\nPrikazNumEdit=-\r\n"
+                      "DiscCount=2\r\nDisc_1_1=Математика\r\nDisc_1_5=5\r\nDisc_2_1=История\r\nDisc_2_5=4\r\n");
+}
+
+void TestExchangeCommands::cleanup()
+{
+    qputenv("TMPDIR", oldTmpDir_);
+}
+
+void TestExchangeCommands::importCsvThenExportGivesLinesBack()
+{
+    const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\nПетрова;Анна;Сергеевна;\r\n");
+    CliRun r = CliRun::of({"import-csv", journal_, csv, "--separate", "--template", template_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.contains("Импортировано выпускников: 2"));
+    QCOMPARE(column("select FIO || '|' || sex || '|' || dat_FIO || '|' || specialnost from students order by id"),
+             (QStringList{"Иванов Иван Иванович|М|Иванову Ивану Ивановичу|Экономика",
+                          "Петрова Анна Сергеевна|Ж|Петровой Анне Сергеевне|Экономика"}));
+    QCOMPARE(column("select count(*) from disciplines"), QStringList{"4"});
+
+    r = CliRun::of({"export-csv", journal_, path("реестр"), "--separate", "--degree", "Бакалавр", "--index", "К"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QStringList lines = Windows1251::decode(bytes(path("реестр.csv"))).split("\r\n");
+    QCOMPARE(lines.size(), 4); // header, two graduates, the empty text after the last break
+    QCOMPARE(lines.at(1).split(';').mid(3, 3), (QStringList{"Иванов", "Иван", "Иванович"}));
+    QCOMPARE(lines.at(2).split(';').mid(3, 3), (QStringList{"Петрова", "Анна", "Сергеевна"}));
+    QCOMPARE(lines.at(1).split(';').at(9), QString("Б"));
+    QCOMPARE(lines.at(2).split(';').at(35), QString("Петровой Анне Сергеевне"));
+}
+
+void TestExchangeCommands::importXls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xls") << "книга.xls";
+    QTest::newRow("xlsx") << "книга.xlsx";
+}
+
+void TestExchangeCommands::importXls()
+{
+    QFETCH(QString, name);
+    const Cells cells{{{2, 1}, "Иванов Иван Иванович"}, {{2, 2}, "25.06.1990"}, {{2, 28}, "5"},
+                      {{3, 1}, "Петрова Анна Сергеевна"}, {{3, 2}, "5 июня 1991 г."}};
+    if (name.endsWith(".xls")) {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xlsBytes(cells));
+    } else {
+        QVERIFY(writeXlsx(path(name), cells));
+    }
+    const CliRun r = CliRun::of({"import-xls", journal_, path(name), "--first-row", "2", "--template", template_,
+                                 "--column", "Фамилия, имя и отчество=1", "--column", "Дата рождения=2",
+                                 "--column", "Математика=28"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(column("select FIO || '|' || birth_date || '|' || kvalify from students order by id"),
+             (QStringList{"Иванов Иван Иванович|1990-06-25|Экономист", "Петрова Анна Сергеевна|1991-06-05|Экономист"}));
+    QCOMPARE(column("select name || ':' || ball from disciplines order by id"),
+             (QStringList{"Математика:5", "История:0", "Математика:0", "История:0"}));
+}
+
+void TestExchangeCommands::isecubRoundTrip()
+{
+    const QString file = write("экуб.txt", "ISECUB\r\nзаголовки\r\n"
+                                           "Иванов,Иван,Иванович,01/02/1990,АБ 123456,25/06/2011,\"Математика\",5,\r\n");
+    CliRun r = CliRun::of({"import-isecub", journal_, file});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(column("select FIO || '|' || birth_date || '|' || vid_date from students"),
+             QStringList{"Иванов Иван Иванович|1990-02-01|2011-06-25"});
+
+    r = CliRun::of({"export-isecub", journal_, path("обратно.txt"), "--template", template_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString text = Windows1251::decode(bytes(path("обратно.csv")));
+    QVERIFY(text.startsWith("BirthDayEdit=01.02.1990;"));
+    QVERIFY(text.contains(";DiplomSNEdit=АБ 123456;"));
+    QVERIFY(text.endsWith(";\r\n"));
+}
+
+void TestExchangeCommands::exportDbf()
+{
+    write("выпуск.csv", "Ёлкина Юлия Эдуардовна;Ж\r\n");
+    QCOMPARE(CliRun::of({"import-csv", journal_, path("выпуск.csv"), "--template", template_}).code, 0);
+    const CliRun r = CliRun::of({"export-dbf", journal_, path("реестр.dbf")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QByteArray dbf = bytes(path("реестр.dbf"));
+    QVERIFY(dbf.contains(Windows1251::encode(u"Ёлкина Юлия Эдуардовна")));
+    QCOMPARE(uchar(dbf.at(29)), uchar(0xC9));
+}
+
+void TestExchangeCommands::badFileLeavesJournalUnchanged_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("binary csv") << "import-csv" << "a.csv" << QByteArray("Иванов\0\x01\x02", 9);
+    QTest::newRow("empty csv") << "import-csv" << "a.csv" << QByteArray();
+    QTest::newRow("renamed text as xls") << "import-xls" << "a.xls" << QByteArray("Иванов;1\r\n");
+    QTest::newRow("bad mark in isecub") << "import-isecub" << "a.txt" << QByteArray("ISECUB\r\nx\r\nА,Б,В,,,,\"Ф\",пять\r\n");
+}
+
+void TestExchangeCommands::badFileLeavesJournalUnchanged()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFile f(path(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    const QByteArray before = bytes(journal_);
+    const CliRun r = CliRun::of({command, journal_, path(name)});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(name) && r.err.contains("Журнал не сохранён."), qPrintable(r.err));
+    QCOMPARE(bytes(journal_), before);
+}
+
+void TestExchangeCommands::wrongArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no file") << QStringList{"import-csv", "j.db3"};
+    QTest::newRow("unknown option") << QStringList{"export-csv", "j.db3", "o.csv", "--fast"};
+    QTest::newRow("bad degree") << QStringList{"export-dbf", "j.db3", "o.dbf", "--degree", "Доктор"};
+    QTest::newRow("bad first row") << QStringList{"import-xls", "j.db3", "b.xls", "--first-row", "0"};
+}
+
+void TestExchangeCommands::wrongArguments()
+{
+    QFETCH(QStringList, args);
+    const CliRun r = CliRun::of(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY(!r.err.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestExchangeCommands)
+#include "test_exchange_commands.moc"

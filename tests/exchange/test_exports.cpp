@@ -1,0 +1,226 @@
+#include "ExchangeFixtures.h"
+
+#include "cards/JournalMarkLists.h"
+#include "core/Windows1251.h"
+#include "exchange/CsvExport.h"
+#include "exchange/DbfExport.h"
+#include "exchange/ExportDetails.h"
+#include "exchange/IsecubExport.h"
+
+#include <QtTest>
+#include <shapefil.h>
+
+using namespace ExchangeFixtures;
+
+namespace {
+
+const QString listOrder = "select * from students order by FIO";
+
+void addGraduate(ScratchJournal &j, const QString &fio, const QString &sn, int otl, int dublikat,
+                 const QString &datFio = "Дательный", const QString &vidDate = "2011-06-25")
+{
+    j.q->exec("insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, school,"
+              " uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num, diplom_otl, diplom_dublikat,"
+              " vid_date, birth_date, resh_date, spec_kod, diplom_regnum, zakonchil_god)"
+              " values (?, ?, ?, 'Работа', 'ГЭК', 'Аттестат', '77', 'Школа 5', 'ВУЗ', 'Колледж', 'Экономист',"
+              " 'Экономика', 'Финансы', '12-к', ?, ?, ?, '1990-02-01', NULL, '080100', '101', 2011)",
+              {fio, datFio, sn, otl, dublikat, vidDate});
+}
+
+// Answers with fixed details and abandons at graduate `abandonAt` (from 1; 0 never).
+struct CountingDetails : ExportDetailsSource {
+    ExportDetails details;
+    int abandonAt = 0;
+    int asked = 0;
+    void startExport() override {}
+    std::optional<ExportDetails> detailsFor(const QString &, const QString &) override
+    {
+        ++asked;
+        if (asked == abandonAt)
+            return std::nullopt;
+        return details;
+    }
+};
+
+QStringList fileLines(const QString &path)
+{
+    QString text = Windows1251::decode(readFile(path));
+    if (!text.endsWith("\r\n"))
+        return {"no CR LF at the end"};
+    text.chop(2);
+    return text.split("\r\n");
+}
+
+} // namespace
+
+class TestExports : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void csvLines_data();
+    void csvLines();
+    void emptyJournalGivesHeaderOnly();
+    void unquotedValuesShiftFields();
+    void abandonLeavesFileUnchanged();
+    void dbfReadsBack();
+    void isecubLines();
+};
+
+void TestExports::csvLines_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("fields");
+    QTest::newRow("one field") << int(CsvLayout::OneField) << 45;
+    QTest::newRow("three fields") << int(CsvLayout::SeparateFields) << 47;
+}
+
+void TestExports::csvLines()
+{
+    QFETCH(int, layout);
+    QFETCH(int, fields);
+    ScratchJournal j;
+    addGraduate(j, "Иванов Иван Иванович", "ВСГ 0123456", 1, 0);
+    addGraduate(j, "Петрова Анна", "0123456", 0, 1);
+    addGraduate(j, "Сидоров Петр Ильич оглы", "", 7, 0);
+    CountingDetails details;
+    details.details = {"К-1", "Бакалавр", "62", "15"};
+
+    const ExportResult r = CsvExport::ExportCsv(*j.q, listOrder, j.file("выпуск.txt"), CsvLayout(layout), details);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    QCOMPARE(r.fileName, j.file("выпуск.csv"));
+    QCOMPARE(details.asked, 3);
+    const QStringList lines = fileLines(r.fileName);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.first(), QString("BIRTHDAY;INTEST;VKR_BALL;GAK_BALL;DFIO;PRED_DOC_NOM;PRED_DOC_YEAR;INYEAR;SROK;"
+                                    "NAM_SPECIALIZE;UZ_END;UZ_IN;SCHOOL;PRED_DOC_NAME;GAK;VKR;"));
+    for (int i = 1; i < lines.size(); ++i) {
+        QCOMPARE(lines.at(i).count(';'), fields);
+        QVERIFY(lines.at(i).endsWith(';'));
+    }
+    const int shift = fields - 45; // the name takes three fields
+    const QStringList ivanov = lines.at(1).split(';');
+    QCOMPARE(ivanov.mid(0, 3), (QStringList{"К-1", "101", ""}));
+    if (shift)
+        QCOMPARE(ivanov.mid(3, 3), (QStringList{"Иванов", "Иван", "Иванович"}));
+    else
+        QCOMPARE(ivanov.at(3), QString("Иванов Иван Иванович"));
+    QCOMPARE(ivanov.mid(4 + shift, 8), (QStringList{"Экономика", "080100", "K", "Б", "62", "Экономист", "2011", "ДА"}));
+    QCOMPARE(ivanov.mid(12 + shift, 7), (QStringList{"ВСГ", "0123456", "25.06.2011", "", "15", "01.01.1900", "12-к"}));
+    QCOMPARE(ivanov.at(21 + shift), QString("В"));
+    QCOMPARE(ivanov.at(29 + shift), QString("01.02.1990"));
+    QCOMPARE(ivanov.at(33 + shift), QString("Дательный"));
+    QCOMPARE(ivanov.at(44 + shift), QString("Работа"));
+
+    const QStringList petrova = lines.at(2).split(';');
+    QCOMPARE(petrova.mid(12 + shift, 2), (QStringList{"", "0123456"}));
+    QCOMPARE(petrova.at(11 + shift), QString("НЕТ"));
+    QCOMPARE(petrova.at(21 + shift), QString("Д"));
+    if (shift)
+        QCOMPARE(petrova.mid(3, 3), (QStringList{"Петрова", "Анна", ""}));
+    // A flag other than 0 or 1 gives an empty field.
+    QCOMPARE(lines.at(3).split(';').at(11 + shift), QString());
+}
+
+void TestExports::emptyJournalGivesHeaderOnly()
+{
+    ScratchJournal j;
+    FixedExportDetails details({});
+    const ExportResult r = CsvExport::ExportCsv(*j.q, listOrder, j.file("пусто.csv"), CsvLayout::OneField, details);
+    QVERIFY(r.written());
+    QCOMPARE(fileLines(r.fileName).size(), 1);
+}
+
+void TestExports::unquotedValuesShiftFields()
+{
+    ScratchJournal j;
+    addGraduate(j, "Иванов Иван Иванович", "", 0, 0, "Иванову; Ивану");
+    FixedExportDetails details({});
+    const ExportResult r = CsvExport::ExportCsv(*j.q, listOrder, j.file("a.csv"), CsvLayout::OneField, details);
+    QCOMPARE(fileLines(r.fileName).at(1).count(';'), 46);
+}
+
+void TestExports::abandonLeavesFileUnchanged()
+{
+    ScratchJournal j;
+    for (const char *fio : {"А", "Б", "В", "Г"})
+        addGraduate(j, QString::fromUtf8(fio), "", 0, 0);
+    const QByteArray before = cp1251("старое содержимое\r\n");
+    for (const QString &name : {QString("старый.csv"), QString("старый.dbf")}) {
+        const QString path = writeFile(j.file(name), before);
+        CountingDetails details;
+        details.abandonAt = 3;
+        const ExportResult r = name.endsWith(".csv")
+            ? CsvExport::ExportCsv(*j.q, listOrder, path, CsvLayout::OneField, details)
+            : DbfExport::Export2Dbf(*j.q, listOrder, path, details);
+        QVERIFY(r.abandoned);
+        QVERIFY(!r.written());
+        QCOMPARE(details.asked, 3);
+        QCOMPARE(readFile(path), before);
+    }
+    QCOMPARE(QDir(j.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
+
+void TestExports::dbfReadsBack()
+{
+    ScratchJournal j;
+    addGraduate(j, "Ёлкина Юлия Эдуардовна", "ВСГ 0123456", 1, 0);
+    addGraduate(j, "Иванов Иван Иванович", "АБ 1", 0, 0, "Иванову Ивану Ивановичу", "");
+    FixedExportDetails details({"К-1", "Магистр", "62", "15"});
+    const ExportResult r = DbfExport::Export2Dbf(*j.q, listOrder, j.file("реестр.txt"), details);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    QCOMPARE(r.fileName, j.file("реестр.dbf"));
+
+    const QByteArray bytes = readFile(r.fileName);
+    QCOMPARE(uchar(bytes.at(0)), uchar(0x03));   // dBase III
+    QCOMPARE(uchar(bytes.at(29)), uchar(0xC9));  // Russian Windows code page
+
+    DBFHandle dbf = DBFOpen(QFile::encodeName(r.fileName).constData(), "rb");
+    QVERIFY(dbf);
+    QCOMPARE(DBFGetFieldCount(dbf), 45);
+    QCOMPARE(DBFGetRecordCount(dbf), 2);
+    auto field = [&](int record, const char *name) {
+        const int index = DBFGetFieldIndex(dbf, name);
+        return index < 0 ? QString("<нет поля>")
+                         : Windows1251::decode(DBFReadStringAttribute(dbf, record, index)).trimmed();
+    };
+    QCOMPARE(field(0, "FIO"), QString("Ёлкина Юлия Эдуардовна"));
+    QCOMPARE(field(0, "STEPEN"), QString("М"));
+    QCOMPARE(field(0, "DIPL_SER"), QString("ВСГ"));
+    QCOMPARE(field(0, "DIPL_NOM"), QString("0123456"));
+    QCOMPARE(field(0, "OTLICHIE"), QString("ДА"));
+    QCOMPARE(field(0, "VID_DATE"), QString("20110625"));
+    QCOMPARE(field(0, "BIRTHDAY"), QString("19900201"));
+    QCOMPARE(field(0, "VKR"), QString("Работа"));
+    QCOMPARE(field(1, "DFIO"), QString("Иванову Ивану Ивановичу"));
+    QCOMPARE(field(1, "VID_DATE"), QString());
+    char type = 0;
+    QCOMPARE(DBFGetNativeFieldType(dbf, DBFGetFieldIndex(dbf, "VID_DATE")), 'D');
+    QCOMPARE(DBFGetNativeFieldType(dbf, DBFGetFieldIndex(dbf, "FIO")), 'C');
+    Q_UNUSED(type);
+    DBFClose(dbf);
+}
+
+void TestExports::isecubLines()
+{
+    ScratchJournal j;
+    addGraduate(j, "Иванов Иван Иванович", "ВСГ 1", 0, 0);
+    addGraduate(j, "Петров Пётр", "ВСГ 2", 0, 0, "Петрову\r\nПетру");
+    addGraduate(j, "Сидоров Олег", "ВСГ 3", 0, 0);
+    j.q->exec("insert into disciplines (name, time_all, ball, student_id) values ('Математика', 108, 5, 1)");
+    JournalMarkLists marks;
+    const ExportResult r = IsecubExport::ExportToIni(*j.q, listOrder, marks, j.file("экуб.txt"));
+    QVERIFY2(r.written(), qPrintable(r.error));
+    QCOMPARE(r.fileName, j.file("экуб.csv"));
+    const QStringList lines = fileLines(r.fileName);
+    QCOMPARE(lines.size(), 4); // the line break inside a value splits its line
+    for (int i : {0, 2, 3})
+        QVERIFY(lines.at(i).endsWith(';'));
+    QVERIFY(lines.at(0).startsWith("BirthDayEdit=01.02.1990;VstIspEdit=0;VKRBallEdit=0;"));
+    QVERIFY(lines.at(0).contains(";FIOEdit=Иванов Иван Иванович;"));
+    QVERIFY(lines.at(0).contains(";DiscCount=1;Disc_1_1=Математика;Disc_1_2=0;Disc_1_3=108;Disc_1_4=0;Disc_1_5=5;"));
+    QVERIFY(lines.at(0).endsWith(";m9=9. освобожден;ii1=1. сдал;ii2=2. сдала;ii3=3. не предусмотрены;"));
+    QVERIFY(lines.at(1).endsWith("DFIOEdit=Петрову"));
+    QVERIFY(lines.at(3).contains("FIOEdit=Сидоров Олег;"));
+}
+
+QTEST_GUILESS_MAIN(TestExports)
+#include "test_exports.moc"

@@ -1,0 +1,231 @@
+#include "ExchangeFixtures.h"
+#include "WorkbookFixtures.h"
+
+#include "exchange/ExcelImport.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/TExcel.h"
+
+#include <QtTest>
+
+using namespace ExchangeFixtures;
+using namespace WorkbookFixtures;
+
+namespace {
+
+const Cells sampleCells{
+    {{3, 1}, "Иванов Иван Иванович"}, {{4, 1}, "Петрова Анна Сергеевна"}, {{3, 27}, "в столбце AA"}};
+const QMap<QPair<int, int>, double> sampleNumbers{{{3, 2}, 5}, {{4, 2}, 2.5}};
+
+// Serial day number of a date in the 1900 date system.
+double serial(const QDate &d)
+{
+    return double(QDate(1899, 12, 30).daysTo(d));
+}
+
+TSettings fieldList()
+{
+    TSettings list;
+    for (const char *line : {"Фамилия, имя и отчество=TFIO", "Дата рождения=Dbirth_date", "Специальность=Tspecialnost",
+                             "Серия и номер документа=Tdiplom_sn", "Конец списка=T-"})
+        list.AddLine(QString::fromUtf8(line));
+    return list;
+}
+
+TSettings templ()
+{
+    TSettings t;
+    for (const char *line : {"SpecialnostEdit=Экономика", "KvalifyEdit=Экономист", "DiplomSNEdit=ВСГ",
+                             "DiscCount=2", "Disc_1_1=Математика", "Disc_1_5=3", "Disc_2_1=История"})
+        t.AddLine(QString::fromUtf8(line));
+    // Text columns the journal needs a value for.
+    for (const char *key : {"DFIOEdit", "VKRMemo", "GakMemo", "DocMemo", "DocNEdit", "SchoolMemo", "UzPMemo",
+                            "UzEMemo", "SpecializyEdit", "PrikazNumEdit"})
+        t.AddLine(QString::fromLatin1(key) + "=-");
+    return t;
+}
+
+} // namespace
+
+class TestWorkbooks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsWorkbooks_data();
+    void readsWorkbooks();
+    void xlsxDateCell();
+    void textFileMode();
+    void notWhatItClaims_data();
+    void notWhatItClaims();
+    void rowsOfTheWindow();
+    void fetchGraduateColumns();
+    void fetchWithoutColumnNumbers();
+    void importWritesCards();
+    void importRefusesBadMarks();
+};
+
+void TestWorkbooks::readsWorkbooks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xls") << "выпуск.xls";
+    QTest::newRow("xlsx") << "выпуск.xlsx";
+}
+
+void TestWorkbooks::readsWorkbooks()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name.endsWith(".xls"))
+        writeFile(path, xlsBytes(sampleCells, sampleNumbers));
+    else
+        QVERIFY(writeXlsx(path, sampleCells, sampleNumbers));
+
+    TExcel book;
+    book.setFileName(path);
+    book.OpenBook();
+    QCOMPARE(book.kind(), name.endsWith(".xls") ? TExcel::Kind::Xls : TExcel::Kind::Xlsx);
+    QCOMPARE(book.CellText(3, 1), QString("Иванов Иван Иванович"));
+    QCOMPARE(book.CellText(3, 2), QString("5"));
+    QCOMPARE(book.CellText(4, 2), QString("2,5"));
+    QCOMPARE(book.CellText(3, 27), QString("в столбце AA"));
+    QCOMPARE(book.CellText(5, 1), QString());
+    QCOMPARE(book.CellText(3, 3), QString());
+    book.CloseBook();
+    QCOMPARE(book.CellText(3, 1), QString());
+}
+
+void TestWorkbooks::xlsxDateCell()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("даты.xlsx");
+    QVERIFY(writeXlsx(path, {}, {}, {{{1, 1}, serial(QDate(1990, 6, 25))}, {{2, 1}, serial(QDate(2011, 6, 25))}}));
+    TExcel book;
+    book.setFileName(path);
+    book.OpenBook();
+    QCOMPARE(book.CellText(1, 1), QString("25.06.1990"));
+    QCOMPARE(book.CellText(2, 1), QString("25.06.2011"));
+}
+
+void TestWorkbooks::textFileMode()
+{
+    QTemporaryDir dir;
+    TExcel book;
+    book.setFileName(writeFile(dir.filePath("список.csv"), cp1251("Иванов;25.06.1990\r\na;b;\r\n")));
+    book.OpenBook();
+    QCOMPARE(book.kind(), TExcel::Kind::Text);
+    QCOMPARE(book.CellText(1, 1), QString("Иванов"));
+    QCOMPARE(book.CellText(1, 2), QString("25.06.1990"));
+    QCOMPARE(book.CellText(2, 2), QString("b"));
+    QCOMPARE(book.CellText(2, 3), QString());
+}
+
+void TestWorkbooks::notWhatItClaims_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("renamed text file") << "выпуск.xls" << cp1251("Иванов;М\r\n") << "книгой Excel не является";
+    QTest::newRow("damaged xlsx") << "выпуск.xlsx" << QByteArray("PK\x03\x04 not really a zip") << "(.xlsx)";
+    QTest::newRow("damaged xls") << "выпуск.xls" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 cut", 12) << "(.xls)";
+    QTest::newRow("zip without a workbook") << "архив.xlsx" << QByteArray() << "нет части xl/workbook.xml";
+    QTest::newRow("empty text") << "пусто.csv" << QByteArray() << "файл пуст";
+}
+
+void TestWorkbooks::notWhatItClaims()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name == "архив.xlsx") {
+        QuaZip zip(path);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        QuaZipFile f(&zip);
+        QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo("readme.txt")));
+        f.write("hello");
+        f.close();
+        zip.close();
+    } else {
+        writeFile(path, bytes);
+    }
+    TExcel book;
+    book.setFileName(path);
+    try {
+        book.OpenBook();
+        QFAIL("opened");
+    } catch (const ExchangeError &e) {
+        QVERIFY2(e.text().contains(message) && e.text().contains(name), qPrintable(e.text()));
+    }
+}
+
+// Five entries of the field list give four field rows; the template's disciplines follow.
+void TestWorkbooks::rowsOfTheWindow()
+{
+    const ExcelImport import(fieldList(), templ());
+    QCOMPARE(import.fieldRowCount(), 4);
+    QCOMPARE(import.rowCaptions(), (QStringList{"Фамилия, имя и отчество", "Дата рождения", "Специальность",
+                                               "Серия и номер документа", "Математика", "История"}));
+    QCOMPARE(ExcelImport(fieldList(), TSettings()).disciplineCount(), 0);
+}
+
+void TestWorkbooks::fetchGraduateColumns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("выпуск.xlsx");
+    QVERIFY(writeXlsx(path, sampleCells, sampleNumbers));
+    TExcel book;
+    book.setFileName(path);
+    book.OpenBook();
+    const ExcelImport import(fieldList(), templ());
+    // Name from column A, the first discipline's mark from column B; first row 3.
+    const QList<std::optional<int>> columns{1, std::nullopt, std::nullopt, std::nullopt, 2};
+    const QList<QStringList> graduates = import.fetch(book, 3, columns);
+    QCOMPARE(graduates.size(), 2);
+    QCOMPARE(graduates.at(0), (QStringList{"Иванов Иван Иванович", "", "", "", "5", ""}));
+    QCOMPARE(graduates.at(1).at(4), QString("2,5"));
+}
+
+void TestWorkbooks::fetchWithoutColumnNumbers()
+{
+    QTemporaryDir dir;
+    TExcel book;
+    book.setFileName(writeFile(dir.filePath("a.csv"), cp1251("x;y\r\n")));
+    book.OpenBook();
+    const ExcelImport import(fieldList(), templ());
+    const QList<QStringList> graduates = import.fetch(book, 1, {});
+    QCOMPARE(graduates.size(), 1);
+    QCOMPARE(graduates.first().join(""), QString());
+}
+
+void TestWorkbooks::importWritesCards()
+{
+    ScratchJournal j;
+    const ExcelImport import(fieldList(), templ());
+    const QList<QStringList> graduates{
+        {"Иванов Иван Иванович", "25.06.1990", "Финансы", "", "5", ""},
+        {"Петрова Анна Сергеевна", "5 июня 1991 г.", "", "АБ 123", "", "4"},
+    };
+    const ImportResult r = import.importGraduates(*j.q, graduates);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.written, 2);
+    QCOMPARE(j.column("select FIO || '|' || birth_date || '|' || specialnost || '|' || diplom_sn || '|' || kvalify "
+                      "from students order by id"),
+             (QStringList{"Иванов Иван Иванович|1990-06-25|Финансы|ВСГ|Экономист",
+                          "Петрова Анна Сергеевна|1991-06-05|Экономика|АБ 123|Экономист"}));
+    QCOMPARE(j.column("select name || ':' || ball || ':' || time_all || ':' || time_aud || ':' || zach_edinitsy_f "
+                      "from disciplines order by id"),
+             (QStringList{"Математика:5:0:0:0.0", "История:0:0:0:0.0", "Математика:0:0:0:0.0", "История:4:0:0:0.0"}));
+}
+
+void TestWorkbooks::importRefusesBadMarks()
+{
+    ScratchJournal j;
+    const ExcelImport import(fieldList(), templ());
+    const ImportResult r = import.importGraduates(*j.q, {{"Иванов", "", "", "", "5", ""}, {"Петров", "", "", "", "отлично", ""}});
+    QCOMPARE(r.written, 0);
+    QVERIFY2(r.error.contains(QString("Выпускник 2")) && r.error.contains(QString("отлично")), qPrintable(r.error));
+    QCOMPARE(j.count("students"), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWorkbooks)
+#include "test_workbooks.moc"
