@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 
 // Each sub-command lives in a file of its own; list it here.
+int runCheck(const QStringList &args, CliIo &io);
 int runDecline(const QStringList &args, CliIo &io);
 int runExportCsv(const QStringList &args, CliIo &io);
 int runExportDbf(const QStringList &args, CliIo &io);
@@ -16,6 +17,10 @@ int runShow(const QStringList &args, CliIo &io);
 const QList<CliCommand> &cliCommands()
 {
     static const QList<CliCommand> commands = {
+        {"check", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) [--layout МАКЕТ.fr3]: проверяет перед "
+                  "печатью карточки выпускников строк СПИСОК (вида 1,3,5-7) или всех для документа N (1-16, 19) "
+                  "и печатает найденное по строке на замечание; код выхода 1, когда есть ошибки, 0 - когда их "
+                  "нет, 2 - когда проверить не удалось", runCheck},
         {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
                     "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
                     "ФИО, табуляцию и букву пола", runDecline},

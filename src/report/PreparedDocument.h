@@ -27,6 +27,13 @@ struct PreparedText {
     ReportFont font;        // as the layout names it
     QString family;         // the family actually used (see FontResolver)
     QList<PreparedTextLine> lines;
+    // What the text needs, insets included, so a caller can tell a text that does
+    // not fit its box (overflowing text is drawn, not clipped): the widest printed
+    // line by all printed lines, and the widest paragraph had it not been wrapped.
+    QString objectName;     // the memo that printed it
+    QSizeF textSizeMm;
+    double unwrappedWidthMm = 0;
+    int lineCount = 0;      // printed lines, empty ones included
 };
 
 struct PreparedLine {

@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -298,12 +299,12 @@ void ReportPreparer::layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &o
     QRectF box(toMm(memo.left()), toMm(memo.top()), toMm(memo.width()), toMm(memo.height()));
     const QStringList lines = text.isEmpty() ? QStringList()
         : TextLineBreaker::breakLines(text, memo.font, box.width() - 2 * gapX, memo.wordWrap && !memo.autoWidth);
-    // Widths place right-aligned and centred lines and size automatic-width memos.
-    const bool needWidths = memo.autoWidth || memo.hAlign != ReportMemo::HAlign::Left;
+    // Widths place right-aligned and centred lines, size automatic-width memos and
+    // tell how much room the text needs.
     QList<double> widths;
     double widest = 0;
     for (const QString &l : lines) {
-        widths << (needWidths ? fonts.widthMm(memo.font, l) : 0.0);
+        widths << fonts.widthMm(memo.font, l);
         widest = std::max(widest, widths.last());
     }
     if (memo.autoWidth && !lines.isEmpty())
@@ -325,6 +326,20 @@ void ReportPreparer::layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &o
     prepared.boxMm = box;
     prepared.font = memo.font;
     prepared.family = family;
+    prepared.objectName = memo.name();
+    prepared.textSizeMm = QSizeF(widest + 2 * gapX, contentHeight + 2 * gapY);
+    prepared.unwrappedWidthMm = widest + 2 * gapX;
+    prepared.lineCount = int(lines.size());
+    if (memo.wordWrap && !memo.autoWidth && lines.size() > 1) {
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        double unwrapped = 0;
+        for (QString paragraph : text.split(lineEnd)) {
+            while (paragraph.endsWith(QLatin1Char(' ')))
+                paragraph.chop(1);
+            unwrapped = std::max(unwrapped, fonts.widthMm(memo.font, paragraph));
+        }
+        prepared.unwrappedWidthMm = unwrapped + 2 * gapX;
+    }
     for (int i = 0; i < lines.size(); ++i) {
         double x = box.left() + gapX;
         if (memo.hAlign == ReportMemo::HAlign::Right)

@@ -1,0 +1,91 @@
+// gradix-cli check: the check before printing over a journal, for a printing day's batch.
+#include "cli/CliCommand.h"
+#include "cli/CliPrompter.h"
+#include "cli/CliRowList.h"
+
+#include "app/MainListOrder.h"
+#include "core/MainSettings.h"
+#include "core/UserDataFolder.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalProperties.h"
+#include "print_check/JournalCheck.h"
+#include "printing/DocumentKinds.h"
+#include "printing/FactoryLayouts.h"
+
+namespace {
+
+const char usage[] = "Использование: gradix-cli check ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) "
+                     "[--layout МАКЕТ.fr3]\n";
+
+bool isPerGraduate(int number)
+{
+    return (number >= 1 && number <= 16) || number == DocumentKinds::CheckDraft;
+}
+
+} // namespace
+
+int runCheck(const QStringList &args, CliIo &io)
+{
+    QString journalPath, layout, rowsText;
+    int number = 0;
+    bool all = false, haveNumber = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--document") && hasValue) {
+            number = args[++i].toInt(&haveNumber);
+        } else if (a == QLatin1String("--rows") && hasValue) {
+            rowsText = args[++i];
+        } else if (a == QLatin1String("--all")) {
+            all = true;
+        } else if (a == QLatin1String("--layout") && hasValue) {
+            layout = args[++i];
+        } else if (a.startsWith(QLatin1String("--")) || !journalPath.isEmpty()) {
+            io.err << "Неизвестный параметр: " << a << '\n' << usage;
+            return 2;
+        } else {
+            journalPath = a;
+        }
+    }
+    if (journalPath.isEmpty() || !haveNumber || all == !rowsText.isEmpty()) {
+        io.err << usage;
+        return 2;
+    }
+    if (!isPerGraduate(number)) {
+        io.err << "Документ " << number << " не печатается на бланке выпускника: номера 1-16 и 19\n";
+        return 2;
+    }
+    QList<int> rows;
+    if (!rowsText.isEmpty() && !CliRowList::parse(rowsText, rows)) {
+        io.err << "Неверный список строк: " << rowsText << " (например, 1,3,5-7)\n";
+        return 2;
+    }
+
+    TSettings settings;
+    MainSettings::load(settings);
+    for (const QString &e : FactoryLayouts::install(UserDataFolder::read()))
+        io.err << e << '\n';
+
+    CliPrompter prompter(io.err);
+    JournalFile journal(prompter);
+    if (!journal.openFile(journalPath))
+        return 2;
+    JournalCheck check(journal, settings);
+    const QString select = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+    const bool ran = check.run(number, rows, select, layout);
+    journal.CloseJournal(false);
+    if (!ran) {
+        io.err << check.error() << '\n';
+        return 2;
+    }
+
+    int errors = 0;
+    for (const PrintFinding &f : check.findings()) {
+        io.out << "строка " << f.row + 1 << ": " << f.line() << '\n';
+        if (f.isError())
+            ++errors;
+    }
+    io.err << "Проверено выпускников: " << check.checkedCount() << ", ошибок: " << errors
+           << ", предупреждений: " << check.findings().size() - errors << '\n';
+    return errors > 0 ? 1 : 0;
+}

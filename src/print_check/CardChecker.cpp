@@ -1,0 +1,291 @@
+#include "print_check/CardChecker.h"
+
+#include "cards/CardKeys.h"
+#include "print_check/FieldCaptions.h"
+#include "print_check/HonoursRule.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+using Rule = PrintFinding::Rule;
+using Severity = PrintFinding::Severity;
+
+const QString emptyDate = QStringLiteral("01.01.1900");
+const QString dateForm = QStringLiteral("dd.MM.yyyy");
+
+// Fields whose emptiness spoils the document that prints them.
+const QStringList requiredFields = {
+    QStringLiteral("FIOEdit"),        QStringLiteral("DFIOEdit"),        QStringLiteral("DiplomRegNumEdit"),
+    QStringLiteral("DiplomSNEdit"),   QStringLiteral("ReshDateEdit"),    QStringLiteral("VidDateEdit"),
+    QStringLiteral("SpecialnostEdit"), QStringLiteral("KvalifyEdit"),
+};
+const QStringList dateFields = {QStringLiteral("ReshDateEdit"), QStringLiteral("VidDateEdit"),
+                                QStringLiteral("BirthDayEdit")};
+// Text fields read by the eye of whoever holds the document.
+const QStringList wordFields = {
+    QStringLiteral("FIOEdit"),       QStringLiteral("DFIOEdit"),       QStringLiteral("SpecialnostEdit"),
+    QStringLiteral("SpecializyEdit"), QStringLiteral("KvalifyEdit"),   QStringLiteral("BirthPlaceEdit"),
+    QStringLiteral("VKRMemo"),       QStringLiteral("GakMemo"),
+};
+const QStringList nameFields = {QStringLiteral("FIOEdit"), QStringLiteral("DFIOEdit")};
+
+// A date of the card; invalid for an empty field, the empty date or text that is no date.
+QDate cardDate(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v == emptyDate)
+        return {};
+    return QDate::fromString(v, dateForm);
+}
+
+int fullYears(const QDate &from, const QDate &to)
+{
+    int years = to.year() - from.year();
+    if (to.month() < from.month() || (to.month() == from.month() && to.day() < from.day()))
+        --years;
+    return years;
+}
+
+bool isPositiveNumber(const QString &value)
+{
+    bool ok = false;
+    const double n = QLocale(QLocale::Russian).toDouble(value.trimmed(), &ok);
+    if (!ok)
+        return value.trimmed().toDouble() > 0;
+    return n > 0;
+}
+
+// The Latin letters that pass for Cyrillic ones in print.
+bool isLatinLookAlike(QChar c)
+{
+    static const QString lookAlikes = QStringLiteral("ABEKMHOPCTXaekmhopctxy");
+    return lookAlikes.contains(c);
+}
+
+// Latin look-alikes inside words that are otherwise Cyrillic: "Ивaнов" gives "Ивaнов".
+QStringList mixedWords(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"));
+    QStringList words;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString w = it.next().captured();
+        bool cyrillic = false, latin = false;
+        for (QChar c : w) {
+            if (c.script() == QChar::Script_Cyrillic)
+                cyrillic = true;
+            else if (isLatinLookAlike(c))
+                latin = true;
+        }
+        if (cyrillic && latin)
+            words << w;
+    }
+    return words;
+}
+
+QString latinLettersOf(const QString &word)
+{
+    QString letters;
+    for (QChar c : word)
+        if (c.script() != QChar::Script_Cyrillic && !letters.contains(c))
+            letters += c;
+    return letters;
+}
+
+enum class PatronymicSex { Unknown, Male, Female };
+
+PatronymicSex patronymicSex(const QString &fullName)
+{
+    const QStringList words = fullName.simplified().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 3)
+        return PatronymicSex::Unknown;
+    const QString &last = words.last();
+    if (last == QStringLiteral("оглы") || last == QStringLiteral("улы"))
+        return PatronymicSex::Male;
+    if (last == QStringLiteral("кызы") || last == QStringLiteral("гызы"))
+        return PatronymicSex::Female;
+    const QString &patronymic = words.at(2);
+    if (patronymic.endsWith(QStringLiteral("вна")) || patronymic.endsWith(QStringLiteral("чна")))
+        return PatronymicSex::Female;
+    if (patronymic.endsWith(QStringLiteral("ич")))
+        return PatronymicSex::Male;
+    return PatronymicSex::Unknown;
+}
+
+class Collector {
+public:
+    Collector(const TSettings &card, int row, PrintFindings &out)
+        : m_card(card), m_row(row), m_out(out), m_graduate(card.GetValue(QStringLiteral("FIOEdit")).simplified())
+    {
+    }
+
+    void field(const QString &key, Severity s, Rule rule, const QString &text)
+    {
+        add(key, 0, FieldCaptions::caption(key), s, rule, text);
+    }
+    void listRow(const QString &countKey, int listRow, Severity s, Rule rule, const QString &text)
+    {
+        add(countKey, listRow, FieldCaptions::listCaption(countKey, listRow), s, rule, text);
+    }
+
+private:
+    void add(const QString &key, int listRow, const QString &caption, Severity s, Rule rule, const QString &text)
+    {
+        PrintFinding f;
+        f.row = m_row;
+        f.graduate = m_graduate;
+        f.fieldKey = key;
+        f.listRow = listRow;
+        f.field = caption;
+        f.severity = s;
+        f.rule = rule;
+        f.text = text;
+        m_out.append(f);
+    }
+
+    const TSettings &m_card;
+    int m_row;
+    PrintFindings &m_out;
+    QString m_graduate;
+};
+
+} // namespace
+
+PrintFindings CardChecker::check(const TSettings &card, int row) const
+{
+    PrintFindings out;
+    Collector add(card, row, out);
+    const PrintedFields &printed = m_context.printed;
+    auto value = [&card](const QString &key) { return card.GetValue(key); };
+
+    // Printed fields left empty; printed dates that are not dates.
+    for (const QString &key : requiredFields) {
+        if (!printed.prints(key))
+            continue;
+        const QString v = value(key).trimmed();
+        if (v.isEmpty())
+            add.field(key, Severity::Error, Rule::EmptyField, QStringLiteral("Поле не заполнено, а документ его печатает."));
+        else if (v == emptyDate)
+            add.field(key, Severity::Error, Rule::EmptyField,
+                      QStringLiteral("Дата не указана (стоит «01.01.1900»), а документ её печатает."));
+    }
+    for (const QString &key : dateFields) {
+        const QString v = value(key).trimmed();
+        if (printed.prints(key) && !v.isEmpty() && v != emptyDate && !cardDate(v).isValid())
+            add.field(key, Severity::Error, Rule::BadDate, QStringLiteral("«%1» — не дата.").arg(v));
+    }
+
+    // Dates that cannot be right.
+    const QDate issue = cardDate(value(QStringLiteral("VidDateEdit")));
+    const QDate decision = cardDate(value(QStringLiteral("ReshDateEdit")));
+    const QDate birth = cardDate(value(QStringLiteral("BirthDayEdit")));
+    if (issue.isValid() && decision.isValid() && issue < decision)
+        add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::DateOrder,
+                  QStringLiteral("Дата выдачи %1 раньше даты протокола ГАК %2.")
+                      .arg(issue.toString(dateForm), decision.toString(dateForm)));
+    if (issue.isValid() && birth.isValid()) {
+        const int age = fullYears(birth, issue);
+        if (age < minimumAge || age > maximumAge)
+            add.field(QStringLiteral("BirthDayEdit"), Severity::Error, Rule::Age,
+                      QStringLiteral("На дату выдачи %1 выпускнику %2 (полных лет), так не бывает: проверьте дату "
+                                     "рождения и дату выдачи.")
+                          .arg(issue.toString(dateForm), QLocale(QLocale::Russian).toString(age)));
+    }
+    const int graduation = m_context.graduationYear > 0 ? m_context.graduationYear
+                           : issue.isValid()            ? issue.year()
+                                                        : 0;
+    bool entryOk = false;
+    const int entry = value(QStringLiteral("UzInYear")).trimmed().toInt(&entryOk);
+    if (entryOk && entry > 1900 && graduation > 0 && entry > graduation)
+        add.field(QStringLiteral("UzInYear"), Severity::Error, Rule::EntryYear,
+                  QStringLiteral("Год поступления %1 позже года окончания %2.").arg(entry).arg(graduation));
+
+    // List rows without a mark or a volume, where the layout prints the list.
+    using CardKeys::ListId;
+    for (ListId id : {ListId::Disc, ListId::FacDisc, ListId::Kurs, ListId::Pract, ListId::Gos}) {
+        const CardKeys::CardList &list = CardKeys::cardList(id);
+        const QString countKey = QString::fromLatin1(list.countKey);
+        if (!printed.prints(countKey))
+            continue;
+        const int count = value(countKey).toInt();
+        for (int r = 1; r <= count; ++r) {
+            const QString name = value(CardKeys::cellKey(list, r, 1)).simplified();
+            if (name.isEmpty())
+                continue;
+            bool ok = false;
+            const int code = value(CardKeys::cellKey(list, r, CardKeys::markColumn(id))).trimmed().toInt(&ok);
+            if (!ok || code < CardKeys::firstMarkCode || code > CardKeys::lastMarkCode)
+                add.listRow(countKey, r, Severity::Error, Rule::NoMark, QStringLiteral("Нет оценки у «%1».").arg(name));
+            auto needs = [&](const QString &printedKey, int column, const QString &what) {
+                if (printed.prints(printedKey) && !isPositiveNumber(value(CardKeys::cellKey(list, r, column))))
+                    add.listRow(countKey, r, Severity::Error, Rule::NoVolume,
+                                QStringLiteral("Не указан%1 у «%2».").arg(what, name));
+            };
+            if (id == ListId::Disc || id == ListId::FacDisc) {
+                needs(PrintedFields::hours(countKey), 3, QStringLiteral("о число часов"));
+                needs(PrintedFields::credits(countKey), 2, QStringLiteral("ы зачётные единицы"));
+            } else if (id == ListId::Pract) {
+                needs(PrintedFields::credits(countKey), 2, QStringLiteral("ы зачётные единицы"));
+                needs(PrintedFields::duration(countKey), 3, QStringLiteral("а продолжительность"));
+            }
+        }
+    }
+
+    // Honours.
+    const HonoursRule::Verdict honours = HonoursRule::judge(card, m_context.marks);
+    const bool ticked = value(QStringLiteral("ExcellentCB")).trimmed() == QLatin1String("1");
+    if (ticked && !honours.allowed && honours.hasMarks)
+        add.field(QStringLiteral("ExcellentCB"), Severity::Error, Rule::HonoursNotAllowed,
+                  QStringLiteral("Отмечено «С отличием», но оценки этого не позволяют: %1.").arg(honours.reason));
+    else if (!ticked && honours.allowed)
+        add.field(QStringLiteral("ExcellentCB"), Severity::Warning, Rule::HonoursDeserved,
+                  QStringLiteral("Оценки позволяют выдать документ с отличием, а «С отличием» не отмечено."));
+
+    // Spelling of printed texts.
+    auto spell = [&](const QString &text, auto &&report) {
+        const QStringList words = mixedWords(text);
+        if (!words.isEmpty())
+            report(QStringLiteral("Латинские буквы в русском слове: %1.")
+                       .arg([&] {
+                           QStringList parts;
+                           for (const QString &w : words)
+                               parts << QStringLiteral("«%1» (%2)").arg(w, latinLettersOf(w));
+                           return parts.join(QStringLiteral(", "));
+                       }()));
+    };
+    for (const QString &key : wordFields) {
+        if (printed.prints(key))
+            spell(value(key), [&](const QString &t) { add.field(key, Severity::Error, Rule::LatinLetters, t); });
+    }
+    for (ListId id : {ListId::Disc, ListId::FacDisc, ListId::Kurs, ListId::Pract, ListId::Gos}) {
+        const CardKeys::CardList &list = CardKeys::cardList(id);
+        const QString countKey = QString::fromLatin1(list.countKey);
+        if (!printed.prints(countKey))
+            continue;
+        const int count = value(countKey).toInt();
+        for (int r = 1; r <= count; ++r)
+            spell(value(CardKeys::cellKey(list, r, 1)),
+                  [&](const QString &t) { add.listRow(countKey, r, Severity::Error, Rule::LatinLetters, t); });
+    }
+    for (const QString &key : nameFields) {
+        const QString v = value(key);
+        if (!printed.prints(key) || v.trimmed().isEmpty())
+            continue;
+        if (v.contains(QStringLiteral("  ")))
+            add.field(key, Severity::Error, Rule::Blanks, QStringLiteral("Два пробела подряд: «%1».").arg(v));
+        else if (v != v.trimmed())
+            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в начале или в конце: «%1».").arg(v));
+    }
+
+    // The sex against the patronymic.
+    const QString sex = value(QStringLiteral("SexBox")).trimmed();
+    const PatronymicSex bySex = patronymicSex(value(QStringLiteral("FIOEdit")));
+    if ((sex == QStringLiteral("М") && bySex == PatronymicSex::Female) ||
+        (sex == QStringLiteral("Ж") && bySex == PatronymicSex::Male))
+        add.field(QStringLiteral("SexBox"), Severity::Error, Rule::SexPatronymic,
+                  QStringLiteral("Пол «%1», а отчество %2: проверьте пол и дательный падеж.")
+                      .arg(sex, bySex == PatronymicSex::Female ? QStringLiteral("женское") : QStringLiteral("мужское")));
+    return out;
+}

@@ -1,0 +1,73 @@
+#include "print_check/JournalCheck.h"
+
+#include "cards/CardStore.h"
+#include "cards/JournalMarkLists.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "print_check/PrintCheck.h"
+#include "printing/DocumentKinds.h"
+#include "printing/StudentsRowSource.h"
+#include "templates/TemplateFolder.h"
+
+JournalCheck::JournalCheck(JournalFile &journal, const TSettings &mainSettings)
+    : m_journal(journal), m_settings(mainSettings)
+{
+}
+
+bool JournalCheck::run(int number, const QList<int> &rows, const QString &selectSql, const QString &layoutPath)
+{
+    m_findings.clear();
+    m_error.clear();
+    m_checked = 0;
+    if (!m_journal.isOpen()) {
+        m_error = QStringLiteral("Журнал не открыт.");
+        return false;
+    }
+    StudentsRowSource students;
+    try {
+        students.load(m_journal.workQuery(), selectSql);
+    } catch (const JournalError &e) {
+        m_error = e.text();
+        return false;
+    }
+
+    JournalMarkLists marks;
+    marks.LoadJournalMarkLists(TemplateFolder::readJournalTemplate(m_settings, m_journal.properties()));
+
+    QString loadError;
+    JournalFile &journal = m_journal;
+    auto loader = [&journal, &students, &loadError](int position) {
+        const int previous = students.currentRow();
+        students.setCurrentRow(position - 1);
+        const QString id = students.value(QStringLiteral("id")).toString();
+        students.setCurrentRow(previous);
+        try {
+            return CardStore(journal.workQuery()).LoadCard(id);
+        } catch (const JournalError &e) {
+            if (loadError.isEmpty())
+                loadError = e.text();
+            return TSettings();
+        }
+    };
+
+    QList<int> chosen = rows;
+    if (chosen.isEmpty())
+        for (int r = 0; r < students.rowCount(); ++r)
+            chosen << r;
+
+    PrintCheck check({students, loader, m_journal.properties(), m_settings, marks.markList(), marks.entranceList()});
+    const bool ok = check.run(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, chosen);
+    if (!ok) {
+        m_error = check.error();
+        return false;
+    }
+    if (!loadError.isEmpty()) {
+        m_error = loadError;
+        return false;
+    }
+    m_findings = check.findings();
+    for (int r : std::as_const(chosen))
+        if (r >= 0 && r < students.rowCount())
+            ++m_checked;
+    return true;
+}

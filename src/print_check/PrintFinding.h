@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// One thing found on a card that would spoil a blank if it went into the printer.
+struct PrintFinding {
+    Q_GADGET
+
+public:
+    enum class Severity { Error, Warning };
+    // What kind of fault it is; the window and the tests tell findings apart by it.
+    enum class Rule {
+        EmptyField,         // a printed field is empty or holds the empty date
+        BadDate,            // a printed date field that is not a date
+        DateOrder,          // issue before the commission's decision
+        Age,                // younger than 14 or older than 90 on the date of issue
+        EntryYear,          // admitted after the year of graduation
+        NoMark,             // a list row without a mark
+        NoVolume,           // a list row without hours, credit units or duration
+        HonoursNotAllowed,  // "С отличием" ticked against the marks
+        HonoursDeserved,    // the marks allow honours, not ticked
+        DuplicateRegNumber,
+        DuplicateDocumentNumber,
+        LatinLetters,       // Latin look-alikes inside Cyrillic words
+        Blanks,             // double or edge blanks in a name
+        SexPatronymic,      // the sex disagrees with the patronymic
+        Overflow,           // the text does not fit its field on the layout
+    };
+    Q_ENUM(Severity)
+    Q_ENUM(Rule)
+
+    int row = -1;           // the graduate's row in the main list, from 0
+    QString graduate;       // the full name as the card holds it
+    QString fieldKey;       // card key of the field; a list's count key for a list row
+    int listRow = 0;        // row of that list, from 1; 0 for a field of the student tab
+    QString field;          // where the card editor shows it: "Рег. номер", "Дисциплины, строка 3"
+    Severity severity = Severity::Error;
+    Rule rule = Rule::EmptyField;
+    QString text;           // a plain sentence for the user
+    double overflowMm = 0;  // for an overflow: how much room the text lacks
+
+    bool isError() const { return severity == Severity::Error; }
+    // "ошибка" or "предупреждение".
+    QString severityWord() const;
+    // One line for reports: "<graduate>: <field>: <severity>: <text>".
+    QString line() const;
+};
+
+using PrintFindings = QList<PrintFinding>;
+
+namespace PrintFindingOrder {
+// Errors first, then warnings; within each, graduates in list order and their findings
+// in the order they were found.
+void sort(PrintFindings &findings);
+bool hasError(const PrintFindings &findings);
+} // namespace PrintFindingOrder
