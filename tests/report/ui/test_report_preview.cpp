@@ -3,6 +3,8 @@
 #include "core/ScriptedPrompter.h"
 #include "report/PdfText.h"
 #include "report/PreparedDocument.h"
+#include "report/ReportMemo.h"
+#include "report/ReportPage.h"
 #include "report/UserDataSet.h"
 #include "report/ui/PreviewNavigator.h"
 #include "report/ui/PreviewPageWidget.h"
@@ -17,11 +19,14 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <type_traits>
 #include <QTimer>
 
 using ReportUnits::fromMm;
@@ -108,6 +113,7 @@ private slots:
     void fittingZoomFollowsTheViewport();
     void previewOpensAtFullSizeOnTheFirstPage();
     void previewNavigatesAndZooms();
+    void warningsLineOpensTheList();
     void findGoesToTheTextAndWraps();
     void offsetsAreKeptPerPrinter();
     void printingMovesEverythingByTheOffset_data();
@@ -247,6 +253,40 @@ void TestReportPreview::previewNavigatesAndZooms()
     QVERIFY(dialog.pageWidget().width() >= viewport->width() - 40);
     dialog.action(QStringLiteral("100 %"))->trigger();
     QCOMPARE(dialog.navigator().effectiveZoom({205, 290}), 1.0);
+}
+
+void TestReportPreview::warningsLineOpensTheList()
+{
+    SamplePreview sample(m_dir.filePath(QStringLiteral("preview-warnings.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    auto *memo = report.page(0)->add(std::make_unique<ReportMemo>());
+    memo->setName(QStringLiteral("Ошибочный"));
+    memo->text = QStringLiteral("[1 / 0]");
+    memo->font.family = QStringLiteral("Шрифт, которого нет");
+    memo->setRect(QRectF(0, 0, 100, 20));
+    report.prepare(false);
+
+    ReportPreviewDialog dialog(report, offsets, prompter);
+    dialog.show();
+    QPushButton *line = dialog.warningsLine();
+    QVERIFY(line->isVisible());
+    QVERIFY2(line->text().contains(QStringLiteral("ошибок в макете и данных: 1")), qPrintable(line->text()));
+    QVERIFY2(line->text().contains(QStringLiteral("заменено шрифтов:")), qPrintable(line->text()));
+    // Under the tool bar, above the pages.
+    QVERIFY(line->mapTo(&dialog, QPoint()).y() < dialog.pageWidget().mapTo(&dialog, QPoint()).y());
+
+    QTest::mouseClick(line, Qt::LeftButton);
+    QCOMPARE(prompter.messages().size(), 1);
+    const QString list = prompter.messages().first();
+    QVERIFY2(list.contains(QStringLiteral("«Шрифт, которого нет» → ")), qPrintable(list));
+    QVERIFY2(list.contains(QStringLiteral("Ошибочный: [1 / 0]: деление на ноль")), qPrintable(list));
+
+    // A preparation without faults shows no line.
+    report.preparedDocument().warnings.clear();
+    report.preparedDocument().fontSubstitutions.clear();
+    ReportPreviewDialog clean(report, offsets, prompter);
+    clean.show();
+    QVERIFY(!clean.warningsLine()->isVisible());
 }
 
 void TestReportPreview::findGoesToTheTextAndWraps()
