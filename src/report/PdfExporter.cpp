@@ -24,7 +24,7 @@ QPageLayout layoutFor(const QSizeF &sheetMm)
 } // namespace
 
 bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
-                               QString *error)
+                               QString *error, bool withBackground)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -50,7 +50,7 @@ bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &
                 writer.setPageLayout(layoutFor(document.pages[i].sizeMm));
                 writer.newPage();
             }
-            ReportPainter::paint(painter, document.pages[i], dotsPerMm, false);
+            ReportPainter::paint(painter, document.pages[i], dotsPerMm, withBackground);
         }
         painter.end();
     }
