@@ -378,11 +378,16 @@ void TMainForm::ListView1ColumnClick(int column)
 {
     if (!m_journal->isOpen())
         return;
-    m_journal->properties().SetValue(JournalProperties::sort, MainListOrder::sortValueForColumn(column));
+    TSettings &properties = m_journal->properties();
+    const QString stored = properties.GetValue(JournalProperties::sort);
+    properties.SetValue(JournalProperties::sort, MainListOrder::sortValueForColumn(column));
     try {
         m_journal->saveProperties();
     } catch (const JournalError &e) {
+        // The list keeps the order the journal holds.
+        properties.SetValue(JournalProperties::sort, stored);
         showError(e.text());
+        return;
     }
     LoadMainList();
 }

@@ -3,6 +3,8 @@
 #include "app/StartupRules.h"
 #include "app/TMainForm.h"
 #include "core/UserDataFolder.h"
+#include "core/WidgetPrompter.h"
+#include "core/Windows1251.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +19,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(StartupRules::ApplicationTitle);
     Pictures::useDesktopIconTheme();
     QApplication::setWindowIcon(Pictures::applicationIcon());
+    WidgetPrompter prompter;
+    if (!Windows1251::checkAvailable(prompter))
+        return 1;
 
     TMainForm form;
     StartUp::run(form, {QApplication::arguments(), startDirectory, true});

@@ -49,6 +49,7 @@ int runRender(const QStringList &args, CliIo &io)
 {
     QString layout, out, dataPath;
     bool dump = false;
+    bool background = false;
     QHash<QString, QVariant> variables;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -58,6 +59,8 @@ int runRender(const QStringList &args, CliIo &io)
             dataPath = args[++i];
         } else if (a == QLatin1String("--dump")) {
             dump = true;
+        } else if (a == QLatin1String("--background")) {
+            background = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             io.err << "Неизвестный параметр: " << a << '\n';
             return 2;
@@ -72,7 +75,7 @@ int runRender(const QStringList &args, CliIo &io)
         }
     }
     if (layout.isEmpty() || (out.isEmpty() && !dump)) {
-        io.err << "Использование: gradix-cli render МАКЕТ.fr3 --out ФАЙЛ.pdf [--data СТРОКИ.txt] [--dump] "
+        io.err << "Использование: gradix-cli render МАКЕТ.fr3 --out ФАЙЛ.pdf [--data СТРОКИ.txt] [--dump] [--background] "
                   "[ИМЯ=ЗНАЧЕНИЕ ...]\n";
         return 2;
     }
@@ -114,7 +117,7 @@ int runRender(const QStringList &args, CliIo &io)
     if (dump)
         io.out << doc.dump();
     if (!out.isEmpty()) {
-        if (!PdfExporter::exportToFile(doc, out, report.name, &error)) {
+        if (!PdfExporter::exportToFile(doc, out, report.name, &error, background)) {
             io.err << error << '\n';
             return 1;
         }

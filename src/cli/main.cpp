@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "core/Windows1251.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -12,6 +13,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName("gradix-cli");
 
     QTextStream in(stdin), out(stdout), err(stderr);
+    if (!Windows1251::isAvailable()) {
+        err << Windows1251::missingText() << Qt::endl;
+        return 1;
+    }
     CliIo io{in, out, err};
     return runCli(QGuiApplication::arguments().mid(1), io);
 }

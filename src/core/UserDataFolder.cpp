@@ -25,8 +25,10 @@ QString fromStoredValue(const QVariant &stored, const QString &installFolder)
 QString read()
 {
     // On Windows this is HKEY_CURRENT_USER\Software\Tarvenik\GradixFGOSVPO.
-    const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                          QString::fromLatin1(organization), QString::fromLatin1(application));
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                    QString::fromLatin1(organization), QString::fromLatin1(application));
+    // The user's own value only: not the maker's key, nor the machine-wide store.
+    store.setFallbacksEnabled(false);
     return fromStoredValue(store.value(QString::fromLatin1(valueName)), InstallFolder::path());
 }
 

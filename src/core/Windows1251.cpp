@@ -1,5 +1,7 @@
 #include "core/Windows1251.h"
 
+#include "core/Prompter.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -7,14 +9,33 @@ namespace Windows1251 {
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder("windows-1251");
+    QStringDecoder decoder(codecName);
     return decoder(bytes);
 }
 
 QByteArray encode(QStringView text)
 {
-    QStringEncoder encoder("windows-1251");
+    QStringEncoder encoder(codecName);
     return encoder(text);
+}
+
+bool isAvailable(const char *name)
+{
+    return QStringDecoder(name).isValid() && QStringEncoder(name).isValid();
+}
+
+QString missingText()
+{
+    return QStringLiteral("В системе нет кодировки Windows-1251, в которой записаны журналы и файлы "
+                          "настроек. Без неё программа не может их читать и записывать и будет закрыта.");
+}
+
+bool checkAvailable(Prompter &prompter, const char *name)
+{
+    if (isAvailable(name))
+        return true;
+    prompter.message(missingText());
+    return false;
 }
 
 } // namespace Windows1251

@@ -153,6 +153,14 @@ void JournalFile::discard()
     fileName_.clear();
 }
 
+// Whatever fails while reading the copy (not an SQLite file, another program's database,
+// no `students` table), the file is not one of ours; the database's words go below.
+static JournalError notAJournal(const QString &source, const QString &reason)
+{
+    return JournalError(QStringLiteral("Файл «%1» не является журналом этой программы.\n\nТехническая причина: %2")
+                            .arg(QDir::toNativeSeparators(source), reason));
+}
+
 bool JournalFile::openWorkingCopy(const QString &source, bool lockSource)
 {
     std::unique_ptr<JournalLock> lock = lockSource ? JournalLock::acquire(source) : nullptr;
@@ -167,14 +175,14 @@ bool JournalFile::openWorkingCopy(const QString &source, bool lockSource)
         } catch (const JournalError &) {
             // Properties that cannot be read in full leave the keys read so far.
         }
-    } catch (const JournalError &) {
+    } catch (const JournalError &e) {
         db.reset();
         QFile::remove(copy);
-        throw;
+        throw notAJournal(source, e.text());
     } catch (const std::exception &e) {
         db.reset();
         QFile::remove(copy);
-        throw JournalError(QString::fromLocal8Bit(e.what()));
+        throw notAJournal(source, QString::fromLocal8Bit(e.what()));
     }
 
     db_ = std::move(db);

@@ -165,6 +165,12 @@ void RecordWriter::SplitPreparedList(const TSettings &prepared, TSettings &colum
     }
 }
 
+JournalError RecordWriter::noColumnsError()
+{
+    return JournalError(QStringLiteral("Не задано ни одного поля карточки для записи в журнал "
+                                       "(проверьте файл %1)").arg(QString::fromLatin1(fieldTypeMapFile)));
+}
+
 QString RecordWriter::InsertStudentRow(const TSettings &columns)
 {
     QStringList names, marks;
@@ -178,8 +184,7 @@ QString RecordWriter::InsertStudentRow(const TSettings &columns)
         values << convertValue(name.at(0), columns.value(i));
     }
     if (names.isEmpty())
-        throw JournalError(QStringLiteral("Не задано ни одного поля карточки для записи в журнал "
-                                          "(проверьте файл %1)").arg(QString::fromLatin1(fieldTypeMapFile)));
+        throw noColumnsError();
     q_.exec(QStringLiteral("INSERT INTO students (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
             values);
     q_.close();
@@ -197,8 +202,9 @@ void RecordWriter::UpdateStudentRow(const QString &cardId, const TSettings &colu
         sets << quotedIdentifier(name.mid(1)) + QStringLiteral("=?");
         values << convertValue(name.at(0), columns.value(i));
     }
+    // Without a column map every edit of the card would be dropped without a word.
     if (sets.isEmpty())
-        return;
+        throw noColumnsError();
     values << cardIdValue(cardId);
     q_.exec(QStringLiteral("UPDATE students SET %1 WHERE id=?").arg(sets.join(u',')), values);
 }

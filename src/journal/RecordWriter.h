@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "journal/JournalError.h"
 
 #include <QVariant>
 
@@ -47,7 +48,8 @@ public:
 
     // Inserts a `students` row with the listed columns; returns the new card id.
     QString InsertStudentRow(const TSettings &columns);
-    // Sets the listed columns of the row `cardId`.
+    // Sets the listed columns of the row `cardId`. Like the insert, it fails (JournalError
+    // naming "sql.ini") when the list names no column, so no save can drop the edits.
     void UpdateStudentRow(const QString &cardId, const TSettings &columns);
 
     // Inserts the card's course works, state examinations, disciplines, optional
@@ -67,6 +69,7 @@ public:
     bool DeleteCard(const QString &cardId);
 
 private:
+    static JournalError noColumnsError();
     void deleteChildRows(const QString &cardId);
 
     TGradixZQuery &q_;

@@ -24,13 +24,7 @@ QPageLayout layoutFor(const QSizeF &sheetMm)
 } // namespace
 
 bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
-                               QString *error)
-{
-    return exportToFile(document, path, title, error, false);
-}
-
-bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
-                               QString *error, bool withScannedBlank)
+                               QString *error, bool withBackground)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -56,7 +50,7 @@ bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &
                 writer.setPageLayout(layoutFor(document.pages[i].sizeMm));
                 writer.newPage();
             }
-            ReportPainter::paint(painter, document.pages[i], dotsPerMm, withScannedBlank);
+            ReportPainter::paint(painter, document.pages[i], dotsPerMm, withBackground);
         }
         painter.end();
     }

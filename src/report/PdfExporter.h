@@ -8,10 +8,7 @@ class PreparedDocument;
 // with the fonts embedded. The file is replaced only when writing succeeded.
 class PdfExporter {
 public:
+    // The scanned blank is left out unless `withBackground` asks for a proof with it.
     static bool exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
-                             QString *error = nullptr);
-    // The same; with `withScannedBlank` the blanks' scans are drawn under the text,
-    // for proofs.
-    static bool exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
-                             QString *error, bool withScannedBlank);
+                             QString *error = nullptr, bool withBackground = false);
 };

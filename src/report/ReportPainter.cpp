@@ -54,6 +54,9 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, double do
             if (!lastText || lastText->font != t->font || lastText->family != t->family)
                 painter.setFont(fontFor(*t, painter.device()));
             lastText = t;
+            // Qt would draw a size of 0 at its default size; it was measured as nothing.
+            if (!(t->font.pointSize > 0))
+                continue;
             for (const PreparedTextLine &line : t->lines)
                 painter.drawText(scaled(line.baselineMm), line.text);
         } else if (const auto *l = std::get_if<PreparedLine>(&item)) {

@@ -297,7 +297,11 @@ void ReportPreparer::layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &o
 
     const double gapX = toMm(memo.gapX), gapY = toMm(memo.gapY);
     QRectF box(toMm(memo.left()), toMm(memo.top()), toMm(memo.width()), toMm(memo.height()));
-    const QStringList lines = text.isEmpty() ? QStringList()
+    // A font of no size has no height and no width; it is not drawn either.
+    const bool sized = memo.font.pointSize > 0;
+    if (!sized && !text.isEmpty())
+        m_out.warnings << QStringLiteral("%1: размер шрифта %2, текст не печатается").arg(memo.name()).arg(memo.font.pointSize);
+    const QStringList lines = text.isEmpty() || !sized ? QStringList()
         : TextLineBreaker::breakLines(text, memo.font, box.width() - 2 * gapX, memo.wordWrap && !memo.autoWidth);
     // Widths place right-aligned and centred lines, size automatic-width memos and
     // tell how much room the text needs.

@@ -57,6 +57,7 @@ private slots:
     void refusedCommandLineJournalOffersStartChoice();
     void listShowsGraduatesInStoredOrder();
     void sortOrderSurvivesSaveCloseAndReopen();
+    void sortThatCannotBeStoredKeepsTheList();
     void unknownStoredSortGivesDatabaseOrder_data();
     void unknownStoredSortGivesDatabaseOrder();
     void exitCancelledAtSaveQuestionWritesNothing();
@@ -158,6 +159,21 @@ void TestJournalCommands::sortOrderSurvivesSaveCloseAndReopen()
     QVERIFY(p.form->journal().isOpen());
     QCOMPARE(p.listColumn(4), QStringList({"31", "32", "33"}));
     QCOMPARE(p.listColumn(0), QStringList({"1", "2", "3"}));
+}
+
+void TestJournalCommands::sortThatCannotBeStoredKeepsTheList()
+{
+    Program p;
+    p.start({"gradix", p.makeJournal("группа.db3", group, "diplom_regnum")});
+    QCOMPARE(p.listColumn(4), QStringList({"31", "32", "33"}));
+    p.form->journal().workQuery().exec(
+        "create trigger frozen before update on properties begin select raise(abort, 'свойства не меняются'); end");
+
+    clickHeader(p, 1);
+    QCOMPARE(p.prompter.messages().size(), 1);
+    QVERIFY2(p.prompter.messages().first().contains("свойства не меняются"), qPrintable(p.prompter.messages().first()));
+    QCOMPARE(p.listColumn(4), QStringList({"31", "32", "33"}));
+    QCOMPARE(p.form->journal().properties().GetValue("sort"), QString("diplom_regnum"));
 }
 
 void TestJournalCommands::unknownStoredSortGivesDatabaseOrder_data()

@@ -10,6 +10,7 @@ class TestRenderCommand : public QObject {
 private Q_SLOTS:
     void rendersLayoutWithVariablesAndRows();
     void dumpsPreparedPages();
+    void backgroundOnlyForAProof();
     void failures_data();
     void failures();
     void typedValues_data();
@@ -47,6 +48,25 @@ void TestRenderCommand::dumpsPreparedPages()
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("page 1 210.00x297.00\n")));
     QVERIFY(r.out.contains(QStringLiteral("\"История\"")));
+}
+
+void TestRenderCommand::backgroundOnlyForAProof()
+{
+    // A layout with a scanned blank behind its page, not marked for printing.
+    const QString withScan = QStringLiteral(GRADIX_TEST_DATA "/render_scan.fr3");
+    QTemporaryDir dir;
+    auto images = [&](const QStringList &extra) {
+        const QString pdf = dir.filePath(QStringLiteral("scan.pdf"));
+        const CliRun r = CliRun::of(QStringList{QStringLiteral("render"), withScan, QStringLiteral("--out"), pdf} + extra);
+        if (r.code != 0)
+            return -1;
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        list.waitForFinished(30000);
+        return int(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+    };
+    QCOMPARE(images({}), 0);
+    QCOMPARE(images({QStringLiteral("--background")}), 1);
 }
 
 void TestRenderCommand::failures_data()

@@ -3,6 +3,7 @@
 #include "core/MainSettings.h"
 #include "core/TSettings.h"
 #include "core/UserDataFolder.h"
+#include "core/ScriptedPrompter.h"
 #include "core/Windows1251.h"
 
 #include <QSettings>
@@ -29,6 +30,8 @@ private Q_SLOTS:
 
     void userDataFolderFromStoredValue_data();
     void userDataFolderFromStoredValue();
+    void userDataFolderIsTheUsersOwnValueOnly();
+    void missingCodePageIsToldAndStops();
     void mainSettingsStartUpAndClose();
 
 private:
@@ -221,6 +224,36 @@ void TestSettings::userDataFolderFromStoredValue()
     QFETCH(QVariant, stored);
     QFETCH(QString, folder);
     QCOMPARE(UserDataFolder::fromStoredValue(stored, "/opt/gradix"), folder);
+}
+
+void TestSettings::missingCodePageIsToldAndStops()
+{
+    ScriptedPrompter prompter;
+    QVERIFY(Windows1251::checkAvailable(prompter));
+    QVERIFY(prompter.messages().isEmpty());
+    QVERIFY(!Windows1251::checkAvailable(prompter, "no-such-code-page"));
+    QCOMPARE(prompter.messages(), QStringList{Windows1251::missingText()});
+    QVERIFY(Windows1251::missingText().contains("Windows-1251"));
+}
+
+void TestSettings::userDataFolderIsTheUsersOwnValueOnly()
+{
+    QTemporaryDir user, system;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    const QString installBase = QDir::toNativeSeparators(dir_->path()) + UserDataFolder::separator();
+    {
+        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, "Tarvenik", "GradixFGOSVPO");
+        machine.setValue("UserDataPath", "/machine/");
+        QSettings maker(QSettings::NativeFormat, QSettings::UserScope, "Tarvenik");
+        maker.setValue("UserDataPath", "/maker/");
+    }
+    QCOMPARE(UserDataFolder::read(), installBase);
+    {
+        QSettings own(QSettings::NativeFormat, QSettings::UserScope, "Tarvenik", "GradixFGOSVPO");
+        own.setValue("UserDataPath", "/own/");
+    }
+    QCOMPARE(UserDataFolder::read(), "/own/");
 }
 
 void TestSettings::mainSettingsStartUpAndClose()

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void unsupportedKindIsRefused();
     void journalWithoutKindDependsOnPreviousOne();
     void damagedFileOpensNothing();
+    void fileThatIsNoJournalIsNamedSo_data();
+    void fileThatIsNoJournalIsNamedSo();
     void openCommandCancelledLeavesNothingOpen();
     void failedSaveKeepsTargetAndJournal();
     void secondCopyIsRefused();
@@ -328,6 +330,51 @@ void TestJournalFile::damagedFileOpensNothing()
     QVERIFY(QFile::remove(path("bad.db3")));
     QVERIFY(QFile::copy(journal("good.db3"), path("bad.db3")));
     QVERIFY(j.openFile(path("bad.db3")));
+}
+
+void TestJournalFile::fileThatIsNoJournalIsNamedSo_data()
+{
+    QTest::addColumn<QStringList>("statements");   // building the file; none: an empty file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << QStringList() << "no such table: students";
+    QTest::newRow("another program's database")
+        << QStringList{"create table contacts (name text, phone text)", "insert into contacts values ('Иванов', '123')"}
+        << "no such table: students";
+    QTest::newRow("journal without students")
+        << QStringList{"create table properties (listtype int)", "create table disciplines (id int)"}
+        << "no such table: students";
+    QTest::newRow("students of another shape") << QStringList{"create table students (id integer, name text)"}
+                                               << "no such column";
+}
+
+void TestJournalFile::fileThatIsNoJournalIsNamedSo()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, reason);
+    const QString file = path("чужой.db3");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (!statements.isEmpty()) {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        for (const QString &sql : statements)
+            db.exec(sql.toStdString());
+    }
+    const QByteArray before = bytes(file);
+
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(!j.openFile(file));
+    QVERIFY(!j.isOpen());
+    QCOMPARE(prompter.messages().size(), 1);
+    const QString message = prompter.messages().first();
+    QVERIFY2(message.startsWith("Файл «" + QDir::toNativeSeparators(file) + "» не является журналом этой программы.\n\n"
+                                "Техническая причина: "),
+             qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(bytes(file), before);
+    QVERIFY(workingCopies().isEmpty());
 }
 
 void TestJournalFile::openCommandCancelledLeavesNothingOpen()

@@ -73,6 +73,27 @@ QString scalar(SQLite::Database &db, const QString &sql)
 }
 } // namespace
 
+// The `students` table of a current journal, word for word.
+const char studentsStatement[] =
+    "CREATE TABLE [students_tmp] (  [id] INTEGER PRIMARY KEY AUTOINCREMENT,  [FIO] VARCHAR(255) NOT NULL,  [dat_FIO] VARCHAR(255) NOT NULL,  [birth_date] DATETIME NOT NULL DEFAULT \"01.01.1900\",  [in_test] INTEGER NOT NULL DEFAULT \"0\",  [diplom_sn] VARCHAR(50) NOT NULL,  [diplom_otl] INTEGER NOT NULL DEFAULT \"0\",  [diplom_regnum] varchar(20) NOT NULL DEFAULT \"0\",  [diplom_dublikat] INTEGER NOT NULL DEFAULT \"0\",  [diplom_work] TEXT NOT NULL,  [diplom_mark] INTEGER NOT NULL DEFAULT \"0\",  [gak] TEXT NOT NULL,  [gak_mark] INTEGER NOT NULL DEFAULT \"0\",  [dok_pred] TEXT NOT NULL,  [dok_pred_num] VARCHAR(50) NOT NULL,  [school] TEXT NOT NULL,  [dok_pred_year] INTEGER NOT NULL DEFAULT \"1900\",  [uz_postupil] TEXT NOT NULL,  [uz_zakonchil] TEXT NOT NULL,  [postupil_god] INTEGER NOT NULL DEFAULT \"1900\",  [zakonchil_god] INTEGER NOT NULL DEFAULT \"1900\",  [srok_obuch] CHAR(100) NOT NULL DEFAULT \"0\",  [kvalify] TEXT NOT NULL,  [specialnost] TEXT NOT NULL,  [specialize] TEXT NOT NULL,  [prikaz_date] DATETIME NOT NULL DEFAULT \"01.01.1900\",  [prikaz_num] VARCHAR(50) NOT NULL,  [resh_date] DATE,  [vid_date] DATE,  [spec_kod] CHAR(12) DEFAULT 0000000,  [spec_sprav] CHAR(1) DEFAULT K,  [sex] CHAR(1) DEFAULT \"-\",  birthplace char(120) NOT NULL DEFAULT \"\",  resh_num char(20) NOT NULL DEFAULT \"\",  dok_pred_seria char(20) default \"\",  doc_pred_page_num integer default 1,  kvalifi_level char(100) default \"\",  kvalifi_level_text char(100) default \"базового уровня\",  podgotovka char(100) default \"\",  ZEGos char(10) default \"0\",  SrokGos char(20) default \"0 недель\",  AllProgrammHours integer default 0,  AllProgrammAudHours integer default 0,  diplomo char(100) default \"\" );";
+
+// Every column as SQLite describes it: position, name, type, NOT NULL, default, key.
+QStringList tableInfo(SQLite::Database &db, const QString &table)
+{
+    QStringList out;
+    TGradixZQuery q(db);
+    for (q.open(QStringLiteral("select cid, name, type, \"notnull\", ifnull(dflt_value, '<null>'), pk "
+                               "from pragma_table_info(?)"), {table});
+         !q.eof(); q.next()) {
+        QStringList fields;
+        for (int i = 0; i < 6; ++i)
+            fields << q.value(i).toString();
+        out << fields.join(u'|');
+    }
+    q.close();
+    return out;
+}
+
 void TestJournalSchema::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
@@ -87,6 +108,15 @@ void TestJournalSchema::upgradeOldJournal()
     SQLite::Database canonical(QString(GRADIX_BIN_DIR "/template.db3").toStdString());
     QCOMPARE(columnsOf(db, "students"), columnsOf(canonical, "students"));
     QCOMPARE(columnsOf(db, "students").size(), 44);
+
+    // Types, defaults and NOT NULL exactly as the statement of a current journal has them.
+    // Made through the journal's own query class, so its text is Windows-1251 like a journal's.
+    SQLite::Database reference(":memory:", SQLite::OPEN_READWRITE);
+    TGradixZQuery(reference).exec(QString::fromUtf8(studentsStatement));
+    QCOMPARE(tableInfo(db, "students"), tableInfo(reference, "students_tmp"));
+    QCOMPARE(tableInfo(canonical, "students"), tableInfo(reference, "students_tmp"));
+    QCOMPARE(scalar(db, "select sql from sqlite_master where name='students'"),
+             QString::fromUtf8(studentsStatement).replace("[students_tmp]", "\"students\"").chopped(1));
 
     TGradixZQuery q(db);
     q.open("select * from students order by id");

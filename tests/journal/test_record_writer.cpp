@@ -23,7 +23,7 @@ private Q_SLOTS:
     void fieldTypeMapOfInstallation();
 
     void insertAndUpdateStudentRow();
-    void insertWithoutColumnsFails();
+    void writingWithoutColumnsFails();
     void childRows();
     void childRowErrors();
     void replaceChildRowsInOneTransaction();
@@ -214,10 +214,26 @@ void TestRecordWriter::insertAndUpdateStudentRow()
         QVERIFY2(!sql.contains("Иванов") && !sql.contains("2011"), qPrintable(sql));
 }
 
-void TestRecordWriter::insertWithoutColumnsFails()
+void TestRecordWriter::writingWithoutColumnsFails()
 {
     RecordWriter writer(*q_);
     QVERIFY_THROWS_EXCEPTION(JournalError, writer.InsertStudentRow(TSettings()));
+
+    // An update that maps no column (a missing or empty sql.ini) must not pass for a save.
+    const QString id = writer.InsertStudentRow(requiredColumns("Иванов"));
+    TSettings unnamedOnly;
+    unnamedOnly.AddLine("без имени");
+    for (const TSettings &columns : {TSettings(), unnamedOnly}) {
+        try {
+            writer.UpdateStudentRow(id, columns);
+            QFAIL("update without columns should fail");
+        } catch (const JournalError &e) {
+            QVERIFY2(e.text().contains("sql.ini"), qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(scalar("select FIO from students"), "Иванов");
+    q_->exec("delete from students");
+
     // A NOT NULL column without a value fails with the database's message.
     try {
         writer.InsertStudentRow(list({"TFIO=Иванов"}));

@@ -4,11 +4,13 @@
 #include "report/Report.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
+#include "report/ReportPainter.h"
 #include "report/ReportPicture.h"
 #include "report/ReportUnits.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void textLandsWhereTheLayoutPutsIt_data();
     void textLandsWhereTheLayoutPutsIt();
     void fontsAreEmbedded();
+    void fontOfNoSizeIsNeitherMeasuredNorDrawn();
     void backgroundPrintsOnlyWhenAsked_data();
     void backgroundPrintsOnlyWhenAsked();
     void unwritableTargetIsAnError();
@@ -159,6 +162,35 @@ void TestReportPdf::fontsAreEmbedded()
         const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == QLatin1String("yes"), qPrintable(line));
     }
+}
+
+void TestReportPdf::fontOfNoSizeIsNeitherMeasuredNorDrawn()
+{
+    Report report;
+    ReportPage *page = report.addPage();
+    addMemo(page, QStringLiteral("Невидимый"), 10, 10, {QStringLiteral("Arial"), 0})->setName(QStringLiteral("Нулевой"));
+    report.prepare();
+    const PreparedDocument &document = report.preparedDocument();
+    QVERIFY2(document.warnings.contains(QStringLiteral("Нулевой: размер шрифта 0, текст не печатается")),
+             qPrintable(document.warnings.join(u'\n')));
+
+    // A text of size 0 that reaches the painter anyway is not drawn at some default size.
+    PreparedPage sheet{QSizeF(50, 20), {}};
+    PreparedText text;
+    text.boxMm = QRectF(0, 0, 50, 20);
+    text.font = ReportFont{QStringLiteral("Arial"), 0};
+    text.family = QStringLiteral("Liberation Sans");
+    text.lines.append({QPointF(2, 15), QStringLiteral("Невидимый")});
+    sheet.items.push_back(text);
+    QImage image(200, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ReportPainter::paint(painter, sheet, 4, false);
+    }
+    QImage white(image.size(), image.format());
+    white.fill(Qt::white);
+    QVERIFY(image == white);
 }
 
 namespace {

@@ -84,6 +84,16 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     m_vAlign = new QComboBox;
     m_vAlign->addItems({tr("Сверху"), tr("По центру"), tr("Снизу")});
     m_wrap = new QCheckBox(tr("Переносить по словам"));
+    m_autoWidth = new QCheckBox(tr("Автоматическая ширина"));
+    m_hideZeros = new QCheckBox(tr("Не печатать нули"));
+    auto *frameRow = new QHBoxLayout;
+    for (auto [side, caption] : {std::pair{ReportMemo::FrameLeft, tr("слева")}, std::pair{ReportMemo::FrameTop, tr("сверху")},
+                                 std::pair{ReportMemo::FrameRight, tr("справа")}, std::pair{ReportMemo::FrameBottom, tr("снизу")}}) {
+        auto *box = new QCheckBox(caption);
+        m_frame.append({side, box});
+        frameRow->addWidget(box);
+    }
+    frameRow->addStretch(1);
     auto *memo = new QFormLayout(m_memoGroup);
     memo->addRow(m_text);
     memo->addRow(tr("Шрифт:"), m_font);
@@ -91,6 +101,9 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     memo->addRow(tr("По горизонтали:"), m_hAlign);
     memo->addRow(tr("По вертикали:"), m_vAlign);
     memo->addRow(m_wrap);
+    memo->addRow(m_autoWidth);
+    memo->addRow(m_hideZeros);
+    memo->addRow(tr("Рамка:"), frameRow);
 
     m_bandGroup = new QGroupBox(tr("Бэнд"));
     m_bandType = new QLabel;
@@ -105,6 +118,8 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     layout->addWidget(m_title);
     auto *nameRow = new QFormLayout;
     nameRow->addRow(tr("Имя:"), m_name);
+    m_visible = new QCheckBox(tr("Видимый"));
+    nameRow->addRow(m_visible);
     layout->addLayout(nameRow);
     layout->addWidget(m_geometryGroup);
     layout->addWidget(m_memoGroup);
@@ -147,6 +162,21 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     connect(m_wrap, &QCheckBox::toggled, this, [this](bool on) {
         editMemos(tr("Перенос по словам"), [on](MemoStyle &s) { s.wordWrap = on; });
     });
+    connect(m_autoWidth, &QCheckBox::toggled, this, [this](bool on) {
+        editMemos(tr("Автоматическая ширина"), [on](MemoStyle &s) { s.autoWidth = on; });
+    });
+    connect(m_hideZeros, &QCheckBox::toggled, this, [this](bool on) {
+        editMemos(tr("Не печатать нули"), [on](MemoStyle &s) { s.hideZeros = on; });
+    });
+    for (auto [side, box] : std::as_const(m_frame)) {
+        connect(box, &QCheckBox::toggled, this, [this, side = side](bool on) {
+            editMemos(tr("Рамка"), [side, on](MemoStyle &s) { s.frame = on ? (s.frame | side) : (s.frame & ~side); });
+        });
+    }
+    connect(m_visible, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_updating)
+            m_editor.setVisible(m_selection, on);
+    });
     connect(m_dataSet, &QLineEdit::editingFinished, this, &DesignerPropertyPanel::bandEdited);
     connect(m_stretch, &QCheckBox::toggled, this, &DesignerPropertyPanel::bandEdited);
 
@@ -160,6 +190,15 @@ QDoubleSpinBox *DesignerPropertyPanel::geometryBox(LayoutEditor::Field field) co
     case LayoutEditor::Field::Y: return m_y;
     case LayoutEditor::Field::Width: return m_width;
     case LayoutEditor::Field::Height: return m_height;
+    }
+    return nullptr;
+}
+
+QCheckBox *DesignerPropertyPanel::frameBox(ReportMemo::FrameSide side) const
+{
+    for (auto [s, box] : m_frame) {
+        if (s == side)
+            return box;
     }
     return nullptr;
 }
@@ -231,6 +270,8 @@ void DesignerPropertyPanel::refresh()
 
     m_name->setEnabled(single);
     m_name->setText(single ? first->name() : QString());
+    m_visible->setEnabled(first != nullptr);
+    m_visible->setChecked(first && first->isVisible());
 
     m_geometryGroup->setEnabled(first != nullptr);
     if (first) {
@@ -261,6 +302,10 @@ void DesignerPropertyPanel::refresh()
         m_hAlign->setCurrentIndex(int(m->hAlign));
         m_vAlign->setCurrentIndex(int(m->vAlign));
         m_wrap->setChecked(m->wordWrap);
+        m_autoWidth->setChecked(m->autoWidth);
+        m_hideZeros->setChecked(m->hideZeros);
+        for (auto [side, box] : std::as_const(m_frame))
+            box->setChecked(m->frame & side);
     }
 
     const bool bandSelected = single && first->kind() == ReportObject::Kind::Band;

@@ -39,6 +39,11 @@ public:
     QComboBox *hAlignBox() const { return m_hAlign; }
     QComboBox *vAlignBox() const { return m_vAlign; }
     QCheckBox *wordWrapBox() const { return m_wrap; }
+    QCheckBox *autoWidthBox() const { return m_autoWidth; }
+    QCheckBox *hideZerosBox() const { return m_hideZeros; }
+    QCheckBox *visibleBox() const { return m_visible; }
+    // The frame side boxes: left, top, right, bottom.
+    QCheckBox *frameBox(ReportMemo::FrameSide side) const;
 
 signals:
     // A message for the status bar (a name already taken, ...).
@@ -66,6 +71,8 @@ private:
     QToolButton *m_bold, *m_italic, *m_underline;
     QComboBox *m_hAlign, *m_vAlign;
     QCheckBox *m_wrap;
+    QCheckBox *m_autoWidth, *m_hideZeros, *m_visible;
+    QList<std::pair<ReportMemo::FrameSide, QCheckBox *>> m_frame;
     QGroupBox *m_bandGroup;
     QLabel *m_bandType;
     QLineEdit *m_dataSet;

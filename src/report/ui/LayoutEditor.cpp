@@ -156,6 +156,20 @@ void LayoutEditor::setBandData(ReportBand *band, const QString &dataSetName, boo
                                  [band, oldName, oldStretch] { band->dataSetName = oldName; band->stretch = oldStretch; }));
 }
 
+void LayoutEditor::setVisible(const QList<ReportObject *> &objects, bool visible)
+{
+    QList<ReportObject *> changing;
+    for (ReportObject *o : objects) {
+        if (o->isVisible() != visible)
+            changing << o;
+    }
+    if (changing.isEmpty())
+        return;
+    m_undo.push(new ValueCommand(visible ? tr("Показать") : tr("Скрыть"),
+                                 [changing, visible] { for (ReportObject *o : changing) o->setVisible(visible); },
+                                 [changing, visible] { for (ReportObject *o : changing) o->setVisible(!visible); }));
+}
+
 void LayoutEditor::setPageSetup(ReportPage *page, const PageSetup &setup)
 {
     const PageSetup before = PageSetup::of(*page);

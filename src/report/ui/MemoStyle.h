@@ -12,10 +12,11 @@ struct MemoStyle {
     bool wordWrap = true;
     bool autoWidth = false;
     int frame = ReportMemo::NoFrame;
+    bool hideZeros = false;
 
     static MemoStyle of(const ReportMemo &memo)
     {
-        return {memo.text, memo.font, memo.hAlign, memo.vAlign, memo.wordWrap, memo.autoWidth, memo.frame};
+        return {memo.text, memo.font, memo.hAlign, memo.vAlign, memo.wordWrap, memo.autoWidth, memo.frame, memo.hideZeros};
     }
     void applyTo(ReportMemo &memo) const
     {
@@ -26,6 +27,7 @@ struct MemoStyle {
         memo.wordWrap = wordWrap;
         memo.autoWidth = autoWidth;
         memo.frame = frame;
+        memo.hideZeros = hideZeros;
     }
     bool operator==(const MemoStyle &) const = default;
 };

@@ -4,15 +4,11 @@
 #include <QUrl>
 
 PrinterOffsets::PrinterOffsets(QSettings *settings)
-    : m_settings(settings ? settings : new QSettings), m_owned(!settings)
+    : m_owned(settings ? nullptr : std::make_unique<QSettings>()), m_settings(settings ? settings : m_owned.get())
 {
 }
 
-PrinterOffsets::~PrinterOffsets()
-{
-    if (m_owned)
-        delete m_settings;
-}
+PrinterOffsets::~PrinterOffsets() = default;
 
 // Printer names may hold slashes and backslashes ("\\server\printer"), which the
 // settings store reads as groups; percent-encoding keeps each name one key.

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <memory>
+
 class QSettings;
 
 // Per-printer shift of everything printed, in millimetres (x to the right, y down),
@@ -13,6 +15,8 @@ public:
     // Uses the application's per-user settings unless `settings` is given (not owned).
     explicit PrinterOffsets(QSettings *settings = nullptr);
     ~PrinterOffsets();
+    PrinterOffsets(const PrinterOffsets &) = delete;
+    PrinterOffsets &operator=(const PrinterOffsets &) = delete;
 
     QPointF offsetMm(const QString &printerName) const;
     void setOffsetMm(const QString &printerName, QPointF offsetMm);
@@ -20,6 +24,6 @@ public:
 private:
     static QString key(const QString &printerName);
 
+    std::unique_ptr<QSettings> m_owned;    // the per-user store, when none was given
     QSettings *m_settings;
-    bool m_owned;
 };

@@ -7,6 +7,7 @@
 #include "report/ui/PreviewPageWidget.h"
 #include "report/ui/PrinterOffsetDialog.h"
 #include "report/ui/PrinterOffsets.h"
+#include "report/ui/PreviewWarnings.h"
 #include "report/ui/ReportPrintJob.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -61,10 +63,19 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PrinterOffsets &offsets
     status->addWidget(m_status, 1);
 
     QWidget *tools = buildToolBar();
+    m_warnings = new QPushButton;
+    m_warnings->setFlat(true);
+    m_warnings->setObjectName(QStringLiteral("previewWarnings"));
+    m_warnings->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; color: #8a4b00; "
+                                             "background: #fff4d6; border: none; border-bottom: 1px solid #e0c070; }"));
+    m_warnings->setCursor(Qt::PointingHandCursor);
+    connect(m_warnings, &QPushButton::clicked, this,
+            [this] { m_prompter.message(PreviewWarnings::details(m_report.preparedDocument())); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tools);
+    layout->addWidget(m_warnings);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(status);
 
@@ -196,6 +207,9 @@ void ReportPreviewDialog::refresh()
     }
     m_pageBox->setEnabled(count > 1);
     m_pageCountLabel->setText(tr("из %1").arg(count));
+    const QString warnings = PreviewWarnings::summary(doc);
+    m_warnings->setText(warnings);
+    m_warnings->setVisible(!warnings.isEmpty());
     action(tr("Первая страница"))->setEnabled(m_navigator.canGoBack());
     action(tr("Предыдущая страница"))->setEnabled(m_navigator.canGoBack());
     action(tr("Следующая страница"))->setEnabled(m_navigator.canGoForward());

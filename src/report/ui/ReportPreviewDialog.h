@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class Report;
@@ -36,6 +37,8 @@ public:
     QSpinBox *pageBox() const { return m_pageBox; }
     QLineEdit *findEdit() const { return m_find; }
     QComboBox *zoomBox() const { return m_zoomBox; }
+    // The line under the tool bar that tells of warnings and opens their list.
+    QPushButton *warningsLine() const { return m_warnings; }
 
     // Prints onto a printer set up by the caller, with that printer's offset.
     bool printTo(QPrinter &printer);
@@ -70,6 +73,7 @@ private:
     QComboBox *m_zoomBox;
     QLineEdit *m_find;
     QLabel *m_status;
+    QPushButton *m_warnings;
     QAction *m_showBackground;
     QAction *m_printBackground;
     QList<QAction *> m_actions;

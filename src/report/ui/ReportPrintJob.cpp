@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPageLayout>
 #include <QPainter>
+#include <QList>
 #include <QPrinter>
 
 #include <algorithm>
@@ -16,6 +17,16 @@ static QPageLayout sheetLayout(QSizeF sizeMm)
     const QSizeF upright(std::min(sizeMm.width(), sizeMm.height()), std::max(sizeMm.width(), sizeMm.height()));
     const auto orientation = sizeMm.width() > sizeMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     return QPageLayout(QPageSize(upright, QPageSize::Millimeter), orientation, QMarginsF(), QPageLayout::Millimeter);
+}
+
+// The offset is measured on the paper as it runs through the printer (upright).
+// A landscape sheet is drawn turned a quarter to the left on that paper, so the
+// paper's right is the sheet's down and the paper's down is the sheet's left.
+static QPointF offsetOnSheet(QPointF offsetMm, QSizeF sheetMm)
+{
+    if (sheetMm.width() > sheetMm.height())
+        return QPointF(-offsetMm.y(), offsetMm.x());
+    return offsetMm;
 }
 
 bool ReportPrintJob::print(const PreparedDocument &document, QPrinter &printer, const Options &options, QString *error)
@@ -29,13 +40,26 @@ bool ReportPrintJob::print(const PreparedDocument &document, QPrinter &printer, 
     if (first > last)
         return true;    // nothing to print is not a failure
 
+    // Copies are the driver's work; where it cannot make them (a file), they are
+    // printed here, whole documents one after another when collated.
+    QList<int> sequence;
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    for (int c = 0; c < copies && printer.collateCopies(); ++c) {
+        for (int i = first; i <= last; ++i)
+            sequence << i;
+    }
+    for (int i = first; i <= last && !printer.collateCopies(); ++i) {
+        for (int c = 0; c < copies; ++c)
+            sequence << i;
+    }
+
     printer.setFullPage(true);
     printer.setDocName(options.title);
     QPainter painter;
-    for (int i = first; i <= last; ++i) {
-        const PreparedPage &page = document.pages[i];
+    for (qsizetype n = 0; n < sequence.size(); ++n) {
+        const PreparedPage &page = document.pages[sequence[n]];
         printer.setPageLayout(sheetLayout(page.sizeMm));
-        if (i == first) {
+        if (n == 0) {
             if (!painter.begin(&printer)) {
                 if (error)
                     *error = QObject::tr("Не удалось начать печать на принтере «%1».").arg(printer.printerName());
@@ -46,7 +70,8 @@ bool ReportPrintJob::print(const PreparedDocument &document, QPrinter &printer, 
         }
         const double dotsPerMm = printer.resolution() / 25.4;
         painter.save();
-        painter.translate(options.offsetMm.x() * dotsPerMm, options.offsetMm.y() * dotsPerMm);
+        const QPointF offset = offsetOnSheet(options.offsetMm, page.sizeMm);
+        painter.translate(offset.x() * dotsPerMm, offset.y() * dotsPerMm);
         ReportPainter::paint(painter, page, dotsPerMm, options.withBackground);
         painter.restore();
     }

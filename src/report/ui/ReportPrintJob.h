@@ -13,7 +13,7 @@ class ReportPrintJob {
 public:
     struct Options {
         QString title;              // the print job's name
-        QPointF offsetMm;           // x to the right, y down
+        QPointF offsetMm;           // on the paper as it feeds, upright: x to the right, y down
         bool withBackground = false;
     };
 

@@ -50,6 +50,7 @@ private slots:
     void mouseDragInTheView();
     void gripResizesInTheView();
     void panelEditsTheSelectedMemos();
+    void panelEditsFrameZerosWidthAndVisibility();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
     void unsavedChangesAreDropped();
@@ -352,6 +353,49 @@ void TestReportDesigner::panelEditsTheSelectedMemos()
     QCOMPARE(MemoStyle::of(*number), numberBefore);
     QCOMPARE(number->left(), fromMm(20));
     QCOMPARE(panel.sizeBox()->value(), numberBefore.font.pointSize);
+}
+
+void TestReportDesigner::panelEditsFrameZerosWidthAndVisibility()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    Report &working = dialog.editor().report();
+    ReportMemo *number = memoNamed(working, QStringLiteral("Number"));
+    ReportMemo *date = memoNamed(working, QStringLiteral("IssueDate"));
+    DesignerPropertyPanel &panel = dialog.panel();
+    const MemoStyle before = MemoStyle::of(*number);
+    QCOMPARE(before.frame, int(ReportMemo::NoFrame));
+
+    dialog.scene().selectObjects({number, date});
+    panel.frameBox(ReportMemo::FrameLeft)->setChecked(true);
+    panel.frameBox(ReportMemo::FrameBottom)->setChecked(true);
+    panel.hideZerosBox()->setChecked(true);
+    panel.autoWidthBox()->setChecked(true);
+    panel.visibleBox()->setChecked(false);
+    for (ReportMemo *m : {number, date}) {
+        QCOMPARE(m->frame, ReportMemo::FrameLeft | ReportMemo::FrameBottom);
+        QVERIFY(m->hideZeros);
+        QVERIFY(m->autoWidth);
+        QVERIFY(!m->isVisible());
+    }
+    // What the panel shows follows the model.
+    dialog.scene().selectObjects({date});
+    QVERIFY(panel.frameBox(ReportMemo::FrameBottom)->isChecked());
+    QVERIFY(!panel.frameBox(ReportMemo::FrameTop)->isChecked());
+    QVERIFY(!panel.visibleBox()->isChecked());
+
+    // The layout file keeps them.
+    Report reread;
+    QVERIFY(reread.loadXml(working.toXml()).ok());
+    const ReportMemo *saved = memoNamed(reread, QStringLiteral("Number"));
+    QCOMPARE(saved->frame, ReportMemo::FrameLeft | ReportMemo::FrameBottom);
+    QVERIFY(saved->hideZeros && saved->autoWidth && !saved->isVisible());
+
+    QCOMPARE(dialog.editor().undoStack().count(), 5);
+    while (dialog.editor().undoStack().canUndo())
+        dialog.editor().undoStack().undo();
+    QCOMPARE(MemoStyle::of(*number), before);
+    QVERIFY(number->isVisible());
 }
 
 void TestReportDesigner::savingWritesTheLayoutFile()

@@ -3,6 +3,8 @@
 #include "core/ScriptedPrompter.h"
 #include "report/PdfText.h"
 #include "report/PreparedDocument.h"
+#include "report/ReportMemo.h"
+#include "report/ReportPage.h"
 #include "report/UserDataSet.h"
 #include "report/ui/PreviewNavigator.h"
 #include "report/ui/PreviewPageWidget.h"
@@ -17,11 +19,14 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <type_traits>
 #include <QTimer>
 
 using ReportUnits::fromMm;
@@ -108,11 +113,14 @@ private slots:
     void fittingZoomFollowsTheViewport();
     void previewOpensAtFullSizeOnTheFirstPage();
     void previewNavigatesAndZooms();
+    void warningsLineOpensTheList();
     void findGoesToTheTextAndWraps();
     void offsetsAreKeptPerPrinter();
     void printingMovesEverythingByTheOffset_data();
     void printingMovesEverythingByTheOffset();
     void printingFromThePreviewUsesThePrintersOffset();
+    void copiesIntoAFile_data();
+    void copiesIntoAFile();
     void prepareAndShowPreviewDiscardsEarlierPages();
     void savingAsPdf();
     void windowPictures();
@@ -247,6 +255,40 @@ void TestReportPreview::previewNavigatesAndZooms()
     QCOMPARE(dialog.navigator().effectiveZoom({205, 290}), 1.0);
 }
 
+void TestReportPreview::warningsLineOpensTheList()
+{
+    SamplePreview sample(m_dir.filePath(QStringLiteral("preview-warnings.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    auto *memo = report.page(0)->add(std::make_unique<ReportMemo>());
+    memo->setName(QStringLiteral("Ошибочный"));
+    memo->text = QStringLiteral("[1 / 0]");
+    memo->font.family = QStringLiteral("Шрифт, которого нет");
+    memo->setRect(QRectF(0, 0, 100, 20));
+    report.prepare(false);
+
+    ReportPreviewDialog dialog(report, offsets, prompter);
+    dialog.show();
+    QPushButton *line = dialog.warningsLine();
+    QVERIFY(line->isVisible());
+    QVERIFY2(line->text().contains(QStringLiteral("ошибок в макете и данных: 1")), qPrintable(line->text()));
+    QVERIFY2(line->text().contains(QStringLiteral("заменено шрифтов:")), qPrintable(line->text()));
+    // Under the tool bar, above the pages.
+    QVERIFY(line->mapTo(&dialog, QPoint()).y() < dialog.pageWidget().mapTo(&dialog, QPoint()).y());
+
+    QTest::mouseClick(line, Qt::LeftButton);
+    QCOMPARE(prompter.messages().size(), 1);
+    const QString list = prompter.messages().first();
+    QVERIFY2(list.contains(QStringLiteral("«Шрифт, которого нет» → ")), qPrintable(list));
+    QVERIFY2(list.contains(QStringLiteral("Ошибочный: [1 / 0]: деление на ноль")), qPrintable(list));
+
+    // A preparation without faults shows no line.
+    report.preparedDocument().warnings.clear();
+    report.preparedDocument().fontSubstitutions.clear();
+    ReportPreviewDialog clean(report, offsets, prompter);
+    clean.show();
+    QVERIFY(!clean.warningsLine()->isVisible());
+}
+
 void TestReportPreview::findGoesToTheTextAndWraps()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("find.ini")));
@@ -273,6 +315,10 @@ void TestReportPreview::findGoesToTheTextAndWraps()
 
 void TestReportPreview::offsetsAreKeptPerPrinter()
 {
+    // A copy would share, and delete a second time, the settings store it made.
+    static_assert(!std::is_copy_constructible_v<PrinterOffsets> && !std::is_copy_assignable_v<PrinterOffsets>);
+    { PrinterOffsets ownStore; }
+
     const QString file = m_dir.filePath(QStringLiteral("offsets.ini"));
     {
         QSettings settings(file, QSettings::IniFormat);
@@ -330,11 +376,14 @@ void TestReportPreview::printingMovesEverythingByTheOffset()
     QVERIFY(!before.isEmpty());
     QCOMPARE(after.size(), before.size());
 
-    // Every word on every page moves by exactly the offset.
+    // Every word on every page moves by exactly the offset on the paper. The second
+    // sheet of the landscape case is turned a quarter to the left on the upright paper:
+    // the paper's right is its down, the paper's down is its left.
     for (qsizetype i = 0; i < before.size(); ++i) {
         QCOMPARE(after[i].text, before[i].text);
-        QVERIFY2(qAbs(after[i].box.left() - before[i].box.left() - offsetMm.x() * ptPerMm) < 0.02
-                     && qAbs(after[i].box.top() - before[i].box.top() - offsetMm.y() * ptPerMm) < 0.02,
+        const QPointF expected = landscape && after[i].page == 1 ? QPointF(-offsetMm.y(), offsetMm.x()) : offsetMm;
+        QVERIFY2(qAbs(after[i].box.left() - before[i].box.left() - expected.x() * ptPerMm) < 0.02
+                     && qAbs(after[i].box.top() - before[i].box.top() - expected.y() * ptPerMm) < 0.02,
                  qPrintable(after[i].text));
     }
     // Full-page mode: the name's memo starts 45 mm from the sheet's edge (5 mm margin + 40 mm).
@@ -386,6 +435,47 @@ void TestReportPreview::printingFromThePreviewUsesThePrintersOffset()
     info.start(QStringLiteral("pdfinfo"), {m_dir.filePath(QStringLiteral("a.pdf"))});
     info.waitForFinished();
     QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Диплом - Иванова")));
+}
+
+void TestReportPreview::copiesIntoAFile_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("sheets");     // which prepared page each printed sheet is
+    QTest::newRow("one") << 1 << true << QList<int>{0, 1};
+    QTest::newRow("two collated") << 2 << true << QList<int>{0, 1, 0, 1};
+    QTest::newRow("three uncollated") << 3 << false << QList<int>{0, 0, 0, 1, 1, 1};
+}
+
+void TestReportPreview::copiesIntoAFile()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, sheets);
+
+    Report report;
+    Disciplines disciplines;
+    prepareSample(report, disciplines);
+    auto print = [&](const QString &name, int count) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(name));
+        printer.setCopyCount(count);
+        printer.setCollateCopies(collate);
+        // A file cannot make copies itself.
+        if (printer.supportsMultipleCopies() || !ReportPrintJob::print(report.preparedDocument(), printer, {}))
+            return QList<PdfText::Page>();
+        return PdfText::read(m_dir.filePath(name));
+    };
+    const QList<PdfText::Page> once = print(QStringLiteral("once.pdf"), 1);
+    const QList<PdfText::Page> printed = print(QStringLiteral("copies.pdf"), copies);
+    QCOMPARE(once.size(), 2);
+    QCOMPARE(printed.size(), sheets.size());
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        QCOMPARE(printed[i].size, once[sheets[i]].size);
+        QCOMPARE(printed[i].words.size(), once[sheets[i]].words.size());
+        QCOMPARE(printed[i].words.first().text, once[sheets[i]].words.first().text);
+    }
 }
 
 void TestReportPreview::prepareAndShowPreviewDiscardsEarlierPages()
