@@ -11,6 +11,8 @@
 class CardCommands;
 class DialogRunner;
 class HintPanel;
+class PrinterOffsets;
+class Report;
 class JournalMarkLists;
 class TStudentsForm;
 class TTemplatesForm;
@@ -47,6 +49,8 @@ public:
     KeywordHelp &keywordHelp() const { return *m_keywordHelp; }
     QToolBar *toolBar() const { return m_toolBar; }
     const JournalUiState &journalUiState() const { return m_uiState; }
+    // The report object all print commands prepare into.
+    Report &frxReport1() const { return *m_report; }
 
     // The second initialisation step: main settings list and user data folder, hint
     // text, caption, an empty journal properties list, the no-journal state.
@@ -108,6 +112,12 @@ public slots:
     void AboutActionExecute();
     void HelpExecute();
     void ListView1ColumnClick(int column);
+    // Print commands: the numbered documents (the number is the command's tag), the
+    // check draft, the register book and the list of graduates.
+    void Akad_spr_newExecute();
+    void Action22Execute();
+    void Action27Execute();
+    void students_listExecute();
     void StudentCreateExecute();
     void StudentEditExecute();
     void StudentDeleteExecute();
@@ -128,6 +138,10 @@ private:
     void journalOpened();
     void journalClosed();
     void showError(const QString &text);
+    // Per-graduate printing of document `number` for the ticked and selected rows.
+    void PrintSelected(int number);
+    void printWholeJournal(int number);
+    void showPrintPreview();
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
@@ -150,6 +164,8 @@ private:
     std::unique_ptr<JournalFile> m_journal;
     std::unique_ptr<KeywordHelp> m_keywordHelp;
     std::function<bool(const QUrl &)> m_manualOpener;
+    std::unique_ptr<Report> m_report;
+    std::unique_ptr<PrinterOffsets> m_printerOffsets;
     DialogRunner *m_dialogRunner = nullptr;
     TStudentsForm *m_studentsForm = nullptr;
     TTemplatesForm *m_templatesForm = nullptr;
