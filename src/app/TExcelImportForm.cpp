@@ -85,6 +85,9 @@ TExcelImportForm::TExcelImportForm(QWidget *parent)
     splitter->addWidget(fieldsBox);
     splitter->addWidget(StringGrid1);
     splitter->setStretchFactor(1, 1);
+    // The field list shows its captions and the column numbers whole.
+    fieldsBox->setMinimumWidth(captionWidth + 80 + 24);
+    splitter->setSizes({captionWidth + 80 + 24, 640});
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
