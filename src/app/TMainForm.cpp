@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 
 #include "app/CardCommands.h"
+#include "app/ExchangeCommands.h"
+
 #include "app/CommandTable.h"
 #include "app/DialogRunner.h"
 #include "app/MainListView.h"
@@ -102,6 +104,7 @@ TMainForm::TMainForm(QWidget *parent)
     createCentralArea();
 
     createDialogs();
+    new ExchangeCommands(*this); // owned by the window; wires the import and export commands
     connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
     connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
     connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);

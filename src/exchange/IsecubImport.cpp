@@ -4,6 +4,7 @@
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExchangeTextFile.h"
+#include "exchange/WholeCardWriter.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 #include "journal/TGradixZQuery.h"
@@ -114,6 +115,7 @@ ImportResult IsecubImport::importFile(const QString &fileName, ExchangeProgress 
 
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
     RecordWriter writer(q_);
+    WholeCardWriter cards(q_);
     if (progress)
         progress->start(QStringLiteral("Импорт из ИС ЭКУБ"), int(graduates.size()));
     for (int i = 0; i < graduates.size(); ++i) {
@@ -128,22 +130,13 @@ ImportResult IsecubImport::importFile(const QString &fileName, ExchangeProgress 
                 columns.AddLine(fieldTypeMap.value(m) + u'=');
         RecordWriter::MapCardFields(cardOf(g), columns, false, fieldTypeMap);
         try {
-            q_.StartTransaction();
-            try {
+            cards.inCard([&] {
                 const QString id = writer.InsertStudentRow(columns);
                 for (const auto &[name, mark] : g.disciplines)
                     q_.exec(QStringLiteral("insert into disciplines (name, time_all, time_aud, ball, student_id) "
                                            "values (?, 0, 0, ?, ?)"),
                             {name, mark, id.toLongLong()});
-                q_.CommitTransaction();
-            } catch (const JournalError &) {
-                q_.close();
-                try {
-                    q_.RollbackTransaction();
-                } catch (const JournalError &) {
-                }
-                throw;
-            }
+            });
         } catch (const JournalError &e) {
             result.error = QStringLiteral("Файл «%1», строка %2: %3")
                                .arg(ExchangeTextFile::displayName(fileName)).arg(g.line).arg(e.text());

@@ -56,12 +56,20 @@ Attempt attempt(const QString &text, QChar separator)
     }
     const QString yearPart = rest.trimmed();
 
+    // A day, month or year outside the calendar counts as unread: the record writer takes
+    // them from fixed places of the result, which a three-digit month would shift.
     Attempt a;
-    if (!(a.month = month(monthPart)))
+    a.month = month(monthPart);
+    if (!a.month || *a.month < 1 || *a.month > 12)
+        return Attempt();
+    a.day = wholeNumber(dayPart);
+    if (!a.day || *a.day < 1 || *a.day > 31) {
+        a.day.reset();
         return a;
-    if (!(a.day = wholeNumber(dayPart)))
-        return a;
+    }
     a.year = year(yearPart);
+    if (a.year && *a.year > 9999)
+        a.year.reset();
     return a;
 }
 

@@ -4,22 +4,41 @@
 #include "journal/RecordWriter.h"
 #include "journal/TGradixZQuery.h"
 
-QString WholeCardWriter::insertCard(const TSettings &columns, const TSettings &card)
+WholeCardWriter::WholeCardWriter(TGradixZQuery &workQuery)
+    : q_(workQuery)
 {
-    q_.StartTransaction();
+    // Without the import transaction every card still stands alone as its own savepoint.
+    outer_ = q_.tryExec(QStringLiteral("SAVEPOINT gradix_import"));
+}
+
+WholeCardWriter::~WholeCardWriter()
+{
+    q_.close();
+    if (outer_ && !q_.tryExec(QStringLiteral("RELEASE gradix_import")))
+        q_.tryExec(QStringLiteral("ROLLBACK TO gradix_import")), q_.tryExec(QStringLiteral("RELEASE gradix_import"));
+}
+
+void WholeCardWriter::inCard(const std::function<void()> &write)
+{
+    q_.exec(QStringLiteral("SAVEPOINT gradix_card"));
     try {
-        RecordWriter writer(q_);
-        const QString id = writer.InsertStudentRow(columns);
-        writer.InsertChildRows(card, id, RecordWriter::ChildErrors::Raise);
-        q_.CommitTransaction();
-        return id;
+        write();
+        q_.exec(QStringLiteral("RELEASE gradix_card"));
     } catch (const JournalError &) {
         q_.close();
-        try {
-            q_.RollbackTransaction();
-        } catch (const JournalError &) {
-            // the first error is the one to report
-        }
+        q_.tryExec(QStringLiteral("ROLLBACK TO gradix_card"));
+        q_.tryExec(QStringLiteral("RELEASE gradix_card"));
         throw;
     }
+}
+
+QString WholeCardWriter::insertCard(const TSettings &columns, const TSettings &card)
+{
+    QString id;
+    inCard([&] {
+        RecordWriter writer(q_);
+        id = writer.InsertStudentRow(columns);
+        writer.InsertChildRows(card, id, RecordWriter::ChildErrors::Raise);
+    });
+    return id;
 }

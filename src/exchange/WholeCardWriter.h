@@ -2,19 +2,31 @@
 
 #include "core/TSettings.h"
 
+#include <functional>
+
 class TGradixZQuery;
 
-// Writes one new graduate card as a whole: the `students` row and its child rows in one
-// transaction, so an import that stops never leaves half a card behind.
+// Writes new graduate cards for an import, each as a whole: a card's `students` row and
+// its child rows stand or fall together, so an import that stops never leaves half a
+// card behind. Each card is a savepoint inside one import transaction that the writer
+// commits when it goes: the cards written before a failure stay, and the working copy
+// is synced once per import rather than once per card.
 class WholeCardWriter {
 public:
-    explicit WholeCardWriter(TGradixZQuery &workQuery) : q_(workQuery) {}
+    explicit WholeCardWriter(TGradixZQuery &workQuery);
+    // Commits the cards written.
+    ~WholeCardWriter();
+    WholeCardWriter(const WholeCardWriter &) = delete;
+    WholeCardWriter &operator=(const WholeCardWriter &) = delete;
 
     // `columns`: column list (type letter and column = value); `card`: card list whose
-    // lists become the child rows. Returns the new card id. A failure rolls back and
-    // raises JournalError.
+    // lists become the child rows. Returns the new card id. A failure undoes this card
+    // and raises JournalError.
     QString insertCard(const TSettings &columns, const TSettings &card);
+    // Runs `write` as one card: all of it or none of it (JournalError passes through).
+    void inCard(const std::function<void()> &write);
 
 private:
     TGradixZQuery &q_;
+    bool outer_ = false;
 };

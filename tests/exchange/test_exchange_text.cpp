@@ -112,6 +112,9 @@ void TestExchangeText::parseImportDate_data()
     QTest::newRow("year only: no date") << "2011" << "01-01-1900";
     QTest::newRow("empty: no date") << "" << "01-01-1900";
     QTest::newRow("words: no date") << "нет" << "01-01-1900";
+    QTest::newRow("month 199 is no month") << "06.199.0" << "01-01-1900";
+    QTest::newRow("day 45 is no day") << "45.06.2011" << "01-01-1900";
+    QTest::newRow("five-digit year") << "01.02.20111" << "01-01-1900";
 }
 
 void TestExchangeText::parseImportDate()

@@ -1,0 +1,206 @@
+#include "ProgramFixture.h"
+
+#include "app/ExchangeCommands.h"
+#include "app/TExcelImportForm.h"
+#include "app/TExportForm.h"
+#include "core/Windows1251.h"
+#include "journal/JournalFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QList<Program::Graduate> group{
+    {"Иванов Иван Иванович", "1990-02-01", "ВСГ 0123456", "101", "2011-06-25"},
+    {"Петрова Анна Сергеевна", "1991-03-04", "ВСГ 0123457", "102", QVariant()},
+    {"Сидоров Олег Петрович", "1989-12-31", "ВСГ 0123458", "103", "2011-06-25"},
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+ExchangeCommands *commands(Program &p)
+{
+    return p.form->findChild<ExchangeCommands *>("ExchangeCommands");
+}
+
+} // namespace
+
+class TestExchangeWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exportDetailsOnceForAll();
+    void abandonAtThirdGraduate();
+    void importCsvFromTheMenu();
+    void excelImportWindow();
+    void windowPictures();
+};
+
+// The first dialog's values, with "for all" ticked, go into every line; no more dialogs.
+void TestExchangeWindows::exportDetailsOnceForAll()
+{
+    Program p;
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", group)));
+    const QString target = p.files.filePath("реестр.txt");
+    p.prompter.chooseSaveFile(target);
+    QString shownName;
+    bool tickedAtStart = true;
+    p.dialogs.then([&](QDialog &d) -> int {
+        auto &form = static_cast<TExportForm &>(d);
+        shownName = form.FIOMemo->toPlainText();
+        tickedAtStart = form.AllCheckBox->isChecked();
+        form.IndexEdit->setText("К-1");
+        form.StepenBox->setCurrentText("Бакалавр");
+        form.OksoEdit->setText("62");
+        form.ProtocolEdit->setText("15");
+        form.AllCheckBox->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    p.trigger("ExportCSVFio");
+    QCOMPARE(p.dialogs.shown(), QStringList{"ExportForm"});
+    QCOMPARE(shownName, QString("Иванов Иван Иванович"));
+    QVERIFY(!tickedAtStart);
+    QCOMPARE(p.prompter.fileDialogs().first().filter, QString("Файл CSV (*.csv)"));
+    const QStringList lines = Windows1251::decode(fileBytes(p.files.filePath("реестр.csv"))).split("\r\n");
+    QCOMPARE(lines.size(), 5);
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(lines.at(i).count(';'), 47);
+        QCOMPARE(lines.at(i).split(';').at(9), QString("Б"));
+        QCOMPARE(lines.at(i).split(';').at(18), QString("15"));
+    }
+    QCOMPARE(p.prompter.messages(), QStringList());
+
+    // The next export proposes the file written last and starts with the box unticked.
+    p.prompter.chooseSaveFile({});
+    p.trigger("CsvExport");
+    QCOMPARE(p.prompter.fileDialogs().last().proposed, p.files.filePath("реестр.csv"));
+}
+
+void TestExchangeWindows::abandonAtThirdGraduate()
+{
+    Program p;
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", group)));
+    for (const char *command : {"CsvExport", "Export2Dbf"}) {
+        const QString target = p.files.filePath(command == QLatin1String("CsvExport") ? "старый.csv" : "старый.dbf");
+        writeBytes(target, "old");
+        p.prompter.chooseSaveFile(target);
+        p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+        p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+        p.dialogs.thenReject(); // "Прервать"
+        p.trigger(command);
+        QVERIFY(p.dialogs.allStepsUsed());
+        QCOMPARE(fileBytes(target), QByteArray("old"));
+    }
+    QCOMPARE(p.prompter.messages(), QStringList());
+}
+
+void TestExchangeWindows::importCsvFromTheMenu()
+{
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini"));
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", {})));
+    const QString csv = p.files.filePath("выпуск.csv");
+    writeBytes(csv, Windows1251::encode(u"Орлов Глеб Ильич;М\r\nЗайцева Ольга Игоревна;\r\n"));
+    p.prompter.chooseOpenFile(csv);
+    p.trigger("ImportCSV");
+    QCOMPARE(p.prompter.fileDialogs().first().filter, QString("Файлы CSV (*.csv);;Все файлы (*)"));
+    QCOMPARE(p.prompter.messages(), QStringList());
+    QCOMPARE(p.listColumn(1), (QStringList{"Орлов Глеб Ильич", "Зайцева Ольга Игоревна"}));
+
+    // A bad file: a message naming file and line, the list as it was.
+    writeBytes(csv, QByteArray("\x01\x00\x02", 3));
+    p.prompter.chooseOpenFile(csv);
+    p.trigger("ImportCSVDF");
+    QCOMPARE(p.prompter.messages().size(), 1);
+    QVERIFY(p.prompter.messages().first().contains("выпуск.csv»"));
+    QCOMPARE(p.form->mainList()->rowCount(), 2);
+}
+
+void TestExchangeWindows::excelImportWindow()
+{
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/import.ini", p.install.filePath("import.ini"));
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", {})));
+    const QString book = p.files.filePath("книга.csv");
+    writeBytes(book, Windows1251::encode(u"Список\r\nИванов Иван;25.06.1990\r\nПетрова Анна;01.02.1991\r\n"));
+    int previewColumns = 0;
+    QString cell;
+    QStringList captions;
+    p.dialogs.then([&](QDialog &d) -> int {
+        auto &form = static_cast<TExcelImportForm &>(d);
+        if (form.Button3->isEnabled())
+            return int(QDialog::Rejected);
+        form.Edit1->setText(book);
+        form.SpinEdit1->setValue(2);
+        captions << form.FieldsGrid->item(0, 0)->text() << form.FieldsGrid->item(3, 0)->text();
+        form.FieldsGrid->setItem(0, 1, new QTableWidgetItem("1"));
+        form.FieldsGrid->setItem(3, 1, new QTableWidgetItem("2"));
+        form.Button2->click();
+        previewColumns = form.StringGrid1->columnCount();
+        cell = form.StringGrid1->item(3, 2)->text();
+        form.StringGrid1->item(0, 2)->setText("Петрова Анна Сергеевна"); // corrected in the preview
+        form.Button3->click();
+        return form.result();
+    });
+    p.trigger("Action16");
+    QCOMPARE(captions, (QStringList{"Фамилия, имя и отчество", "Дата рождения"}));
+    QCOMPARE(previewColumns, 3);
+    QCOMPARE(cell, QString("01.02.1991"));
+    QCOMPARE(p.prompter.messages(), QStringList());
+    QCOMPARE(p.listColumn(1), (QStringList{"Иванов Иван", "Петрова Анна Сергеевна"}));
+    QCOMPARE(p.listColumn(2), (QStringList{"25.06.1990", "01.02.1991"}));
+}
+
+// With GRADIX_SCREENSHOTS naming a folder (under Xvfb), writes the two windows as PNG.
+void TestExchangeWindows::windowPictures()
+{
+    const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GRADIX_SCREENSHOTS names no folder");
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/import.ini", p.install.filePath("import.ini"));
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", group)));
+    p.prompter.chooseSaveFile(p.files.filePath("a.csv"));
+    p.dialogs.then([&](QDialog &d) {
+        d.show();
+        QTest::qWait(100);
+        d.grab().save(QDir(folder).filePath("export-form.png"));
+        return int(QDialog::Rejected);
+    });
+    p.trigger("CsvExport");
+    const QString book = p.files.filePath("книга.csv");
+    writeBytes(book, Windows1251::encode(u"Иванов Иван;25.06.1990\r\nПетрова Анна;01.02.1991\r\n"));
+    p.dialogs.then([&](QDialog &d) {
+        auto &form = static_cast<TExcelImportForm &>(d);
+        form.Edit1->setText(book);
+        form.FieldsGrid->setItem(0, 1, new QTableWidgetItem("1"));
+        form.FieldsGrid->setItem(3, 1, new QTableWidgetItem("2"));
+        form.Button2->click();
+        d.show();
+        QTest::qWait(100);
+        d.grab().save(QDir(folder).filePath("excel-import-form.png"));
+        return int(QDialog::Rejected);
+    });
+    p.trigger("Action16");
+    QVERIFY(QFile::exists(QDir(folder).filePath("excel-import-form.png")));
+}
+
+QTEST_MAIN(TestExchangeWindows)
+#include "test_exchange_windows.moc"
