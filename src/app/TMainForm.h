@@ -7,6 +7,9 @@
 #include <QMainWindow>
 
 class DialogRunner;
+class MainTuningHost;
+class TKorrectorForm;
+class TSettingsForm;
 class PrinterOffsets;
 class Report;
 class JournalFile;
@@ -77,6 +80,8 @@ public:
     TFilePropForm *filePropForm() const { return m_filePropForm; }
     TAboutForm *aboutForm() const { return m_aboutForm; }
     TReferenceListForm *referenceListForm() const { return m_referenceListForm; }
+    TSettingsForm *settingsForm() const { return m_settingsForm; }
+    TKorrectorForm *korrectorForm() const { return m_korrectorForm; }
 
 public slots:
     void FileNewExecute();
@@ -87,6 +92,9 @@ public slots:
     void FilePropertiesExecute();
     void AboutActionExecute();
     void ListView1ColumnClick(int column);
+    // The parameters dialog: the settings keys it shows are written back on "ОК".
+    void SettingsExecute();
+    void KorrectorActionExecute();
     // Print commands: the numbered documents (the number is the command's tag), the
     // check draft, the register book and the list of graduates.
     void Akad_spr_newExecute();
@@ -124,6 +132,8 @@ private:
     TWizardForm *m_wizardForm = nullptr;
     TFilePropForm *m_filePropForm = nullptr;
     TReferenceListForm *m_referenceListForm = nullptr;
+    TSettingsForm *m_settingsForm = nullptr;
+    TKorrectorForm *m_korrectorForm = nullptr;
     JournalUiState m_uiState;
     TSettings m_mainSettings;
     QString m_helpFile;
@@ -133,6 +143,7 @@ private:
     std::unique_ptr<JournalFile> m_journal;
     std::unique_ptr<Report> m_report;
     std::unique_ptr<PrinterOffsets> m_printerOffsets;
+    std::unique_ptr<MainTuningHost> m_tuningHost;
     DialogRunner *m_dialogRunner = nullptr;
     std::unique_ptr<DialogRunner> m_modalRunner;
 };

@@ -383,7 +383,7 @@ void TSettingsForm::Button6Click()
     if (!PreviewAction->isEnabled() || m_host.graduateCount() <= 0 || !applyGrid())
         return;
     const int row = m_host.selectedGraduate();
-    m_host.previewLayout(m_report, row < 0 ? 0 : row);
+    m_host.previewLayout(m_report, chosenDocument(), row < 0 ? 0 : row);
 }
 
 void TSettingsForm::replaceLayoutFile(const QByteArray &bytes)
