@@ -15,8 +15,9 @@ struct ColumnInfo {
     int width;
 };
 const ColumnInfo Columns[LayoutFieldGrid::ColumnCount] = {
-    {"", 16},      {"Поле", 200},   {"X", 50},      {"Y", 50},          {"Ширина", 64},
-    {"Высота", 64}, {"Шрифт", 120}, {"Размер", 64}, {"Переносить", 70},
+    // The header cells of the stepped columns leave room for their spin button.
+    {"", 16},      {"Поле", 200},   {"X", 50},      {"Y", 50},          {"Ширина", 72},
+    {"Высота", 72}, {"Шрифт", 120}, {"Размер", 72}, {"Переносить", 84},
 };
 } // namespace
 

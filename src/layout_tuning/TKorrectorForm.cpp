@@ -37,6 +37,7 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
 {
     setObjectName(QStringLiteral("KorrectorForm"));
     setWindowTitle(QStringLiteral("Корректор"));
+    resize(460, 480);
     CorrectorLayout::build(*m_report);
 
     KorrMemo = new QPlainTextEdit(this);

@@ -99,6 +99,9 @@ QWidget *TSettingsForm::buildMainPage()
     page->setObjectName(QStringLiteral("TabSheet1"));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Автоматически загружать из шаблона при создании новой карточки:"), page));
+    auto *autoLoad = new QVBoxLayout;
+    autoLoad->setContentsMargins(16, 0, 0, 0);
+    layout->addLayout(autoLoad);
     const QList<SettingsDialogValues::Key> &keys = SettingsDialogValues::generalSwitches();
     for (int i = 0; i < keys.size(); ++i) {
         auto *box = new QCheckBox(keys[i].caption, page);
@@ -106,9 +109,7 @@ QWidget *TSettingsForm::buildMainPage()
         m_switches.insert(keys[i].control, box);
         if (i == 6)
             layout->addSpacing(12);
-        layout->addWidget(box, 0, i < 6 ? Qt::AlignLeft : Qt::Alignment());
-        if (i < 6)
-            box->setContentsMargins(16, 0, 0, 0);
+        (i < 6 ? autoLoad : layout)->addWidget(box);
     }
     layout->addStretch(1);
     return page;
@@ -382,7 +383,7 @@ void TSettingsForm::Button6Click()
     if (!PreviewAction->isEnabled() || m_host.graduateCount() <= 0 || !applyGrid())
         return;
     const int row = m_host.selectedGraduate();
-    m_host.previewLayout(m_report, row < 0 ? 0 : row);
+    m_host.previewLayout(m_report, chosenDocument(), row < 0 ? 0 : row);
 }
 
 void TSettingsForm::replaceLayoutFile(const QByteArray &bytes)

@@ -116,6 +116,20 @@ private slots:
         QCOMPARE(c.form.YEdit->value(), 77);
     }
 
+    void windowPicture()
+    {
+        const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("GRADIX_SCREENSHOTS names no folder");
+        CorrectorWindow c;
+        c.form.setFonts({});
+        c.form.setHint("Введите надпись, выберите шрифт и место на листе в миллиметрах, затем нажмите «Печать».");
+        c.open();
+        c.form.KorrMemo->setPlainText("Исправленному верить");
+        QTest::qWait(200);
+        QVERIFY(c.form.grab().save(folder + "/korrector.png"));
+    }
+
     void unreadableLayoutFileIsToldAndLeftAlone()
     {
         CorrectorWindow c;

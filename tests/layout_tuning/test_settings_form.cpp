@@ -4,6 +4,7 @@
 #include "layout_tuning/HeaderSpinButton.h"
 #include "layout_tuning/LayoutFieldTable.h"
 #include "layout_tuning/TSettingsForm.h"
+#include "printing/FactoryLayouts.h"
 #include "report/ReportMemo.h"
 #include "report/ReportUnits.h"
 
@@ -107,6 +108,7 @@ private slots:
         QVERIFY(!d.form->TableGroup->isVisible());
         QCOMPARE(d.grid->horizontalHeader()->height(), 24);
         QCOMPARE(d.grid->columnWidth(LayoutFieldGrid::FieldColumn), 200);
+        QCOMPARE(d.grid->verticalHeader()->sectionSize(0), 20);
 
         // Another layout whose file is missing: told, grid kept, saving disabled.
         d.form->BlankBox->setCurrentIndex(4);
@@ -353,6 +355,7 @@ private slots:
         d.type(0, LayoutFieldGrid::XColumn, "15");
         QTest::keyClick(d.form.get(), Qt::Key_F3);
         QCOMPARE(d.host.previewedRows, QList<int>{1});
+        QCOMPARE(d.host.previewedDocuments, QList<int>{Diploma});
         Report previewed;
         previewed.loadXml(d.host.previewedLayout);
         QCOMPARE(field(previewed, 0)->left(), ReportUnits::fromMm(15));
@@ -373,6 +376,29 @@ private slots:
         d.host.designer = [](Report &report) { field(report, 0)->setLeft(0); };
         QTest::mouseClick(d.form->Button5, Qt::LeftButton);
         QCOMPARE(d.cell(0, LayoutFieldGrid::XColumn), QStringLiteral("15,0"));
+    }
+
+    // Pictures of both pages on the shipped diploma layout, into the folder that
+    // GRADIX_SCREENSHOTS names (run under Xvfb).
+    void windowPictures()
+    {
+        const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("GRADIX_SCREENSHOTS names no folder");
+        Dialog d;
+        TuningFolder::write(d.folder.layout(Diploma), FactoryLayouts::layout(Diploma));
+        d.form->setFonts({});
+        d.form->setHints("Отметьте, какие части шаблона загружать в новую карточку.",
+                         "Выберите макет, поправьте положение полей в миллиметрах и сохраните изменения.");
+        d.host.graduates = 2;
+        d.open();
+        d.press(1, LayoutFieldGrid::MarkColumn);
+        d.grid->setCurrentCell(2, LayoutFieldGrid::FontColumn);
+        QTest::qWait(200);
+        QVERIFY(d.form->grab().save(folder + "/settings-layouts.png"));
+        d.form->PageControl1->setCurrentWidget(d.form->TabSheet1);
+        QTest::qWait(100);
+        QVERIFY(d.form->grab().save(folder + "/settings-main.png"));
     }
 
     void pageHints()
