@@ -15,7 +15,15 @@
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
 #include "app/MainListOrder.h"
+#include "cards/JournalMarkLists.h"
 #include "core/MainSettings.h"
+#include "printing/DocumentKinds.h"
+#include "printing/DocumentPrinter.h"
+#include "printing/FactoryLayouts.h"
+#include "printing/JournalPrinting.h"
+#include "report/Report.h"
+#include "report/ui/PrinterOffsets.h"
+#include "report/ui/ReportPreviewDialog.h"
 #include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
 #include "help/ApplicationHelp.h"
@@ -36,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +79,8 @@ TMainForm::TMainForm(QWidget *parent)
     , m_forwardingPrompter(std::make_unique<ForwardingPrompter>(*this))
     , m_journal(std::make_unique<JournalFile>(*m_forwardingPrompter))
     , m_keywordHelp(std::make_unique<KeywordHelp>(*m_forwardingPrompter))
+    , m_report(std::make_unique<Report>())
+    , m_printerOffsets(std::make_unique<PrinterOffsets>())
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -119,6 +130,10 @@ QMenu *TMainForm::submenu(const QString &name) const
 void TMainForm::_FormCreate()
 {
     MainSettings::load(m_mainSettings);
+    // The shipped layouts go where the print commands look for them; a tuned layout stays.
+    // A layout that could not be put in place is reported when it is printed.
+    for (const QString &error : FactoryLayouts::install(UserDataFolder::read()))
+        qWarning("%s", qUtf8Printable(error));
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
     m_hintFrame->setText(ReadHelpTopic(m_helpFile, HelpKeywords::MainFormTopic));
     setWindowTitle(StartupRules::MainCaption);
@@ -189,6 +204,11 @@ void TMainForm::createActions()
     connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(action("Help"), &QAction::triggered, this, &TMainForm::HelpExecute);
+    for (const QString &name : CommandTable::documentCommands())
+        connect(action(name), &QAction::triggered, this, &TMainForm::Akad_spr_newExecute);
+    connect(action("Action22"), &QAction::triggered, this, &TMainForm::Action22Execute);
+    connect(action("Action27"), &QAction::triggered, this, &TMainForm::Action27Execute);
+    connect(action("students_list"), &QAction::triggered, this, &TMainForm::students_listExecute);
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -448,4 +468,71 @@ void TMainForm::FilePropertiesExecute()
     } catch (const JournalError &e) {
         showError(e.text());
     }
+}
+
+void TMainForm::Akad_spr_newExecute()
+{
+    const auto *command = qobject_cast<QAction *>(sender());
+    const int number = command ? command->data().toInt() : 0;
+    if (number >= 1 && number <= 16)
+        PrintSelected(number);
+}
+
+void TMainForm::Action22Execute()
+{
+    PrintSelected(DocumentKinds::CheckDraft);
+}
+
+void TMainForm::Action27Execute()
+{
+    printWholeJournal(DocumentKinds::RegisterBook);
+}
+
+void TMainForm::students_listExecute()
+{
+    printWholeJournal(DocumentKinds::GraduateList);
+}
+
+void TMainForm::PrintSelected(int number)
+{
+    if (!m_journal->isOpen())
+        return;
+    const QList<int> rows =
+        DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_mainSettings, m_journal->properties());
+    JournalPrinting printing(*m_journal, m_mainSettings, marks, *m_report, prompter());
+
+    // Many documents take a while: the window shows how far it is and lets the user stop.
+    QProgressDialog progress(QStringLiteral("Подготовка документов..."), QStringLiteral("Отмена"), 0,
+                             int(rows.size()), this);
+    progress.setWindowTitle(DocumentKinds::DocumentName(number));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const bool done = printing.printSelected(
+        number, rows, MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)),
+        [&progress](int prepared, int) {
+            progress.setValue(prepared);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (done)
+        showPrintPreview();
+}
+
+void TMainForm::printWholeJournal(int number)
+{
+    if (!m_journal->isOpen())
+        return;
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_mainSettings, m_journal->properties());
+    JournalPrinting printing(*m_journal, m_mainSettings, marks, *m_report, prompter());
+    if (printing.printJournal(number, MainListOrder::selectStatement(
+                                          m_journal->properties().GetValue(JournalProperties::sort))))
+        showPrintPreview();
+}
+
+void TMainForm::showPrintPreview()
+{
+    ReportPreviewDialog preview(*m_report, *m_printerOffsets, prompter(), this);
+    preview.setObjectName(QStringLiteral("PreviewForm"));
+    dialogRunner().exec(preview);
 }

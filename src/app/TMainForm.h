@@ -10,6 +10,8 @@
 
 class DialogRunner;
 class HintPanel;
+class PrinterOffsets;
+class Report;
 class JournalFile;
 class KeywordHelp;
 class Prompter;
@@ -43,6 +45,8 @@ public:
     KeywordHelp &keywordHelp() const { return *m_keywordHelp; }
     QToolBar *toolBar() const { return m_toolBar; }
     const JournalUiState &journalUiState() const { return m_uiState; }
+    // The report object all print commands prepare into.
+    Report &frxReport1() const { return *m_report; }
 
     // The second initialisation step: main settings list and user data folder, hint
     // text, caption, an empty journal properties list, the no-journal state.
@@ -92,6 +96,12 @@ public slots:
     void AboutActionExecute();
     void HelpExecute();
     void ListView1ColumnClick(int column);
+    // Print commands: the numbered documents (the number is the command's tag), the
+    // check draft, the register book and the list of graduates.
+    void Akad_spr_newExecute();
+    void Action22Execute();
+    void Action27Execute();
+    void students_listExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -107,6 +117,10 @@ private:
     void journalOpened();
     void journalClosed();
     void showError(const QString &text);
+    // Per-graduate printing of document `number` for the ticked and selected rows.
+    void PrintSelected(int number);
+    void printWholeJournal(int number);
+    void showPrintPreview();
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
@@ -129,6 +143,8 @@ private:
     std::unique_ptr<JournalFile> m_journal;
     std::unique_ptr<KeywordHelp> m_keywordHelp;
     std::function<bool(const QUrl &)> m_manualOpener;
+    std::unique_ptr<Report> m_report;
+    std::unique_ptr<PrinterOffsets> m_printerOffsets;
     DialogRunner *m_dialogRunner = nullptr;
     std::unique_ptr<DialogRunner> m_modalRunner;
 };

@@ -26,6 +26,12 @@ QPageLayout layoutFor(const QSizeF &sheetMm)
 bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
                                QString *error)
 {
+    return exportToFile(document, path, title, error, false);
+}
+
+bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
+                               QString *error, bool withScannedBlank)
+{
     auto fail = [&](const QString &reason) {
         if (error)
             *error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(path, reason);
@@ -50,7 +56,7 @@ bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &
                 writer.setPageLayout(layoutFor(document.pages[i].sizeMm));
                 writer.newPage();
             }
-            ReportPainter::paint(painter, document.pages[i], dotsPerMm, false);
+            ReportPainter::paint(painter, document.pages[i], dotsPerMm, withScannedBlank);
         }
         painter.end();
     }

@@ -10,4 +10,8 @@ class PdfExporter {
 public:
     static bool exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
                              QString *error = nullptr);
+    // The same; with `withScannedBlank` the blanks' scans are drawn under the text,
+    // for proofs.
+    static bool exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
+                             QString *error, bool withScannedBlank);
 };

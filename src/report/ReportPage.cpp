@@ -12,6 +12,8 @@ std::unique_ptr<ReportObject> ReportPage::clone() const
     copy->paperSizeMm = paperSizeMm;
     copy->orientation = orientation;
     copy->marginsMm = marginsMm;
+    copy->columns = columns;
+    copy->columnWidthMm = columnWidthMm;
     copy->backgroundImage = backgroundImage;
     copy->printBackground = printBackground;
     return copy;

@@ -24,6 +24,10 @@ public:
     QSizeF paperSizeMm{210, 297};
     Orientation orientation = Orientation::Portrait;
     QMarginsF marginsMm{10, 10, 10, 10};
+    // Data bands run in this many columns, each `columnWidthMm` to the right of the
+    // one before (a folded sheet prints its list on both halves); 1 for none.
+    int columns = 1;
+    double columnWidthMm = 0;
 
     QByteArray backgroundImage;         // bytes of an image file; empty when none
     bool printBackground = false;       // the scan normally shows on screen only

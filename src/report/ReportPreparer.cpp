@@ -169,6 +169,7 @@ void ReportPreparer::runGroup(const Group &group)
 void ReportPreparer::startSheet()
 {
     ++m_pageCount;
+    m_column = 0;
     m_values.page = m_pageCount;
     m_out.pages.append(PreparedPage{m_layoutPage->sheetSizeMm(), {}});
     m_sheet = &m_out.pages.last();
@@ -202,6 +203,7 @@ void ReportPreparer::startSheet()
 
 void ReportPreparer::finishSheet()
 {
+    m_column = 0;                       // the page footer spans the sheet
     double y = m_bottom;
     for (ReportBand *b : std::as_const(m_pageFooters)) {
         if (!b->isVisible())
@@ -220,8 +222,13 @@ void ReportPreparer::placeBand(ReportBand *band)
     // Something already stands below the page header and the band does not fit:
     // continue on a new sheet. A band taller than a whole sheet is placed anyway.
     if (m_y + laid.heightMm > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6) {
-        finishSheet();
-        startSheet();
+        if (m_column + 1 < m_layoutPage->columns) {
+            ++m_column;                 // the next column of the same sheet
+            m_y = m_contentTop;
+        } else {
+            finishSheet();
+            startSheet();
+        }
         if (m_repeatedHeader && m_repeatedHeader != band) {
             const int line = m_values.line;
             m_values.line = 0;
@@ -239,7 +246,7 @@ void ReportPreparer::placeBand(ReportBand *band)
 
 void ReportPreparer::place(const LaidOut &laid, double yMm)
 {
-    const QPointF by(m_area.left(), yMm);
+    const QPointF by(m_area.left() + m_column * m_layoutPage->columnWidthMm, yMm);
     for (PreparedItem item : laid.items) {
         offset(item, by);
         m_sheet->items.push_back(std::move(item));

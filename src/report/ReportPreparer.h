@@ -71,4 +71,5 @@ private:
     QList<ReportBand *> m_pageHeaders, m_pageFooters;
     ReportBand *m_repeatedHeader = nullptr;
     int m_pageCount = 0;
+    int m_column = 0;                   // column the data bands run in on this sheet
 };

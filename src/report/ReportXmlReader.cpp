@@ -8,6 +8,7 @@
 #include "report/ReportPicture.h"
 #include "report/ReportXmlNames.h"
 
+#include <algorithm>
 #include <QXmlStreamReader>
 
 namespace {
@@ -87,6 +88,8 @@ private:
             fail(QStringLiteral("неизвестная ориентация страницы \"%1\"").arg(orientation));
         p.marginsMm = QMarginsF(number(QStringLiteral("marginLeft"), 10), number(QStringLiteral("marginTop"), 10),
                                 number(QStringLiteral("marginRight"), 10), number(QStringLiteral("marginBottom"), 10));
+        p.columns = std::clamp(int(number(QStringLiteral("columns"), 1)), 1, 16);
+        p.columnWidthMm = std::max(0.0, number(QStringLiteral("columnWidth"), 0));
         while (ok() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("background")) {
                 p.printBackground = flag(QStringLiteral("printable"), false);

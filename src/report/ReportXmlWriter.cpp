@@ -56,6 +56,10 @@ private:
         x.writeAttribute(QStringLiteral("marginTop"), number(p.marginsMm.top()));
         x.writeAttribute(QStringLiteral("marginRight"), number(p.marginsMm.right()));
         x.writeAttribute(QStringLiteral("marginBottom"), number(p.marginsMm.bottom()));
+        if (p.columns > 1) {
+            x.writeAttribute(QStringLiteral("columns"), QString::number(p.columns));
+            x.writeAttribute(QStringLiteral("columnWidth"), number(p.columnWidthMm));
+        }
         if (!p.backgroundImage.isEmpty()) {
             x.writeStartElement(QStringLiteral("background"));
             flag(QStringLiteral("printable"), p.printBackground, false);

@@ -30,11 +30,15 @@ void wrapParagraph(const QString &paragraph, const ReportFont &font, double widt
             out << line;
             line = word.trimmed();
         }
-        // A word wider than the whole width is cut where it stops fitting.
+        // A word wider than the whole width is cut where it stops fitting, or after
+        // its last hyphen that fits (a double surname keeps its halves whole).
         while (line.size() > 1 && fonts.widthMm(font, line) > widthMm) {
             qsizetype fit = 1;
             while (fit < line.size() && fonts.widthMm(font, line.left(fit + 1)) <= widthMm)
                 ++fit;
+            const qsizetype hyphen = line.left(fit).lastIndexOf(QLatin1Char('-'));
+            if (hyphen > 0)
+                fit = hyphen + 1;
             out << line.left(fit);
             line = line.mid(fit);
         }

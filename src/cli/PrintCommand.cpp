@@ -1,0 +1,140 @@
+// gradix-cli print: prepares documents from a journal as the program's print commands
+// do and writes them to PDF, for batch printing and proofs.
+#include "cli/CliCommand.h"
+#include "cli/CliPrompter.h"
+
+#include "app/MainListOrder.h"
+#include "cards/JournalMarkLists.h"
+#include "core/MainSettings.h"
+#include "core/UserDataFolder.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalProperties.h"
+#include "printing/DocumentKinds.h"
+#include "printing/FactoryLayouts.h"
+#include "printing/JournalPrinting.h"
+#include "report/PdfExporter.h"
+#include "report/PreparedDocument.h"
+#include "report/Report.h"
+
+#include <QDir>
+
+namespace {
+
+const char usage[] = "Использование: gradix-cli print ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) "
+                     "--out ФАЙЛ.pdf [--background] [--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]\n";
+
+// "1,3,5-7": rows of the main list counted from 1; answers 0-based rows in list order.
+bool parseRows(const QString &text, QList<int> &rows)
+{
+    QList<int> found;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends[1].toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from)
+            return false;
+        for (int r = from; r <= to; ++r)
+            found << r - 1;
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    rows = found;
+    return !rows.isEmpty();
+}
+
+} // namespace
+
+int runPrint(const QStringList &args, CliIo &io)
+{
+    QString journalPath, out, layout, rowsText;
+    int number = 0;
+    bool all = false, background = false, dump = false, haveNumber = false;
+    QList<std::pair<QString, QString>> overrides;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--document") && hasValue) {
+            number = args[++i].toInt(&haveNumber);
+        } else if (a == QLatin1String("--rows") && hasValue) {
+            rowsText = args[++i];
+        } else if (a == QLatin1String("--all")) {
+            all = true;
+        } else if (a == QLatin1String("--out") && hasValue) {
+            out = args[++i];
+        } else if (a == QLatin1String("--layout") && hasValue) {
+            layout = args[++i];
+        } else if (a == QLatin1String("--set") && hasValue && args[i + 1].contains(QLatin1Char('='))) {
+            const QString kv = args[++i];
+            overrides.append({kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1)});
+        } else if (a == QLatin1String("--background")) {
+            background = true;
+        } else if (a == QLatin1String("--dump")) {
+            dump = true;
+        } else if (a.startsWith(QLatin1String("--")) || !journalPath.isEmpty()) {
+            io.err << "Неизвестный параметр: " << a << '\n' << usage;
+            return 2;
+        } else {
+            journalPath = a;
+        }
+    }
+    const bool wholeJournal = number == DocumentKinds::RegisterBook || number == DocumentKinds::GraduateList;
+    if (journalPath.isEmpty() || !haveNumber || (out.isEmpty() && !dump) || (all == !rowsText.isEmpty() && !wholeJournal)) {
+        io.err << usage;
+        return 2;
+    }
+    if (number < 1 || number > DocumentKinds::LastNumber || number == 17 || number == 18 || number == 0) {
+        io.err << "Документ " << number << " не печатается: номера 1-16 и 19-21\n";
+        return 2;
+    }
+    QList<int> rows;
+    if (!rowsText.isEmpty() && !parseRows(rowsText, rows)) {
+        io.err << "Неверный список строк: " << rowsText << " (например, 1,3,5-7)\n";
+        return 2;
+    }
+
+    // What the program does at start: its settings and the shipped layouts in place.
+    TSettings settings;
+    MainSettings::load(settings);
+    for (const auto &[key, value] : overrides)
+        settings.SetValue(key, value);
+    for (const QString &e : FactoryLayouts::install(UserDataFolder::read()))
+        io.err << e << '\n';
+
+    CliPrompter prompter(io.err);
+    JournalFile journal(prompter);
+    if (!journal.openFile(journalPath))
+        return 1;
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(settings, journal.properties());
+    Report report;
+    JournalPrinting printing(journal, settings, marks, report, prompter);
+    const QString select = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+
+    bool printed = false;
+    if (wholeJournal) {
+        printed = printing.printJournal(number, select, layout);
+    } else {
+        printed = all ? printing.printEveryGraduate(number, select, {}, layout)
+                      : printing.printSelected(number, rows, select, {}, layout);
+    }
+    journal.CloseJournal(false);
+    if (!printed)
+        return 1;
+
+    const PreparedDocument &doc = report.preparedDocument();
+    for (const QString &f : doc.fontSubstitutions)
+        io.err << "Шрифт заменён: " << f << '\n';
+    for (const QString &w : doc.warnings)
+        io.err << "Предупреждение: " << w << '\n';
+    if (dump)
+        io.out << doc.dump();
+    if (!out.isEmpty()) {
+        QString error;
+        if (!PdfExporter::exportToFile(doc, out, report.name, &error, background)) {
+            io.err << error << '\n';
+            return 1;
+        }
+        io.out << "Страниц: " << doc.pages.size() << '\n';
+    }
+    return 0;
+}

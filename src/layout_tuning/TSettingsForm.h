@@ -1,0 +1,123 @@
+#pragma once
+
+#include "layout_tuning/LayoutFieldGrid.h"
+#include "layout_tuning/SettingsDialogValues.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QMap>
+
+class LayoutFieldTable;
+class LayoutTuningHost;
+class Prompter;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class Report;
+class TSettings;
+
+// The parameters dialog: the template and reverse-side settings on "Основные
+// настройки", and on "Настройка печатных макетов" the tuning of the offered
+// layouts in the program's report object: margins and the field grid, saving,
+// the designer, the preview with a graduate, the factory layout and layout files.
+// A layout replaced by the factory copy or by a file can be got back with
+// "Вернуть прежний макет" while the dialog is open.
+class TSettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    TSettingsForm(Report &report, Prompter &prompter, LayoutTuningHost &host, QWidget *parent = nullptr);
+    ~TSettingsForm() override;
+
+    // The program's settings list: the Z-fill keys are written into it whenever
+    // the grid is applied to a layout.
+    void setSettings(TSettings *settings) { m_settings = settings; }
+    void setValues(const SettingsDialogValues &values);
+    SettingsDialogValues values() const;
+    // The hints of the two pages (empty when the help has none).
+    void setHints(const QString &mainPage, const QString &layoutsPage);
+    // The fonts offered in the grid; the installed ones unless set.
+    void setFonts(const QStringList &families) { m_fonts = families; }
+
+    bool isLayoutLoaded() const { return m_layoutLoaded; }
+    const QString &loadedPath() const { return m_loadedPath; }
+    // Document number of the layout chosen in the list.
+    int chosenDocument() const;
+
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1;
+    QWidget *TabSheet2;
+    QPlainTextEdit *HintPanel;
+    QGroupBox *TableGroup;
+    QComboBox *BlankBox;
+    QDoubleSpinBox *MLeftEdit;
+    QDoubleSpinBox *MRightEdit;
+    QDoubleSpinBox *MUpEdit;
+    QDoubleSpinBox *MDownEdit;
+    LayoutFieldTable *ComponentsGrid;
+    QPushButton *Button3;
+    QPushButton *Button4;
+    QPushButton *Button5;
+    QPushButton *Button6;
+    QPushButton *Button9;
+    QPushButton *Button7;
+    QPushButton *Button8;
+    QPushButton *UndoButton;
+    QAction *PreviewAction;
+    QPushButton *OkButton;
+    QPushButton *CancelButton;
+
+public slots:
+    void FormShow();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button9Click();
+    void Button7Click();
+    void Button8Click();
+    void UndoReplaceClick();
+    // The close question, on "ОК", "Отмена" and the window's close button alike.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildMainPage();
+    QWidget *buildLayoutsPage();
+    QWidget *buildTableGroup();
+    void TabSheet2Show(int page);
+    void setLayoutButtonsEnabled(bool enabled);
+    // The grid, margins and Z-fill keys into the loaded layout; false (told) when a size is no number.
+    bool applyGrid();
+    bool saveLayout();
+    // Writes `bytes` over the chosen layout's file, keeping the old file for undo, and loads it again.
+    void replaceLayoutFile(const QByteArray &bytes);
+    QString chosenName() const;
+
+    struct ReplacedLayout {
+        QString path;
+        bool existed;
+        QByteArray bytes;
+    };
+
+    Report &m_report;
+    Prompter &m_prompter;
+    LayoutTuningHost &m_host;
+    LayoutFieldGrid m_grid;
+    TSettings *m_settings = nullptr;
+    QStringList m_fonts;
+    QString m_mainHint;
+    QString m_layoutsHint;
+    QString m_loadedPath;
+    bool m_layoutLoaded = false;
+    QList<ReplacedLayout> m_replaced;
+    QMap<QString, QCheckBox *> m_switches;
+    QMap<QString, QDoubleSpinBox *> m_numbers;
+};

@@ -1,0 +1,92 @@
+#include "printing/DocumentPrinter.h"
+
+#include "core/Prompter.h"
+#include "printing/ReverseSideBands.h"
+#include "printing/StudentsRowSource.h"
+#include "report/Report.h"
+
+#include <algorithm>
+
+DocumentPrinter::DocumentPrinter(Report &report, const Inputs &inputs, Prompter &prompter)
+    : m_report(report)
+    , m_inputs(inputs)
+    , m_prompter(prompter)
+    , m_card(inputs.students, inputs.loadCard)
+    , m_variables({inputs.students, m_card, inputs.journalProperties, inputs.settings, m_inputs.marks,
+                   m_inputs.entranceTests},
+                  prompter)
+    , m_lists(m_card, inputs.journalProperties, m_inputs.marks)
+    , m_students(&inputs.students)
+{
+    m_students.addTo(m_report);
+    m_lists.addTo(m_report);
+    m_report.setVariableCallback(
+        [this](const QString &name, QVariant &value) { m_variables.frxReport1GetValue(name, value); });
+    m_report.setBeginDocumentHandler(
+        [this] { ReverseSideBands::frxReport1BeginDoc(m_report, m_inputs.settings, m_card); });
+}
+
+DocumentPrinter::~DocumentPrinter()
+{
+    m_report.setVariableCallback({});
+    m_report.setBeginDocumentHandler({});
+    m_lists.removeFrom(m_report);
+    m_students.removeFrom(m_report);
+}
+
+QString DocumentPrinter::missingLayoutMessage(const QString &path)
+{
+    return QStringLiteral("Файл \"%1\" не найден, переустановите приложение").arg(path);
+}
+
+bool DocumentPrinter::loadLayout(const QString &path)
+{
+    const ReportLoadResult loaded = m_report.load(path);
+    if (!loaded.existed()) {
+        m_prompter.message(missingLayoutMessage(path));
+        return false;
+    }
+    if (!loaded.ok()) {
+        m_prompter.message(loaded.error);
+        return false;
+    }
+    return true;
+}
+
+QList<int> DocumentPrinter::rowsToPrint(int rowCount, const QList<int> &checkedRows, int selectedRow)
+{
+    QList<int> rows;
+    for (int i = 0; i < rowCount; ++i) {
+        if (i == selectedRow || checkedRows.contains(i))
+            rows << i;
+    }
+    return rows;
+}
+
+bool DocumentPrinter::PrintSelected(const QString &layoutPath, const QList<int> &rows, const Progress &progress)
+{
+    if (!loadLayout(layoutPath))
+        return false;
+    bool firstDocument = true;
+    int done = 0;
+    for (int row : rows) {
+        if (row < 0 || row >= m_inputs.students.rowCount())
+            continue;
+        m_card.load(row + 1);
+        m_report.name = QStringLiteral("Предварительный просмотр - ") + m_card.value(QStringLiteral("FIOEdit"));
+        m_report.prepare(!firstDocument);
+        firstDocument = false;
+        if (progress && !progress(++done, int(rows.size())))
+            return false;
+    }
+    return true;
+}
+
+bool DocumentPrinter::PrintJournal(const QString &layoutPath)
+{
+    m_inputs.students.setCurrentRow(m_inputs.students.rowCount() > 0 ? 0 : -1);
+    if (!loadLayout(layoutPath))
+        return false;
+    m_report.prepare();
+    return true;
+}

@@ -1,0 +1,103 @@
+#include "printing/JournalPrinting.h"
+
+#include "cards/CardStore.h"
+#include "cards/JournalMarkLists.h"
+#include "core/Prompter.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "printing/DocumentKinds.h"
+#include "printing/StudentsRowSource.h"
+#include "templates/TemplateFolder.h"
+
+JournalPrinting::JournalPrinting(JournalFile &journal, const TSettings &mainSettings, const JournalMarkLists &marks,
+                                 Report &report, Prompter &prompter)
+    : m_journal(journal)
+    , m_settings(mainSettings)
+    , m_marks(marks)
+    , m_report(report)
+    , m_prompter(prompter)
+    , m_students(std::make_unique<StudentsRowSource>())
+{
+}
+
+JournalPrinting::~JournalPrinting() = default;
+
+JournalMarkLists JournalPrinting::journalMarkLists(const TSettings &mainSettings, const TSettings &journalProperties)
+{
+    JournalMarkLists lists;
+    lists.LoadJournalMarkLists(TemplateFolder::readJournalTemplate(mainSettings, journalProperties));
+    return lists;
+}
+
+int JournalPrinting::graduateCount() const
+{
+    return m_students->rowCount();
+}
+
+bool JournalPrinting::readGraduates(const QString &selectSql)
+{
+    if (!m_journal.isOpen())
+        return false;
+    try {
+        m_students->load(m_journal.workQuery(), selectSql);
+    } catch (const JournalError &e) {
+        m_prompter.message(e.text());
+        return false;
+    }
+    return true;
+}
+
+DocumentPrinter &JournalPrinting::printer()
+{
+    if (!m_printer) {
+        JournalFile &journal = m_journal;
+        StudentsRowSource &students = *m_students;
+        Prompter &prompter = m_prompter;
+        auto loader = [&journal, &students, &prompter](int position) {
+            const int previous = students.currentRow();
+            students.setCurrentRow(position - 1);
+            const QString id = students.value(QStringLiteral("id")).toString();
+            students.setCurrentRow(previous);
+            try {
+                return CardStore(journal.workQuery()).LoadCard(id);
+            } catch (const JournalError &e) {
+                prompter.message(e.text());
+                return TSettings();
+            }
+        };
+        m_printer = std::make_unique<DocumentPrinter>(
+            m_report,
+            DocumentPrinter::Inputs{students, loader, m_journal.properties(), m_settings, m_marks.markList(),
+                                    m_marks.entranceList()},
+            m_prompter);
+    }
+    return *m_printer;
+}
+
+bool JournalPrinting::printSelected(int number, const QList<int> &rows, const QString &selectSql,
+                                    const DocumentPrinter::Progress &progress, const QString &layoutPath)
+{
+    if (!readGraduates(selectSql))
+        return false;
+    return printer().PrintSelected(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, rows,
+                                   progress);
+}
+
+bool JournalPrinting::printJournal(int number, const QString &selectSql, const QString &layoutPath)
+{
+    if (!readGraduates(selectSql))
+        return false;
+    return printer().PrintJournal(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath);
+}
+
+bool JournalPrinting::printEveryGraduate(int number, const QString &selectSql,
+                                         const DocumentPrinter::Progress &progress, const QString &layoutPath)
+{
+    if (!readGraduates(selectSql))
+        return false;
+    QList<int> rows;
+    for (int r = 0; r < m_students->rowCount(); ++r)
+        rows << r;
+    return printer().PrintSelected(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, rows,
+                                   progress);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "printing/DocumentPrinter.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class JournalFile;
+class JournalMarkLists;
+class Prompter;
+class Report;
+class TSettings;
+
+// The road of a print from an open journal: the graduates in list order, their cards
+// from the journal, the journal's mark lists, the layout of the document, and the
+// documents prepared into the report. The main window and gradix-cli both print
+// through it; showing or writing the pages is theirs.
+//
+//     JournalPrinting printing(journal, mainSettings, marks, report, prompter);
+//     if (printing.printSelected(9, rows, selectSql))
+//         windows.showPreview();
+class JournalPrinting {
+public:
+    JournalPrinting(JournalFile &journal, const TSettings &mainSettings, const JournalMarkLists &marks,
+                    Report &report, Prompter &prompter);
+    ~JournalPrinting();
+
+    // Per-graduate printing of document `number` for `rows` (0-based rows of the main
+    // list, in list order) with the layout at `layoutPath` (empty: the document's
+    // layout in the user data folder). `selectSql` reads the graduates in list order.
+    bool printSelected(int number, const QList<int> &rows, const QString &selectSql,
+                       const DocumentPrinter::Progress &progress = {}, const QString &layoutPath = {});
+    // Per-graduate printing for every graduate of the journal.
+    bool printEveryGraduate(int number, const QString &selectSql, const DocumentPrinter::Progress &progress = {},
+                            const QString &layoutPath = {});
+    // Whole-journal printing of document `number` (register book, list of graduates).
+    bool printJournal(int number, const QString &selectSql, const QString &layoutPath = {});
+
+    // The graduates as last read, for callers that need the count.
+    int graduateCount() const;
+
+    // The mark lists of the journal's template (the defaults where it lacks them).
+    static JournalMarkLists journalMarkLists(const TSettings &mainSettings, const TSettings &journalProperties);
+
+private:
+    bool readGraduates(const QString &selectSql);
+    DocumentPrinter &printer();
+
+    JournalFile &m_journal;
+    const TSettings &m_settings;
+    const JournalMarkLists &m_marks;
+    Report &m_report;
+    Prompter &m_prompter;
+    std::unique_ptr<StudentsRowSource> m_students;
+    std::unique_ptr<DocumentPrinter> m_printer;
+};

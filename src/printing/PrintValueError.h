@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// A value a layout asked for could not be worked out; `text` says why, in Russian.
+struct PrintValueError {
+    QString text;
+};

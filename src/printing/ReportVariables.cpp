@@ -1,0 +1,302 @@
+#include "printing/ReportVariables.h"
+
+#include "core/Prompter.h"
+#include "core/TSettings.h"
+#include "journal/JournalProperties.h"
+#include "printing/LoadedCard.h"
+#include "printing/PrintNumbers.h"
+#include "printing/PrintValueError.h"
+#include "printing/RussianWording.h"
+#include "printing/StudentsRowSource.h"
+
+#include <QDate>
+
+using namespace RussianWording;
+using PrintNumbers::requireWhole;
+
+namespace {
+
+const QChar CR(13);
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A date column: a date, or text in the journal's "yyyy-mm-dd" or the windows' form.
+QDate requireDate(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
+        return v.toDate();
+    const QString s = text(v).trimmed();
+    QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(s.left(10), QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid())
+        throw PrintValueError{QStringLiteral("«%1» не является датой").arg(s)};
+    return d;
+}
+
+// Row values as stored; NULL becomes empty text.
+QVariant stored(const QVariant &v)
+{
+    return v.isValid() ? v : QVariant(QString());
+}
+
+struct ListSpec {
+    const char *countKey;
+    const char *prefix;
+    int markColumn;
+};
+const ListSpec courseWorks{"KursCount", "Kurs", 2};
+const ListSpec examinations{"GosCount", "Gos", 2};
+const ListSpec practices{"PractCount", "Pract", 4};
+
+} // namespace
+
+ReportVariables::ReportVariables(const Sources &sources, Prompter &prompter)
+    : m_src(sources), m_prompter(prompter)
+{
+}
+
+void ReportVariables::frxReport1GetValue(const QString &name, QVariant &value)
+{
+    QVariant result;
+    try {
+        result = valueOf(name);
+    } catch (const PrintValueError &e) {
+        m_prompter.message(QStringLiteral("Ошибка в значении [%1]: %2").arg(name, e.text));
+        value = QString();
+        return;
+    }
+    if (!result.isValid())
+        return;
+    if (name != QLatin1String("first_line_number") && result.typeId() == QMetaType::QString) {
+        QString s = result.toString();
+        result = s.replace(QLatin1Char('_'), QLatin1Char(' '));
+    }
+    value = result;
+}
+
+QVariant ReportVariables::valueOf(const QString &name)
+{
+    m_src.card.refresh();
+    for (auto part : {&ReportVariables::rowValue, &ReportVariables::propertyValue, &ReportVariables::cardValue,
+                      &ReportVariables::numberedValue, &ReportVariables::listValue}) {
+        const QVariant v = (this->*part)(name);
+        if (v.isValid())
+            return v;
+    }
+    return {};
+}
+
+QVariant ReportVariables::rowValue(const QString &name)
+{
+    auto col = [this](const char *column) { return m_src.students.value(QString::fromLatin1(column)); };
+    static const QHash<QString, const char *> plain{
+        {QStringLiteral("специальное_звание"), "kvalifi_level_text"},
+        {QStringLiteral("Подготовки_кого"), "podgotovka"},
+        {QStringLiteral("Приложение_число_страниц"), "doc_pred_page_num"},
+        {QStringLiteral("Номер_документа_пред_образовании"), "dok_pred_num"},
+        {QStringLiteral("Серия_документа_пред_образовании"), "dok_pred_seria"},
+        {QStringLiteral("Номер_протокола"), "resh_num"},
+        {QStringLiteral("Место_рождения"), "birthplace"},
+    };
+    if (const auto it = plain.constFind(name); it != plain.constEnd())
+        return stored(col(*it));
+
+    if (name == QStringLiteral("Приложение_число_страниц_прописью"))
+        return NumberInWords(requireWhole(col("doc_pred_page_num")));
+    if (name == QStringLiteral("общая_трудоемкость_прогаммы_недель")) {
+        const QString hours = text(col("AllProgrammHours"));
+        return hours + QLatin1Char(' ') + UnitWord(0, float(requireWhole(hours)));
+    }
+    if (name == QStringLiteral("Дубликат"))
+        return PrintNumbers::wholeNumber(col("diplom_dublikat")) == 1 ? QStringLiteral("ДУБЛИКАТ") : QString();
+    if (name == QStringLiteral("ВКР_оценка")) {
+        const int position = requireWhole(col("diplom_mark"));
+        if (const auto mark = PrintNumbers::markTextAt(m_src.marks, position))
+            return *mark;
+        throw PrintValueError{QStringLiteral("в списке оценок нет оценки номер %1").arg(position)};
+    }
+    if (name == QStringLiteral("Пред_обр_год")) {
+        const int year = requireWhole(col("dok_pred_year"));
+        return year == 0 ? QString() : TwoDigits(year);
+    }
+    if (name == QStringLiteral("Завершил_в_кратко"))
+        return TwoDigits(requireWhole(col("zakonchil_god")) % 100);
+
+    static const QHash<QString, const char *> dates{
+        {QStringLiteral("Дата_выдачи"), "vid_date"},
+        {QStringLiteral("Дата_решения"), "resh_date"},
+        {QStringLiteral("Дата_рождения"), "birth_date"},
+    };
+    for (auto it = dates.constBegin(); it != dates.constEnd(); ++it) {
+        if (!name.startsWith(it.key()))
+            continue;
+        const QString part = name.mid(it.key().size());
+        if (part.isEmpty())
+            return DateInWords(requireDate(col(it.value())));
+        if (part == QStringLiteral("_день"))
+            return DayText(requireDate(col(it.value())));
+        if (part == QStringLiteral("_месяц"))
+            return MonthText(requireDate(col(it.value())));
+        if (part == QStringLiteral("_год"))
+            return YearText(requireDate(col(it.value())));
+        if (part == QStringLiteral("_год_кратко") && it.key() != QStringLiteral("Дата_рождения"))
+            return ShortYearText(requireDate(col(it.value())));
+    }
+    return {};
+}
+
+QVariant ReportVariables::propertyValue(const QString &name)
+{
+    static const QHash<QString, const char *> plain{
+        {QStringLiteral("vuz_full_name"), JournalProperties::uzName},
+        {QStringLiteral("Учебное_заведение"), JournalProperties::uzName},
+        {QStringLiteral("vuz_full_name_english"), JournalProperties::uzForeignName},
+        {QStringLiteral("местоположение_уз"), JournalProperties::uzPlace},
+        {QStringLiteral("ФИО_директора"), JournalProperties::fioDir},
+        {QStringLiteral("ФИО_декана"), JournalProperties::fioDekan},
+        {QStringLiteral("ФИО_председателя_ГАК"), JournalProperties::fioPredgak},
+        {QStringLiteral("ФИО_секретаря"), JournalProperties::fioSekretar},
+    };
+    auto prop = [this](const char *key) { return m_src.journalProperties.GetValue(QString::fromLatin1(key)); };
+    if (const auto it = plain.constFind(name); it != plain.constEnd())
+        return prop(*it);
+    if (name == QStringLiteral("Год_окончания")) {
+        const int year = requireWhole(prop(JournalProperties::endYear));
+        return year == 0 ? QString() : TwoDigits(year);
+    }
+    if (name == QStringLiteral("Год_окончания_кратко"))
+        return TwoDigits(requireWhole(prop(JournalProperties::endYear)) % 100);
+    if (name == QLatin1String("first_line_number"))
+        return requireWhole(prop(JournalProperties::firstNumber));
+    return {};
+}
+
+QVariant ReportVariables::cardValue(const QString &name)
+{
+    const LoadedCard &card = m_src.card;
+    if (name == QStringLiteral("Пол"))
+        return card.value(QStringLiteral("SexBox"));
+    static const QString nominative = QStringLiteral("_Именительный");
+    const bool isNominative = name.endsWith(nominative);
+    const QString part = isNominative ? name.chopped(nominative.size()) : name;
+    if (part == QStringLiteral("Фамилия") || part == QStringLiteral("Имя") || part == QStringLiteral("Отчество")) {
+        const FullNameParts parts =
+            SplitFullName(card.value(isNominative ? QStringLiteral("FIOEdit") : QStringLiteral("DFIOEdit")));
+        if (part == QStringLiteral("Фамилия"))
+            return parts.surname;
+        return part == QStringLiteral("Имя") ? parts.firstName : parts.patronymic;
+    }
+
+    // A position in a list; nothing chosen is -1 (or no entry at all).
+    auto chosen = [&](const char *key, const QStringList &list, bool emptyWhenNone) -> QVariant {
+        const QString stored = card.value(QString::fromLatin1(key));
+        const auto position = PrintNumbers::wholeNumber(stored);
+        if (emptyWhenNone && (stored.trimmed().isEmpty() || (position && *position < 0)))
+            return QString();
+        if (!position)
+            throw PrintValueError{QStringLiteral("«%1» не является целым числом").arg(stored)};
+        if (const auto mark = PrintNumbers::markTextAt(list, *position))
+            return *mark;
+        throw PrintValueError{*position < 0 ? QStringLiteral("оценка не выбрана")
+                                            : QStringLiteral("в списке нет записи номер %1").arg(*position)};
+    };
+    if (name == QStringLiteral("ГАК_Оценка"))
+        return chosen("GAKBallEdit", m_src.marks, true);
+    if (name == QLatin1String("vkr_mark"))
+        return chosen("VKRBallEdit", m_src.marks, false);
+    if (name == QStringLiteral("Вступительные_испытания"))
+        return chosen("VstIspEdit", m_src.entranceTests, true);
+    return {};
+}
+
+QVariant ReportVariables::numberedValue(const QString &name)
+{
+    // The entry n of a list when n is a whole number from 1 to the list's count.
+    auto entry = [this](const QString &number, const char *countKey, const QString &cellKey) -> QVariant {
+        const auto n = PrintNumbers::wholeNumber(number);
+        const auto count = PrintNumbers::wholeNumber(m_src.card.value(QString::fromLatin1(countKey)));
+        if (!n || !count || *n < 1 || *n > *count)
+            return QString();
+        return m_src.card.value(cellKey.arg(*n));
+    };
+    static const QString notes = QStringLiteral("Доп_сведения_");
+    static const QString discName = QStringLiteral("Дисциплина_назв");
+    static const QString discMark = QStringLiteral("Дисциплина_оценка");
+    if (name.startsWith(notes))
+        return entry(name.mid(13), "PrimCount", QStringLiteral("Prim_%1_1"));
+    if (name.startsWith(discName))
+        return entry(name.mid(16), "DiscCount", QStringLiteral("Disc_%1_1"));
+    if (name.startsWith(discMark)) {
+        const QVariant code = entry(name.mid(18), "DiscCount", QStringLiteral("Disc_%1_5"));
+        const auto c = PrintNumbers::wholeNumber(code);
+        if (!c)
+            return QString();
+        return PrintNumbers::markTextOfCode(m_src.marks, *c).value_or(QString());
+    }
+    return {};
+}
+
+QString ReportVariables::markOfCode(const QString &codeText) const
+{
+    const auto code = PrintNumbers::wholeNumber(codeText);
+    if (!code)
+        throw PrintValueError{QStringLiteral("«%1» не является кодом оценки").arg(codeText)};
+    if (const auto mark = PrintNumbers::markTextOfCode(m_src.marks, *code))
+        return *mark;
+    throw PrintValueError{QStringLiteral("в списке оценок нет оценки с кодом %1").arg(*code)};
+}
+
+QVariant ReportVariables::listValue(const QString &name)
+{
+    const LoadedCard &card = m_src.card;
+    if (name == QStringLiteral("Список_дисциплин")) {
+        const int count = PrintNumbers::wholeNumber(card.value(QStringLiteral("DiscCount"))).value_or(0);
+        QStringList entries;
+        for (int i = 1; i <= count; ++i) {
+            const auto code = PrintNumbers::wholeNumber(card.value(QStringLiteral("Disc_%1_5").arg(i)));
+            const QString mark = code ? PrintNumbers::markTextOfCode(m_src.marks, *code).value_or(QString())
+                                      : QString();
+            entries << card.value(QStringLiteral("Disc_%1_1").arg(i)) + QLatin1Char(' ') + mark;
+        }
+        return entries.join(QStringLiteral(", "));
+    }
+
+    struct Target {
+        const char *name;
+        const ListSpec *list;
+        QChar separator;
+        const char *reverseKey;
+    };
+    static const Target targets[] = {
+        {"kurs_stolb", &courseWorks, CR, "KursOborot"},      {"gos_stolb", &examinations, CR, "GosOborot"},
+        {"pract_stolb", &practices, CR, "PractOborot"},      {"kurs_str", &courseWorks, QLatin1Char(' '), "KursOborot"},
+        {"gos_str", &examinations, QLatin1Char(' '), "GosOborot"}, {"pract_str", &practices, QLatin1Char(' '), "PractOborot"},
+    };
+    for (const Target &t : targets) {
+        if (name != QLatin1String(t.name))
+            continue;
+        const bool onReverse = m_src.settings.GetValue(QString::fromLatin1(t.reverseKey)) == QLatin1String("1");
+        const QString prefix = QString::fromLatin1(t.list->prefix);
+        const int count =
+            PrintNumbers::wholeNumber(card.value(QString::fromLatin1(t.list->countKey))).value_or(0);
+        QString value;
+        try {
+            for (int i = 1; i <= count; ++i) {
+                value += card.value(QStringLiteral("%1_%2_1").arg(prefix).arg(i)) + QStringLiteral(", ")
+                         + markOfCode(card.value(QStringLiteral("%1_%2_%3").arg(prefix).arg(i).arg(t.list->markColumn)))
+                         + t.separator;
+            }
+        } catch (const PrintValueError &e) {
+            // A list printed on the reverse side still says so on the front.
+            if (!onReverse)
+                throw;
+            m_prompter.message(QStringLiteral("Ошибка в значении [%1]: %2").arg(name, e.text));
+        }
+        return onReverse ? OnReverseSide : value;
+    }
+    return {};
+}

@@ -1,0 +1,45 @@
+#include "printing/StudentsRowSource.h"
+
+#include "journal/TGradixZQuery.h"
+
+void StudentsRowSource::load(TGradixZQuery &query, const QString &selectSql)
+{
+    m_columns.clear();
+    m_rows.clear();
+    m_current = -1;
+    query.close();
+    query.setSql(selectSql);
+    query.open();
+    for (int c = 0; c < query.columnCount(); ++c)
+        m_columns << query.columnName(c);
+    for (; !query.eof(); query.next()) {
+        QVariantList row;
+        row.reserve(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            row << query.value(c);
+        m_rows << row;
+    }
+    query.close();
+    if (!m_rows.isEmpty())
+        m_current = 0;
+}
+
+void StudentsRowSource::setRows(const QStringList &columns, const QList<QVariantList> &rows)
+{
+    m_columns = columns;
+    m_rows = rows;
+    m_current = rows.isEmpty() ? -1 : 0;
+}
+
+QVariant StudentsRowSource::value(const QString &column) const
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        return {};
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].compare(column, Qt::CaseInsensitive) == 0) {
+            const QVariant &v = m_rows[m_current].value(c);
+            return v.isNull() ? QVariant() : v;
+        }
+    }
+    return {};
+}
