@@ -8,6 +8,7 @@
 
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -79,6 +80,12 @@ void TestCardEditorHelp::f1OpensThePageOrTheEditorTopic()
     QTest::keyClick(&form, Qt::Key_F1);
     QVERIFY(help.window());
     QVERIFY(help.window()->currentPage().path().endsWith("/kurs.html"));
+
+    // The editor is modal; its help window still takes the mouse.
+    QVERIFY(form.isModal());
+    QTabBar *sideTabs = help.window()->sideTabs()->tabBar();
+    QTest::mouseClick(sideTabs, Qt::LeftButton, {}, sideTabs->tabRect(1).center());
+    QCOMPARE(sideTabs->currentIndex(), 1);
 
     // The optional disciplines page has no keyword: the editor's own topic opens.
     form.tabs()->setCurrentWidget(form.tab("FacDiscTab"));
