@@ -15,7 +15,7 @@ CardGrid::CardGrid(const QString &name, const QStringList &headers, const QList<
     setColumnCount(int(headers.size()));
     setHorizontalHeaderLabels(headers);
     for (int c = 0; c < widths.size(); ++c)
-        setColumnWidth(c, widths.at(c));
+        setDesignedColumnWidth(c, widths.at(c));
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->hide();
@@ -33,6 +33,14 @@ CardGrid::CardGrid(const QString &name, const QStringList &headers, const QList<
     setCellText(1, 0, QStringLiteral("1"));
     connect(delegate_, &CardCellDelegate::editorOpened, this, [this] { emit editingChanged(true); });
     connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] { emit editingChanged(false); });
+}
+
+void CardGrid::setDesignedColumnWidth(int column, int width)
+{
+    // Never narrower than its header, whatever the font.
+    const QTableWidgetItem *header = horizontalHeaderItem(column);
+    const int headerWidth = header ? horizontalHeader()->fontMetrics().horizontalAdvance(header->text()) + 12 : 0;
+    setColumnWidth(column, qMax(width, headerWidth));
 }
 
 QTableWidgetItem *CardGrid::itemAt(int row, int column)

@@ -27,6 +27,8 @@ public:
     // Cell text of data row `row` (from 1) and column `column` (0 = number or code).
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
+    // Sets a column's width, widened to show its whole header.
+    void setDesignedColumnWidth(int column, int width);
     // Number of data rows.
     int dataRows() const { return rowCount(); }
     // Resizes to `rows` data rows, keeping the cells that stay.

@@ -7,7 +7,8 @@ GrowingMemo::GrowingMemo(const QString &name, QWidget *parent)
 {
     setObjectName(name);
     setTabChangesFocus(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    document()->setDocumentMargin(2);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedHeight(collapsedHeight());
 }
@@ -15,20 +16,22 @@ GrowingMemo::GrowingMemo(const QString &name, QWidget *parent)
 int GrowingMemo::collapsedHeight() const
 {
     // One whole line of the window's font, never less than the designed height.
-    const int line = fontMetrics().lineSpacing() + 2 * frameWidth()
-        + 2 * int(document()->documentMargin()) + 1;
+    // The document margin above the line, none below it: the next line stays out of sight.
+    const int line = fontMetrics().lineSpacing() + 2 * frameWidth() + int(document()->documentMargin());
     return qMax(designedHeight, line);
 }
 
 void GrowingMemo::focusInEvent(QFocusEvent *event)
 {
     setFixedHeight(qMax(focusedHeight, collapsedHeight()));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPlainTextEdit::focusInEvent(event);
 }
 
 void GrowingMemo::focusOutEvent(QFocusEvent *event)
 {
     setFixedHeight(collapsedHeight());
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setValue(0);
     QPlainTextEdit::focusOutEvent(event);
 }

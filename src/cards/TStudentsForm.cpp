@@ -42,7 +42,7 @@ namespace {
 
 const char dateFormat[] = "dd.MM.yyyy";
 const QDate noDate(1900, 1, 1);
-constexpr int labelWidth = 175;
+constexpr int labelWidth = 205;
 const QColor hintColour(255, 255, 207); // colour value 13631487
 const QColor notANumberColour(255, 240, 240);
 
@@ -221,7 +221,7 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     ResetEditor();
     SetEditorMode(Mode::Card, 1);
     AllTabChange();
-    resize(900, 720);
+    resize(980, 740);
 }
 
 TStudentsForm::~TStudentsForm() = default;
@@ -336,7 +336,7 @@ QWidget *TStudentsForm::createStudentTab()
         auto *box = new QGroupBox(QString::fromUtf8(title), content);
         auto *grid = new QGridLayout(box);
         grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(4);
+        grid->setVerticalSpacing(3);
         grid->setColumnMinimumWidth(0, labelWidth);
         grid->setColumnStretch(1, 1);
         column->addWidget(box);
@@ -394,7 +394,8 @@ QWidget *TStudentsForm::createStudentTab()
     addRow(document, "DiplomOEdit", {f("DiplomOEdit")});
     addRow(document, "PredDocStrEdit", {f("PredDocStrEdit")}, true);
     addRow(document, nullptr, {f("ExcellentCB"), f("DublicatCB")}, true);
-    fields_[QStringLiteral("excellentcb")].labels.clear();
+    addRow(document, "PrikazDateEdit", {f("PrikazDateEdit")}, true);
+    addRow(document, "PrikazNumEdit", {f("PrikazNumEdit")});
 
     Box previous = newBox(left, "Предыдущее образование");
     addRow(previous, "DocMemo", {f("DocMemo")});
@@ -418,8 +419,6 @@ QWidget *TStudentsForm::createStudentTab()
     addRow(study, "PodgotovkaEdit", {f("PodgotovkaEdit")});
     addRow(study, "AllProgrammEdit", {f("AllProgrammEdit")}, true);
     addRow(study, "AllProgrammAudEdit", {f("AllProgrammAudEdit")}, true);
-    addRow(study, "PrikazDateEdit", {f("PrikazDateEdit")}, true);
-    addRow(study, "PrikazNumEdit", {f("PrikazNumEdit")});
 
     Box final = newBox(right, "Итоговая аттестация");
     addRow(final, "VKRMemo", {f("VKRMemo")});
@@ -442,10 +441,10 @@ QWidget *TStudentsForm::createStudentTab()
     // Tab order follows the form: left column top to bottom, then the right one.
     const char *order[] = {"FIOEdit", "DFIOEdit", "BirthDayEdit", "SexBox", "BirthPlaceEdit", "DiplomSNEdit",
                            "DiplomRegNumEdit", "VidDateEdit", "DiplomOEdit", "PredDocStrEdit", "ExcellentCB",
-                           "DublicatCB", "DocMemo", "DocSEdit", "DocNEdit", "SchoolMemo", "DYearEdit", "UzEMemo",
+                           "DublicatCB", "PrikazDateEdit", "PrikazNumEdit", "DocMemo", "DocSEdit", "DocNEdit", "SchoolMemo", "DYearEdit", "UzEMemo",
                            "UzEndYear", "VstIspEdit", "UzPMemo", "UzInYear", "SrokEdit", "SpecialnostEdit",
                            "SpecializyEdit", "KvalifyEdit", "KvalifyLevelEdit", "PodgotovkaEdit", "AllProgrammEdit",
-                           "AllProgrammAudEdit", "PrikazDateEdit", "PrikazNumEdit", "VKRMemo", "VKRBallEdit",
+                           "AllProgrammAudEdit", "VKRMemo", "VKRBallEdit",
                            "GakMemo", "GAKBallEdit", "ReshDateEdit", "ReshNumEdit", "SrokGosEdit", "ZEGosEdit"};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(field(QLatin1String(order[i - 1])), field(QLatin1String(order[i])));
@@ -707,8 +706,8 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
     disc->setColumnHidden(2, classKind);
     disc->setColumnHidden(3, classKind);
     if (!classKind) {
-        disc->setColumnWidth(2, 80);
-        disc->setColumnWidth(3, 45);
+        disc->setDesignedColumnWidth(2, 80);
+        disc->setDesignedColumnWidth(3, 45);
     }
 
     const QString caption = classKind ? QStringLiteral("Карточка учащегося") : QStringLiteral("Карточка студента");

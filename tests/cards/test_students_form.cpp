@@ -243,8 +243,8 @@ void TestStudentsForm::classKindTemplateLayout()
 
     f.SetEditorMode(Mode::Card, 2);
     QVERIFY(!f.grid(ListId::Disc)->isColumnHidden(2) && !f.grid(ListId::Disc)->isColumnHidden(3));
-    QCOMPARE(f.grid(ListId::Disc)->columnWidth(2), 80);
-    QCOMPARE(f.grid(ListId::Disc)->columnWidth(3), 45);
+    QVERIFY(f.grid(ListId::Disc)->columnWidth(2) >= 80);
+    QVERIFY(f.grid(ListId::Disc)->columnWidth(3) >= 45);
     QCOMPARE(f.tabs()->tabText(0), QString("Студент"));
 }
 
