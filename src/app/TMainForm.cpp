@@ -16,9 +16,13 @@
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
 #include "app/MainListOrder.h"
+#include "app/MainTuningHost.h"
 #include "cards/JournalMarkLists.h"
 #include "cards/TStudentsForm.h"
 #include "core/MainSettings.h"
+#include "layout_tuning/SettingsDialogValues.h"
+#include "layout_tuning/TKorrectorForm.h"
+#include "layout_tuning/TSettingsForm.h"
 #include "printing/DocumentKinds.h"
 #include "printing/DocumentPrinter.h"
 #include "printing/FactoryLayouts.h"
@@ -215,6 +219,8 @@ void TMainForm::createActions()
     connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(action("Help"), &QAction::triggered, this, &TMainForm::HelpExecute);
+    connect(action("Settings"), &QAction::triggered, this, &TMainForm::SettingsExecute);
+    connect(action("KorrectorAction"), &QAction::triggered, this, &TMainForm::KorrectorActionExecute);
     for (const QString &name : CommandTable::documentCommands())
         connect(action(name), &QAction::triggered, this, &TMainForm::Akad_spr_newExecute);
     connect(action("Action22"), &QAction::triggered, this, &TMainForm::Action22Execute);
@@ -356,6 +362,10 @@ void TMainForm::createDialogs()
     m_referenceListForm->setMessageSink([this](const QString &text) { prompter().message(text); });
     m_wizardForm->setReferenceList(m_referenceListForm,
                                    [this](QDialog &dialog) { return dialogRunner().exec(dialog); });
+    m_tuningHost = std::make_unique<MainTuningHost>(*this, *m_printerOffsets);
+    m_settingsForm = new TSettingsForm(*m_report, *m_forwardingPrompter, *m_tuningHost, this);
+    m_settingsForm->setSettings(&m_mainSettings);
+    m_korrectorForm = new TKorrectorForm(*m_forwardingPrompter, *m_tuningHost, this);
 }
 
 void TMainForm::OfferStartChoice()
@@ -552,6 +562,8 @@ void TMainForm::showPrintPreview()
     ReportPreviewDialog preview(*m_report, *m_printerOffsets, prompter(), this);
     preview.setObjectName(QStringLiteral("PreviewForm"));
     dialogRunner().exec(preview);
+}
+
 // ---------------------------------------------------------------- cards and templates
 
 void TMainForm::createCardEditor()
@@ -625,4 +637,19 @@ void TMainForm::SpecEditExecute()
     list.setTemplateFolder(m_mainSettings.GetValue(MainSettings::templatePathKey));
     dialogRunner().exec(list);
     LoadJournalMarkLists();
+}
+
+void TMainForm::SettingsExecute()
+{
+    // A stored number that cannot be read leaves that spin edit and the later ones as they were.
+    SettingsDialogValues values = m_settingsForm->values();
+    values.read(m_mainSettings);
+    m_settingsForm->setValues(values);
+    if (dialogRunner().exec(*m_settingsForm) == QDialog::Accepted)
+        m_settingsForm->values().write(m_mainSettings);
+}
+
+void TMainForm::KorrectorActionExecute()
+{
+    dialogRunner().exec(*m_korrectorForm);
 }

@@ -10,6 +10,9 @@
 
 class DialogRunner;
 class HintPanel;
+class MainTuningHost;
+class TKorrectorForm;
+class TSettingsForm;
 class PrinterOffsets;
 class Report;
 class CardCommands;
@@ -89,6 +92,8 @@ public:
     TFilePropForm *filePropForm() const { return m_filePropForm; }
     TAboutForm *aboutForm() const { return m_aboutForm; }
     TReferenceListForm *referenceListForm() const { return m_referenceListForm; }
+    TSettingsForm *settingsForm() const { return m_settingsForm; }
+    TKorrectorForm *korrectorForm() const { return m_korrectorForm; }
 
     // The card editor, built once (start-up builds it behind the splash picture).
     void createCardEditor();
@@ -112,6 +117,9 @@ public slots:
     void AboutActionExecute();
     void HelpExecute();
     void ListView1ColumnClick(int column);
+    // The parameters dialog: the settings keys it shows are written back on "ОК".
+    void SettingsExecute();
+    void KorrectorActionExecute();
     // Print commands: the numbered documents (the number is the command's tag), the
     // check draft, the register book and the list of graduates.
     void Akad_spr_newExecute();
@@ -155,6 +163,8 @@ private:
     TWizardForm *m_wizardForm = nullptr;
     TFilePropForm *m_filePropForm = nullptr;
     TReferenceListForm *m_referenceListForm = nullptr;
+    TSettingsForm *m_settingsForm = nullptr;
+    TKorrectorForm *m_korrectorForm = nullptr;
     JournalUiState m_uiState;
     TSettings m_mainSettings;
     QString m_helpFile;
@@ -166,6 +176,7 @@ private:
     std::function<bool(const QUrl &)> m_manualOpener;
     std::unique_ptr<Report> m_report;
     std::unique_ptr<PrinterOffsets> m_printerOffsets;
+    std::unique_ptr<MainTuningHost> m_tuningHost;
     DialogRunner *m_dialogRunner = nullptr;
     TStudentsForm *m_studentsForm = nullptr;
     TTemplatesForm *m_templatesForm = nullptr;

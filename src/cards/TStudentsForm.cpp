@@ -207,9 +207,11 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     }
 
     // Page hints come from the help file once; F1 opens the current page's help.
-    for (QWidget *page : std::as_const(tabPages_))
-        setTabHint(page->objectName(), CardEditorHints::pageHint(ApplicationHelp::helpFile(),
-                                                                 page->property("helpKeyword").toString()));
+    ApplicationHelp::whenHelpFileKnown(this, [this] {
+        for (QWidget *page : std::as_const(tabPages_))
+            setTabHint(page->objectName(), CardEditorHints::pageHint(ApplicationHelp::helpFile(),
+                                                                     page->property("helpKeyword").toString()));
+    });
     ApplicationHelp::installF1(this, [this] {
         return HelpKeywords::keywordOrContext(AllTab->currentWidget()->property("helpKeyword").toString(),
                                               HelpKeywords::CardEditorContext);

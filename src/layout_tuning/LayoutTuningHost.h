@@ -13,9 +13,10 @@ public:
     virtual int selectedGraduate() const = 0;
     virtual void selectGraduate(int row) = 0;
 
-    // Prepares the layout as it stands in `report` (not as saved) for the graduate
-    // of main-list row `row` and shows the preview modally.
-    virtual void previewLayout(Report &report, int row) = 0;
+    // Prepares the layout of document `documentNumber` as it stands in `report` (not
+    // as saved) for the graduate of main-list row `row` and shows the preview modally.
+    // The report keeps that layout and its file name afterwards.
+    virtual void previewLayout(Report &report, int documentNumber, int row) = 0;
     // Prepares `report` afresh over the current graduate and shows the preview modally.
     virtual void previewReport(Report &report) = 0;
     // The report engine's designer, modally, on the layout loaded in `report`.

@@ -95,8 +95,10 @@ TSettingsForm::TSettingsForm(Report &report, Prompter &prompter, LayoutTuningHos
 
     // Page hints come from the help file once; F1 opens the current page's help.
     const QList<HelpKeywords::Page> pages = HelpKeywords::settingsPages();
-    setHints(ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::topicName(pages[0].keyword)),
-             ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::topicName(pages[1].keyword)));
+    ApplicationHelp::whenHelpFileKnown(this, [this, pages] {
+        setHints(ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::topicName(pages[0].keyword)),
+                 ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::topicName(pages[1].keyword)));
+    });
     ApplicationHelp::installF1(this, [this, pages] {
         return pages[PageControl1->currentWidget() == TabSheet1 ? 0 : 1].keyword;
     });
@@ -394,7 +396,7 @@ void TSettingsForm::Button6Click()
     if (!PreviewAction->isEnabled() || m_host.graduateCount() <= 0 || !applyGrid())
         return;
     const int row = m_host.selectedGraduate();
-    m_host.previewLayout(m_report, row < 0 ? 0 : row);
+    m_host.previewLayout(m_report, chosenDocument(), row < 0 ? 0 : row);
 }
 
 void TSettingsForm::replaceLayoutFile(const QByteArray &bytes)

@@ -57,6 +57,7 @@ struct FakeTuningHost : LayoutTuningHost {
     int graduates = 0;
     int selected = -1;
     QList<int> previewedRows;
+    QList<int> previewedDocuments;
     QByteArray previewedLayout;       // the layout as it stood in the report when previewed
     int reportPreviews = 0;
     int designerRuns = 0;
@@ -65,8 +66,9 @@ struct FakeTuningHost : LayoutTuningHost {
     int graduateCount() const override { return graduates; }
     int selectedGraduate() const override { return selected; }
     void selectGraduate(int row) override { selected = row; }
-    void previewLayout(Report &report, int row) override
+    void previewLayout(Report &report, int documentNumber, int row) override
     {
+        previewedDocuments << documentNumber;
         previewedRows << row;
         previewedLayout = report.toXml();
     }

@@ -355,6 +355,7 @@ private slots:
         d.type(0, LayoutFieldGrid::XColumn, "15");
         QTest::keyClick(d.form.get(), Qt::Key_F3);
         QCOMPARE(d.host.previewedRows, QList<int>{1});
+        QCOMPARE(d.host.previewedDocuments, QList<int>{Diploma});
         Report previewed;
         previewed.loadXml(d.host.previewedLayout);
         QCOMPARE(field(previewed, 0)->left(), ReportUnits::fromMm(15));

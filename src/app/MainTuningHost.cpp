@@ -1,0 +1,102 @@
+#include "app/MainTuningHost.h"
+
+#include "app/DialogRunner.h"
+#include "app/MainListOrder.h"
+#include "app/MainListView.h"
+#include "app/TMainForm.h"
+#include "cards/JournalMarkLists.h"
+#include "core/Prompter.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalProperties.h"
+#include "printing/JournalPrinting.h"
+#include "printing/StudentDataSets.h"
+#include "printing/StudentsRowSource.h"
+#include "report/Report.h"
+#include "report/ui/ReportDesignerDialog.h"
+#include "report/ui/ReportPreviewDialog.h"
+
+#include <QTemporaryDir>
+
+MainTuningHost::MainTuningHost(TMainForm &form, PrinterOffsets &offsets) : m_form(form), m_offsets(offsets)
+{
+}
+
+int MainTuningHost::graduateCount() const
+{
+    return m_form.journal().isOpen() ? m_form.mainList()->rowCount() : 0;
+}
+
+int MainTuningHost::selectedGraduate() const
+{
+    return m_form.mainList()->currentRow();
+}
+
+void MainTuningHost::selectGraduate(int row)
+{
+    m_form.mainList()->selectRow(row);
+}
+
+void MainTuningHost::showPreview(Report &report)
+{
+    ReportPreviewDialog preview(report, m_offsets, m_form.prompter(), &m_form);
+    preview.setObjectName(QStringLiteral("PreviewForm"));
+    m_form.dialogRunner().exec(preview);
+}
+
+void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
+{
+    JournalFile &journal = m_form.journal();
+    if (!journal.isOpen())
+        return;
+    // Printing reads its layout from a file: the unsaved layout goes through a scratch
+    // copy, and the report gets its own file name back afterwards.
+    const QString ownFile = report.fileName();
+    const QByteArray layout = report.toXml();
+    QTemporaryDir scratch;
+    const QString scratchFile = scratch.filePath(QStringLiteral("preview.fr3"));
+    QString error;
+    if (!scratch.isValid() || !report.save(scratchFile, &error)) {
+        m_form.prompter().message(error.isEmpty() ? QStringLiteral("Не удалось подготовить просмотр макета") : error);
+        return;
+    }
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_form.mainSettings(), journal.properties());
+    {
+        JournalPrinting printing(journal, m_form.mainSettings(), marks, report, m_form.prompter());
+        if (printing.printSelected(documentNumber, {row},
+                                   MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)),
+                                   {}, scratchFile))
+            showPreview(report);
+    }
+    report.load(ownFile);
+    report.loadXml(layout);
+}
+
+void MainTuningHost::previewReport(Report &report)
+{
+    JournalFile &journal = m_form.journal();
+    StudentsRowSource students;
+    if (journal.isOpen()) {
+        try {
+            students.load(journal.workQuery(),
+                          MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)));
+        } catch (const JournalError &e) {
+            m_form.prompter().message(e.text());
+            return;
+        }
+        if (students.rowCount() > 0)
+            students.setCurrentRow(qBound(0, selectedGraduate(), students.rowCount() - 1));
+    }
+    StudentDataSets dataSets(&students);
+    dataSets.addTo(report);
+    report.prepare(false);
+    showPreview(report);
+    dataSets.removeFrom(report);
+}
+
+void MainTuningHost::openDesigner(Report &report)
+{
+    ReportDesignerDialog designer(report, m_form.prompter(), &m_form);
+    designer.setObjectName(QStringLiteral("DesignerForm"));
+    m_form.dialogRunner().exec(designer);
+}
