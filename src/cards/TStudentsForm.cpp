@@ -10,6 +10,9 @@
 #include "cards/WordStartCase.h"
 #include "core/Prompter.h"
 #include "core/WidgetPrompter.h"
+#include "help/ApplicationHelp.h"
+#include "help/CardEditorHints.h"
+#include "help/HelpKeywords.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -202,6 +205,17 @@ TStudentsForm::TStudentsForm(QWidget *parent)
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &QDialog::accept);
     }
+
+    // Page hints come from the help file once; F1 opens the current page's help.
+    ApplicationHelp::whenHelpFileKnown(this, [this] {
+        for (QWidget *page : std::as_const(tabPages_))
+            setTabHint(page->objectName(), CardEditorHints::pageHint(ApplicationHelp::helpFile(),
+                                                                     page->property("helpKeyword").toString()));
+    });
+    ApplicationHelp::installF1(this, [this] {
+        return HelpKeywords::keywordOrContext(AllTab->currentWidget()->property("helpKeyword").toString(),
+                                              HelpKeywords::CardEditorContext);
+    });
 
     connect(AllTab, &QTabWidget::currentChanged, this, &TStudentsForm::AllTabChange);
     DefaultMarkGrid();

@@ -21,6 +21,17 @@ KeywordHelp *&storedKeywordHelp()
     static KeywordHelp *help = nullptr;
     return help;
 }
+
+struct Reader {
+    QPointer<QObject> owner;
+    std::function<void()> read;
+};
+
+QList<Reader> &readers()
+{
+    static QList<Reader> list;
+    return list;
+}
 } // namespace
 
 void setHelpFile(const QString &helpFile)
@@ -28,6 +39,17 @@ void setHelpFile(const QString &helpFile)
     storedHelpFile() = helpFile;
     if (KeywordHelp *help = storedKeywordHelp())
         help->setHelpFile(helpFile);
+    QList<Reader> &list = readers();
+    list.removeIf([](const Reader &r) { return r.owner.isNull(); });
+    for (const Reader &r : QList<Reader>(list))
+        if (r.owner)
+            r.read();
+}
+
+void whenHelpFileKnown(QObject *owner, std::function<void()> read)
+{
+    read();
+    readers().append({owner, std::move(read)});
 }
 
 QString helpFile()

@@ -6,6 +6,7 @@
 
 class HintPanel;
 class KeywordHelp;
+class QObject;
 class QShortcut;
 class QWidget;
 
@@ -15,6 +16,10 @@ namespace ApplicationHelp {
 
 void setHelpFile(const QString &helpFile);
 QString helpFile();
+
+// Runs `read` now and again whenever the help file is named, while `owner` lives: a
+// window made before start-up names the help file still gets its hints.
+void whenHelpFileKnown(QObject *owner, std::function<void()> read);
 
 // The keyword help F1 goes to; null leaves F1 without effect (windows under test).
 void setKeywordHelp(KeywordHelp *help);

@@ -43,6 +43,11 @@ QString contextKeyword(int context)
     return context == CardEditorContext ? QStringLiteral("students") : QString();
 }
 
+QString keywordOrContext(const QString &keyword, int context)
+{
+    return keyword.isEmpty() ? contextKeyword(context) : keyword;
+}
+
 QStringList hintTopics()
 {
     QStringList topics{MainFormTopic};

@@ -32,6 +32,8 @@ QString topicName(const QString &keyword);
 QString templateTopicName(const QString &keyword);
 // The keyword standing for a help context number; empty for an unknown one.
 QString contextKeyword(int context);
+// A page's keyword, or the window's context where the page has none.
+QString keywordOrContext(const QString &keyword, int context);
 
 // Every hint topic the windows read.
 QStringList hintTopics();

@@ -19,6 +19,8 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
     , m_engine(new QHelpEngine(HelpCollection::collectionFileFor(helpFile), this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    // An open help window does not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Справка - Градикс"));
     resize(900, 620);
     m_installed = HelpCollection::attach(*m_engine, helpFile);

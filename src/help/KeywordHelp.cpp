@@ -4,6 +4,7 @@
 #include "help/HelpKeywords.h"
 #include "help/HelpWindow.h"
 
+#include <QApplication>
 #include <QDir>
 
 KeywordHelp::KeywordHelp(Prompter &prompter)
@@ -11,27 +12,52 @@ KeywordHelp::KeywordHelp(Prompter &prompter)
 {
 }
 
-KeywordHelp::~KeywordHelp() = default;
+KeywordHelp::~KeywordHelp()
+{
+    dropWindow();
+}
 
 void KeywordHelp::setHelpFile(const QString &helpFile)
 {
     if (helpFile == m_helpFile)
         return;
     m_helpFile = helpFile;
-    m_window.reset();
+    dropWindow();
+}
+
+HelpWindow *KeywordHelp::window() const
+{
+    return m_window.data();
+}
+
+void KeywordHelp::dropWindow()
+{
+    delete m_window.data();
+}
+
+HelpWindow &KeywordHelp::windowForActiveDialog()
+{
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!m_window)
+        m_window = new HelpWindow(m_helpFile, dialog);
+    else if (m_window->parentWidget() != dialog) {
+        const QRect geometry = m_window->geometry();
+        m_window->setParent(dialog, m_window->windowFlags());
+        m_window->setGeometry(geometry);
+    }
+    return *m_window;
 }
 
 bool KeywordHelp::showKeyword(const QString &keyword)
 {
-    if (!m_window)
-        m_window = std::make_unique<HelpWindow>(m_helpFile);
-    if (!m_window->isInstalled()) {
-        m_window.reset();   // looked for again at the next F1, once installed
+    HelpWindow &window = windowForActiveDialog();
+    if (!window.isInstalled()) {
+        dropWindow();   // looked for again at the next F1, once installed
         m_prompter.message(QStringLiteral("Справка не установлена: не найден файл справки «%1».")
                                .arg(QDir::toNativeSeparators(m_helpFile)));
         return false;
     }
-    if (!m_window->showKeyword(keyword)) {
+    if (!window.showKeyword(keyword)) {
         m_prompter.message(QStringLiteral("В справке нет раздела «%1». Возможно, справка установлена не полностью.")
                                .arg(keyword));
         return false;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "help/HelpWindow.h"
+
+#include <QPointer>
 #include <QString>
 
-#include <memory>
-
-class HelpWindow;
 class Prompter;
 class QWidget;
 
@@ -23,10 +23,15 @@ public:
     bool showContext(int context);
 
     // The window once F1 has been pressed; null before.
-    HelpWindow *window() const { return m_window.get(); }
+    HelpWindow *window() const;
 
 private:
+    // The window, made a child of the modal dialog F1 was pressed in: a dialog blocks
+    // every window but its own.
+    HelpWindow &windowForActiveDialog();
+    void dropWindow();
+
     Prompter &m_prompter;
     QString m_helpFile;
-    std::unique_ptr<HelpWindow> m_window;
+    QPointer<HelpWindow> m_window;
 };

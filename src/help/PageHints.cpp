@@ -38,7 +38,7 @@ void PageHints::setTemplateMode(bool templateMode)
 QString PageHints::currentKeyword() const
 {
     const QString keyword = m_pages ? m_keywords.value(m_pages->currentWidget()) : QString();
-    return keyword.isEmpty() ? HelpKeywords::contextKeyword(m_fallbackContext) : keyword;
+    return HelpKeywords::keywordOrContext(keyword, m_fallbackContext);
 }
 
 void PageHints::showCurrent()

@@ -7,6 +7,9 @@
 #include "report/Report.h"
 #include "report/ReportMemo.h"
 #include "report/ReportUnits.h"
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+#include "help/ReadHelpTopic.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -99,6 +102,7 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
     layout->addLayout(form, 1);
     layout->addWidget(HintPanel);
     layout->addLayout(buttons);
+    ApplicationHelp::installF1(this, [] { return HelpKeywords::KorrectorKeyword; });
 }
 
 TKorrectorForm::~TKorrectorForm() = default;
@@ -117,6 +121,8 @@ void TKorrectorForm::showEvent(QShowEvent *event)
 
 void TKorrectorForm::FormShow()
 {
+    // The hint is read again at every showing.
+    setHint(ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::KorrectorTopic));
     FontBox->clear();
     FontBox->addItems(m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts);
 

@@ -7,6 +7,9 @@
 #include "printing/DocumentKinds.h"
 #include "printing/DocumentPrinter.h"
 #include "report/Report.h"
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+#include "help/ReadHelpTopic.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,6 +92,16 @@ TSettingsForm::TSettingsForm(Report &report, Prompter &prompter, LayoutTuningHos
     layout->addWidget(HintPanel);
     layout->addWidget(buttons);
     setLayoutButtonsEnabled(false);
+
+    // Page hints come from the help file once; F1 opens the current page's help.
+    const QList<HelpKeywords::Page> pages = HelpKeywords::settingsPages();
+    ApplicationHelp::whenHelpFileKnown(this, [this, pages] {
+        setHints(ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::topicName(pages[0].keyword)),
+                 ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::topicName(pages[1].keyword)));
+    });
+    ApplicationHelp::installF1(this, [this, pages] {
+        return pages[PageControl1->currentWidget() == TabSheet1 ? 0 : 1].keyword;
+    });
 }
 
 TSettingsForm::~TSettingsForm() = default;

@@ -47,6 +47,11 @@ void TestHelpContent::everyHintTopicHasText()
     QVERIFY(!text.contains(QLatin1Char('|')));
     // Hints are shown as they are: no markup.
     QVERIFY(!text.contains(QLatin1Char('<')));
+    // The panels are two lines high: a longer hint would be cut off.
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() <= 2);
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 100, qPrintable(line));
 }
 
 void TestHelpContent::everyKeywordOpensItsPage_data()

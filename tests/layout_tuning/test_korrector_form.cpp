@@ -1,5 +1,6 @@
 #include "TuningFixture.h"
 
+#include "help/ApplicationHelp.h"
 #include "layout_tuning/CorrectorLayout.h"
 #include "layout_tuning/TKorrectorForm.h"
 #include "report/ReportMemo.h"
@@ -123,7 +124,7 @@ private slots:
             QSKIP("GRADIX_SCREENSHOTS names no folder");
         CorrectorWindow c;
         c.form.setFonts({});
-        c.form.setHint("Введите надпись, выберите шрифт и место на листе в миллиметрах, затем нажмите «Печать».");
+        ApplicationHelp::setHelpFile(GRADIX_BIN_DIR "/GradixExpress.qch");
         c.open();
         c.form.KorrMemo->setPlainText("Исправленному верить");
         QTest::qWait(200);
