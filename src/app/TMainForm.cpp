@@ -15,6 +15,7 @@
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
 #include "app/MainListOrder.h"
+#include "app/PrintCheckFlow.h"
 #include "core/MainSettings.h"
 #include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
@@ -172,6 +173,7 @@ void TMainForm::createActions()
     connect(action("FileClose"), &QAction::triggered, this, &TMainForm::FileCloseExecute);
     connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
+    connect(action("PrintCheckAction"), &QAction::triggered, this, &TMainForm::PrintCheckActionExecute);
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -438,4 +440,36 @@ void TMainForm::FilePropertiesExecute()
     } catch (const JournalError &e) {
         showError(e.text());
     }
+}
+
+QList<int> TMainForm::rowsToCheck() const
+{
+    QList<int> rows;
+    const QList<int> checked = ListView1->checkedRows();
+    for (int i = 0; i < ListView1->rowCount(); ++i)
+        if (i == ListView1->currentRow() || checked.contains(i))
+            rows << i;
+    return rows;
+}
+
+void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
+{
+    Q_UNUSED(fieldKey);
+    Q_UNUSED(listRow);
+    if (row < 0 || row >= ListView1->rowCount())
+        return;
+    ListView1->selectRow(row);
+    ListView1->scrollToItem(ListView1->item(row, 0));
+    if (QAction *edit = action(QStringLiteral("StudentEdit")); edit && edit->isEnabled())
+        edit->trigger();
+}
+
+void TMainForm::PrintCheckActionExecute()
+{
+    if (!m_journal->isOpen())
+        return;
+    PrintCheckFlow flow(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+    flow.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    m_checkDocument = flow.onDemand(m_checkDocument, rowsToCheck(),
+                                    MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)));
 }

@@ -83,6 +83,8 @@ public slots:
     void FilePropertiesExecute();
     void AboutActionExecute();
     void ListView1ColumnClick(int column);
+    // "Проверить перед печатью": the check of the ticked and selected graduates.
+    void PrintCheckActionExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -98,6 +100,9 @@ private:
     void journalOpened();
     void journalClosed();
     void showError(const QString &text);
+    // The check before printing, for the ticked and selected rows.
+    QList<int> rowsToCheck() const;
+    void openCardAt(int row, const QString &fieldKey, int listRow);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
@@ -118,5 +123,6 @@ private:
     std::unique_ptr<Prompter> m_forwardingPrompter;
     std::unique_ptr<JournalFile> m_journal;
     DialogRunner *m_dialogRunner = nullptr;
+    int m_checkDocument = 5;    // the document the last check was for
     std::unique_ptr<DialogRunner> m_modalRunner;
 };
