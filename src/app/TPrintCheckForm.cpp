@@ -30,7 +30,7 @@ TPrintCheckForm::TPrintCheckForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PrintCheckForm"));
     setWindowTitle(QStringLiteral("Проверка перед печатью"));
-    resize(760, 460);
+    resize(860, 480);
 
     auto *layout = new QVBoxLayout(this);
     auto *documentRow = new QHBoxLayout;
@@ -52,6 +52,7 @@ TPrintCheckForm::TPrintCheckForm(QWidget *parent) : QDialog(parent)
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({QStringLiteral("Выпускник и поле"), QStringLiteral("Что не так")});
     m_tree->setWordWrap(true);
+    m_tree->setTextElideMode(Qt::ElideNone);
     m_tree->setUniformRowHeights(false);
     m_tree->setAlternatingRowColors(true);
     m_tree->header()->setStretchLastSection(true);
@@ -121,20 +122,23 @@ void TPrintCheckForm::setFindings(const PrintFindings &findings, int checkedCoun
     for (const FindingGroup &g : groups) {
         errors += g.errors;
         auto *top = new QTreeWidgetItem(m_tree);
-        top->setText(0, QStringLiteral("%1. %2").arg(g.row + 1).arg(g.graduate.isEmpty() ? QStringLiteral("(без ФИО)") : g.graduate));
         QStringList counts;
         if (g.errors > 0)
             counts << countOf(g.errors, QStringLiteral("ошибка"), QStringLiteral("ошибки"), QStringLiteral("ошибок"));
         if (g.warnings() > 0)
             counts << countOf(g.warnings(), QStringLiteral("предупреждение"), QStringLiteral("предупреждения"),
                               QStringLiteral("предупреждений"));
-        top->setText(1, counts.join(QStringLiteral(", ")));
+        // The graduate's line spans both columns, so a long name is read whole.
+        top->setText(0, QStringLiteral("%1. %2 (%3)")
+                            .arg(g.row + 1)
+                            .arg(g.graduate.isEmpty() ? QStringLiteral("без ФИО") : g.graduate,
+                                 counts.join(QStringLiteral(", "))));
         top->setIcon(0, g.errors > 0 ? errorIcon : warningIcon);
         QFont bold = top->font(0);
         bold.setBold(true);
         top->setFont(0, bold);
         top->setData(0, RowRole, g.row);
-        top->setFirstColumnSpanned(false);
+        top->setFirstColumnSpanned(true);
         for (const PrintFinding &f : g.findings) {
             auto *item = new QTreeWidgetItem(top);
             item->setIcon(0, f.isError() ? errorIcon : warningIcon);

@@ -275,8 +275,10 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
             continue;
         if (v.contains(QStringLiteral("  ")))
             add.field(key, Severity::Error, Rule::Blanks, QStringLiteral("Два пробела подряд: «%1».").arg(v));
-        else if (v != v.trimmed())
-            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в начале или в конце: «%1».").arg(v));
+        else if (v.front().isSpace())
+            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в начале: «%1».").arg(v));
+        else if (v.back().isSpace())
+            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в конце: «%1».").arg(v));
     }
 
     // The sex against the patronymic.
