@@ -82,6 +82,19 @@ QList<MenuEntry> printEntries()
     return entries;
 }
 
+// The list's pop-up menu lists the same print commands with "Action19" last.
+QList<MenuEntry> contextPrintEntries()
+{
+    QList<MenuEntry> entries = printEntries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].name == QLatin1String("Action19")) {
+            entries.append(entries.takeAt(i));
+            break;
+        }
+    }
+    return entries;
+}
+
 } // namespace
 
 const QList<CommandInfo> &CommandTable::commands()
@@ -161,7 +174,7 @@ const QList<MenuEntry> &CommandTable::contextMenu()
         MenuEntry::command("StudentCreate"),
         MenuEntry::command("StudentEdit"),
         MenuEntry::command("StudentDelete"),
-        MenuEntry::submenu(ContextPrintMenu, "Печать", printEntries()),
+        MenuEntry::submenu(ContextPrintMenu, "Печать", contextPrintEntries()),
     };
     return entries;
 }

@@ -16,7 +16,15 @@
 #include "app/JournalPropertyValues.h"
 #include "app/MainListOrder.h"
 #include "app/PrintCheckFlow.h"
+#include "cards/JournalMarkLists.h"
 #include "core/MainSettings.h"
+#include "printing/DocumentKinds.h"
+#include "printing/DocumentPrinter.h"
+#include "printing/FactoryLayouts.h"
+#include "printing/JournalPrinting.h"
+#include "report/Report.h"
+#include "report/ui/PrinterOffsets.h"
+#include "report/ui/ReportPreviewDialog.h"
 #include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
 #include "journal/JournalError.h"
@@ -31,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +73,8 @@ TMainForm::TMainForm(QWidget *parent)
     , m_widgetPrompter(std::make_unique<WidgetPrompter>(this))
     , m_forwardingPrompter(std::make_unique<ForwardingPrompter>(*this))
     , m_journal(std::make_unique<JournalFile>(*m_forwardingPrompter))
+    , m_report(std::make_unique<Report>())
+    , m_printerOffsets(std::make_unique<PrinterOffsets>())
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -104,6 +115,10 @@ QMenu *TMainForm::submenu(const QString &name) const
 void TMainForm::_FormCreate()
 {
     MainSettings::load(m_mainSettings);
+    // The shipped layouts go where the print commands look for them; a tuned layout stays.
+    // A layout that could not be put in place is reported when it is printed.
+    for (const QString &error : FactoryLayouts::install(UserDataFolder::read()))
+        qWarning("%s", qUtf8Printable(error));
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
     m_hintPanel->clear();
     setWindowTitle(StartupRules::MainCaption);
@@ -174,6 +189,11 @@ void TMainForm::createActions()
     connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(action("PrintCheckAction"), &QAction::triggered, this, &TMainForm::PrintCheckActionExecute);
+    for (const QString &name : CommandTable::documentCommands())
+        connect(action(name), &QAction::triggered, this, &TMainForm::Akad_spr_newExecute);
+    connect(action("Action22"), &QAction::triggered, this, &TMainForm::Action22Execute);
+    connect(action("Action27"), &QAction::triggered, this, &TMainForm::Action27Execute);
+    connect(action("students_list"), &QAction::triggered, this, &TMainForm::students_listExecute);
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -444,12 +464,7 @@ void TMainForm::FilePropertiesExecute()
 
 QList<int> TMainForm::rowsToCheck() const
 {
-    QList<int> rows;
-    const QList<int> checked = ListView1->checkedRows();
-    for (int i = 0; i < ListView1->rowCount(); ++i)
-        if (i == ListView1->currentRow() || checked.contains(i))
-            rows << i;
-    return rows;
+    return DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
 }
 
 void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
@@ -472,4 +487,77 @@ void TMainForm::PrintCheckActionExecute()
     flow.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
     m_checkDocument = flow.onDemand(m_checkDocument, rowsToCheck(),
                                     MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)));
+}
+
+void TMainForm::Akad_spr_newExecute()
+{
+    const auto *command = qobject_cast<QAction *>(sender());
+    const int number = command ? command->data().toInt() : 0;
+    if (number >= 1 && number <= 16)
+        PrintSelected(number);
+}
+
+void TMainForm::Action22Execute()
+{
+    PrintSelected(DocumentKinds::CheckDraft);
+}
+
+void TMainForm::Action27Execute()
+{
+    printWholeJournal(DocumentKinds::RegisterBook);
+}
+
+void TMainForm::students_listExecute()
+{
+    printWholeJournal(DocumentKinds::GraduateList);
+}
+
+void TMainForm::PrintSelected(int number)
+{
+    if (!m_journal->isOpen())
+        return;
+    const QList<int> rows =
+        DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
+    // A spoiled blank has to be written off: what would spoil one is shown first.
+    PrintCheckFlow check(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+    check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    if (!check.beforePrinting(number, rows,
+                              MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort))))
+        return;
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_mainSettings, m_journal->properties());
+    JournalPrinting printing(*m_journal, m_mainSettings, marks, *m_report, prompter());
+
+    // Many documents take a while: the window shows how far it is and lets the user stop.
+    QProgressDialog progress(QStringLiteral("Подготовка документов..."), QStringLiteral("Отмена"), 0,
+                             int(rows.size()), this);
+    progress.setWindowTitle(DocumentKinds::DocumentName(number));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const bool done = printing.printSelected(
+        number, rows, MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)),
+        [&progress](int prepared, int) {
+            progress.setValue(prepared);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (done)
+        showPrintPreview();
+}
+
+void TMainForm::printWholeJournal(int number)
+{
+    if (!m_journal->isOpen())
+        return;
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_mainSettings, m_journal->properties());
+    JournalPrinting printing(*m_journal, m_mainSettings, marks, *m_report, prompter());
+    if (printing.printJournal(number, MainListOrder::selectStatement(
+                                          m_journal->properties().GetValue(JournalProperties::sort))))
+        showPrintPreview();
+}
+
+void TMainForm::showPrintPreview()
+{
+    ReportPreviewDialog preview(*m_report, *m_printerOffsets, prompter(), this);
+    preview.setObjectName(QStringLiteral("PreviewForm"));
+    dialogRunner().exec(preview);
 }

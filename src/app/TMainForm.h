@@ -7,6 +7,8 @@
 #include <QMainWindow>
 
 class DialogRunner;
+class PrinterOffsets;
+class Report;
 class JournalFile;
 class Prompter;
 class MainListView;
@@ -37,6 +39,8 @@ public:
     QPlainTextEdit *hintPanel() const { return m_hintPanel; }
     QToolBar *toolBar() const { return m_toolBar; }
     const JournalUiState &journalUiState() const { return m_uiState; }
+    // The report object all print commands prepare into.
+    Report &frxReport1() const { return *m_report; }
 
     // The second initialisation step: main settings list and user data folder, hint
     // text, caption, an empty journal properties list, the no-journal state.
@@ -85,6 +89,12 @@ public slots:
     void ListView1ColumnClick(int column);
     // "Проверить перед печатью": the check of the ticked and selected graduates.
     void PrintCheckActionExecute();
+    // Print commands: the numbered documents (the number is the command's tag), the
+    // check draft, the register book and the list of graduates.
+    void Akad_spr_newExecute();
+    void Action22Execute();
+    void Action27Execute();
+    void students_listExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -103,6 +113,10 @@ private:
     // The check before printing, for the ticked and selected rows.
     QList<int> rowsToCheck() const;
     void openCardAt(int row, const QString &fieldKey, int listRow);
+    // Per-graduate printing of document `number` for the ticked and selected rows.
+    void PrintSelected(int number);
+    void printWholeJournal(int number);
+    void showPrintPreview();
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
@@ -122,6 +136,8 @@ private:
     std::unique_ptr<Prompter> m_widgetPrompter;
     std::unique_ptr<Prompter> m_forwardingPrompter;
     std::unique_ptr<JournalFile> m_journal;
+    std::unique_ptr<Report> m_report;
+    std::unique_ptr<PrinterOffsets> m_printerOffsets;
     DialogRunner *m_dialogRunner = nullptr;
     int m_checkDocument = 5;    // the document the last check was for
     std::unique_ptr<DialogRunner> m_modalRunner;

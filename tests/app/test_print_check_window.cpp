@@ -134,6 +134,42 @@ private slots:
         QCOMPARE(p.prompter.messages().size(), 1);
     }
 
+    void beforePrintingOntoBlanks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("faults");
+        QTest::addColumn<int>("answer");        // to the findings window
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("fix") << "Action4" << true << int(QDialog::Rejected) << QStringList{"PrintCheckForm"};
+        QTest::newRow("print anyway") << "Action4" << true << int(QDialog::Accepted)
+                                      << QStringList{"PrintCheckForm", "PreviewForm"};
+        QTest::newRow("nothing found") << "Action4" << false << 0 << QStringList{"PreviewForm"};
+        QTest::newRow("check draft is plain paper") << "Action22" << true << 0 << QStringList{"PreviewForm"};
+    }
+    void beforePrintingOntoBlanks()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, faults);
+        QFETCH(int, answer);
+        QFETCH(QStringList, shown);
+        Program p;
+        FactoryLayouts::install(UserDataFolder::read());
+        QString path = p.files.filePath("clean.db3");
+        QVERIFY(faults ? !(path = makeJournal(p)).isEmpty() : PrintJournal::create(path, 3, 8));
+        p.start({"gradix", path});
+        p.form->mainList()->setChecked(1, true);
+        bool fixIsDefault = false;
+        if (shown.first() == QLatin1String("PrintCheckForm"))
+            p.dialogs.then([&](QDialog &d) {
+                fixIsDefault = static_cast<TPrintCheckForm &>(d).fixButton()->isDefault();
+                return answer;
+            });
+        p.dialogs.thenReject();
+        p.trigger(qPrintable(command));
+        QCOMPARE(p.dialogs.shown(), shown);
+        QCOMPARE(fixIsDefault, shown.first() == QLatin1String("PrintCheckForm"));
+    }
+
     // Writes a picture of the findings window over the main window into the folder that
     // GRADIX_SCREENSHOTS names (run under Xvfb with a screen of 1280x900 or more).
     void windowPicture()

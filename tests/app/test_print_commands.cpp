@@ -1,0 +1,95 @@
+#include "ProgramFixture.h"
+#include "printing/PrintJournal.h"
+
+#include "app/CommandTable.h"
+#include "printing/DocumentKinds.h"
+#include "report/PreparedDocument.h"
+#include "report/Report.h"
+
+#include <QMenu>
+
+class TestPrintCommands : public QObject {
+    Q_OBJECT
+
+    // Opens a journal of three graduates in a fresh program.
+    void open(Program &p)
+    {
+        const QString path = p.files.filePath("group.db3");
+        QVERIFY(PrintJournal::create(path, 3, 5));
+        p.start({"gradix", path});
+        QVERIFY(p.form->journalUiState().journalOpen);
+        QCOMPARE(p.form->mainList()->rowCount(), 3);
+    }
+
+private slots:
+    void contextMenuHasTheCertificateLast()
+    {
+        Program p;
+        QStringList names;
+        for (QAction *a : p.form->submenu(CommandTable::ContextPrintMenu)->actions())
+            names << a->objectName();
+        QCOMPARE(names.last(), QStringLiteral("Action19"));
+        QCOMPARE(names.first(), QStringLiteral("Action27"));
+        QCOMPARE(names.size(), 20);
+        QVERIFY(!p.form->action("Action2")->isEnabled());
+    }
+
+    // Ticked and selected rows print once each, in list order, into one preview.
+    void printsTickedAndSelectedRows()
+    {
+        Program p;
+        open(p);
+        p.form->mainList()->setChecked(0, true);
+        p.form->mainList()->setChecked(2, true);
+        p.form->mainList()->selectRow(2);
+        int pages = -1;
+        p.dialogs.then([&](QDialog &) {
+            pages = int(p.form->frxReport1().preparedDocument().pages.size());
+            return int(QDialog::Accepted);
+        });
+        p.trigger("Action22");
+        QCOMPARE(p.dialogs.shown(), QStringList{"PreviewForm"});
+        QVERIFY(pages >= 2);
+        const QString dump = p.form->frxReport1().preparedDocument().dump();
+        QVERIFY(dump.indexOf(QStringLiteral("Константинопольская")) < dump.indexOf(QStringLiteral("Мамедов Али")));
+        QVERIFY(!dump.contains(QStringLiteral("Иванов Иван Иванович")));
+        QCOMPARE(p.form->frxReport1().name, QStringLiteral("Предварительный просмотр - Мамедов Али Гусейн оглы"));
+        QCOMPARE(p.prompter.messages(), QStringList());
+    }
+
+    void missingLayoutOpensNoPreview()
+    {
+        Program p;
+        open(p);
+        p.form->mainList()->selectRow(0);
+        QVERIFY(QFile::remove(DocumentKinds::LayoutPath(DocumentKinds::Diploma)));
+        p.trigger("Action4");
+        QVERIFY(p.dialogs.shown().isEmpty());
+        QCOMPARE(p.prompter.messages(),
+                 QStringList{QStringLiteral("Файл \"%1\" не найден, переустановите приложение")
+                                 .arg(DocumentKinds::LayoutPath(DocumentKinds::Diploma))});
+        // The register book and the list of graduates say the same.
+        QVERIFY(QFile::remove(DocumentKinds::LayoutPath(DocumentKinds::RegisterBook)));
+        p.trigger("Action27");
+        QVERIFY(p.dialogs.shown().isEmpty());
+        QCOMPARE(p.prompter.messages().size(), 2);
+    }
+
+    void wholeJournalCommands()
+    {
+        Program p;
+        open(p);
+        p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+        p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+        p.trigger("Action27");
+        const QString book = p.form->frxReport1().preparedDocument().dump();
+        QVERIFY(book.contains(QStringLiteral("\"43\"")));
+        p.trigger("students_list");
+        QCOMPARE(p.dialogs.shown(), (QStringList{"PreviewForm", "PreviewForm"}));
+        QVERIFY(p.form->frxReport1().preparedDocument().dump().contains(QStringLiteral("Список выпускников")));
+        QCOMPARE(p.prompter.messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPrintCommands)
+#include "test_print_commands.moc"
