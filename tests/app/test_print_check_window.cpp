@@ -107,19 +107,29 @@ private slots:
         QCOMPARE(after, 0);
     }
 
-    void doubleClickSelectsTheGraduate()
+    void doubleClickOpensTheCardAtTheField()
     {
         Program p;
         openJournal(p);
         p.form->mainList()->selectRow(0);
         p.dialogs.then([&](QDialog &d) {
             auto &form = static_cast<TPrintCheckForm &>(d);
-            QTreeWidgetItem *mamedov = form.findingsTree()->topLevelItem(1)->child(0);
-            form.openFinding(mamedov);
+            QTreeWidgetItem *issueDate = form.findingsTree()->topLevelItem(0)->child(0);
+            form.openFinding(issueDate);
             return d.result();
         });
+        QString focused;
+        p.dialogs.then([&](QDialog &d) {
+            d.show();   // the editor puts the focus where it is shown
+            if (QWidget *w = d.focusWidget())
+                focused = w->objectName();
+            d.hide();
+            return int(QDialog::Rejected);
+        });
         p.trigger("PrintCheckAction");
-        QCOMPARE(p.form->mainList()->currentRow(), 2);
+        QCOMPARE(p.dialogs.shown().size(), 2);
+        QCOMPARE(p.form->mainList()->currentRow(), 1);
+        QCOMPARE(focused, QStringLiteral("VidDateEdit"));
     }
 
     void nothingChosenIsSaid()
