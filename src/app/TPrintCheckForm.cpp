@@ -152,7 +152,10 @@ void TPrintCheckForm::setFindings(const PrintFindings &findings, int checkedCoun
     }
     m_tree->expandAll();
     const int warnings = int(findings.size()) - errors;
-    const QString checked = QStringLiteral("Проверено выпускников: %1.").arg(checkedCount);
+    QString checked = QStringLiteral("Проверено выпускников: %1.").arg(checkedCount);
+    // The choice of document is hidden before printing; the summary names it instead.
+    if (m_mode == Mode::BeforePrinting && !m_documents->currentText().isEmpty())
+        checked = QStringLiteral("Документ: «%1». ").arg(m_documents->currentText()) + checked;
     if (findings.isEmpty())
         m_summary->setText(checked + QStringLiteral(" Замечаний нет."));
     else

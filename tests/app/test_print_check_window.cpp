@@ -204,6 +204,15 @@ private slots:
         });
         p.trigger("PrintCheckAction");
         QVERIFY(QFile::exists(QDir(folder).filePath("print-check.png")));
+        // The same findings before the diplomas are printed.
+        p.dialogs.then([&](QDialog &d) {
+            d.move(160, 120);
+            d.show();
+            QTest::qWait(300);
+            p.form->screen()->grabWindow(0).copy(QRect(0, 0, 1100, 700)).save(QDir(folder).filePath("print-check-before-printing.png"));
+            return int(QDialog::Rejected);
+        });
+        p.trigger("Action4");
     }
 };
 
