@@ -120,6 +120,9 @@ int runPrint(const QStringList &args, CliIo &io)
     journal.CloseJournal(false);
     if (!printed)
         return 1;
+    for (int row : std::as_const(rows))
+        if (row >= printing.graduateCount())
+            io.err << "Строки " << row + 1 << " нет: в журнале выпускников " << printing.graduateCount() << '\n';
 
     const PreparedDocument &doc = report.preparedDocument();
     for (const QString &f : doc.fontSubstitutions)

@@ -129,6 +129,14 @@ private slots:
         QVERIFY(!QFile::exists(pdf("missing")));
     }
 
+    void rowsPastTheEndAreTold()
+    {
+        const CliRun r = print(19, {"--rows", "2,7", "--dump"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("Строки 7 нет: в журнале выпускников 3")), qPrintable(r.err));
+        QVERIFY(r.out.contains(QStringLiteral("Иванов Иван Иванович")));
+    }
+
     void shippedLayoutsAreInstalled()
     {
         print(19, {"--rows", "1", "--out", pdf("draft-install")});
