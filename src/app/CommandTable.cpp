@@ -51,6 +51,7 @@ QList<CommandInfo> buildCommands()
         {"students_list", "Список выпускников", "", print, 0, ""},
         {"Action22", "Контрольный черновик", "", print, 0, ""},
         {"KorrectorAction", "Корректор", "", print, 0, ""},
+        {"PrintCheckAction", "Проверить перед печатью", "Ctrl+F9", print, 0, "tools-check-spelling"},
 
         {"StudentCreate", "Добавить", "Ins", StudentCategory, 0, "list-add"},
         {"StudentEdit", "Редактировать", "Return", StudentCategory, 0, "document-edit"},
@@ -141,7 +142,7 @@ const QList<MenuEntry> &CommandTable::menuBar()
                                commandEntries({"ImportCSVDF", "ImportCSV", "Action26", "Action16"})),
             MenuEntry::command("FileExit"),
         }),
-        MenuEntry::submenu(PrintMenu, "Печать", printEntries()),
+        MenuEntry::submenu(PrintMenu, "Печать", printEntries() << MenuEntry::command("PrintCheckAction")),
         MenuEntry::submenu(StudentMenu, "Выпускник",
                            commandEntries({"StudentCreate", "StudentEdit", "StudentDelete", "Action29"})),
         MenuEntry::submenu("SettingsMenu", "Настройки", commandEntries({"Settings", "SpecEdit"})),

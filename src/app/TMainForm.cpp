@@ -19,6 +19,7 @@
 #include "app/JournalPropertyValues.h"
 #include "app/MainListOrder.h"
 #include "app/MainTuningHost.h"
+#include "app/PrintCheckFlow.h"
 #include "cards/JournalMarkLists.h"
 #include "cards/TStudentsForm.h"
 #include "core/MainSettings.h"
@@ -224,6 +225,7 @@ void TMainForm::createActions()
     connect(action("Help"), &QAction::triggered, this, &TMainForm::HelpExecute);
     connect(action("Settings"), &QAction::triggered, this, &TMainForm::SettingsExecute);
     connect(action("KorrectorAction"), &QAction::triggered, this, &TMainForm::KorrectorActionExecute);
+    connect(action("PrintCheckAction"), &QAction::triggered, this, &TMainForm::PrintCheckActionExecute);
     for (const QString &name : CommandTable::documentCommands())
         connect(action(name), &QAction::triggered, this, &TMainForm::Akad_spr_newExecute);
     connect(action("Action22"), &QAction::triggered, this, &TMainForm::Action22Execute);
@@ -505,6 +507,31 @@ void TMainForm::FilePropertiesExecute()
     }
 }
 
+QList<int> TMainForm::rowsToCheck() const
+{
+    return DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
+}
+
+void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
+{
+    if (row < 0 || row >= ListView1->rowCount())
+        return;
+    ListView1->selectRow(row);
+    ListView1->scrollToItem(ListView1->item(row, 0));
+    studentsForm().focusOnNextShow(fieldKey, listRow);
+    StudentEditExecute();
+}
+
+void TMainForm::PrintCheckActionExecute()
+{
+    if (!m_journal->isOpen())
+        return;
+    PrintCheckFlow flow(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+    flow.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    m_checkDocument = flow.onDemand(m_checkDocument, rowsToCheck(),
+                                    MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)));
+}
+
 void TMainForm::Akad_spr_newExecute()
 {
     const auto *command = qobject_cast<QAction *>(sender());
@@ -534,6 +561,12 @@ void TMainForm::PrintSelected(int number)
         return;
     const QList<int> rows =
         DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
+    // A spoiled blank has to be written off: what would spoil one is shown first.
+    PrintCheckFlow check(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+    check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    if (!check.beforePrinting(number, rows,
+                              MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort))))
+        return;
     JournalPrinting printing(*m_journal, m_mainSettings, *m_markLists, *m_report, prompter());
 
     // Many documents take a while: the window shows how far it is and lets the user stop.

@@ -120,6 +120,8 @@ public slots:
     // The parameters dialog: the settings keys it shows are written back on "ОК".
     void SettingsExecute();
     void KorrectorActionExecute();
+    // "Проверить перед печатью": the check of the ticked and selected graduates.
+    void PrintCheckActionExecute();
     // Print commands: the numbered documents (the number is the command's tag), the
     // check draft, the register book and the list of graduates.
     void Akad_spr_newExecute();
@@ -146,6 +148,9 @@ private:
     void journalOpened();
     void journalClosed();
     void showError(const QString &text);
+    // The check before printing, for the ticked and selected rows.
+    QList<int> rowsToCheck() const;
+    void openCardAt(int row, const QString &fieldKey, int listRow);
     // Per-graduate printing of document `number` for the ticked and selected rows.
     void PrintSelected(int number);
     void printWholeJournal(int number);
@@ -178,6 +183,7 @@ private:
     std::unique_ptr<PrinterOffsets> m_printerOffsets;
     std::unique_ptr<MainTuningHost> m_tuningHost;
     DialogRunner *m_dialogRunner = nullptr;
+    int m_checkDocument = 5;    // the document the last check was for
     TStudentsForm *m_studentsForm = nullptr;
     TTemplatesForm *m_templatesForm = nullptr;
 

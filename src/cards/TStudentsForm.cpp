@@ -1017,6 +1017,39 @@ void TStudentsForm::showEvent(QShowEvent *event)
     QWidget *fio = field(QStringLiteral("FIOEdit"));
     if (fio->isEnabled())
         fio->setFocus();
+    if (!focusKey_.isEmpty())
+        showPendingFocus();
+}
+
+void TStudentsForm::focusOnNextShow(const QString &cardKey, int listRow)
+{
+    focusKey_ = cardKey;
+    focusRow_ = listRow;
+}
+
+void TStudentsForm::showPendingFocus()
+{
+    const QString key = focusKey_;
+    focusKey_.clear();
+    if (QWidget *control = CardKeys::studentField(key) ? field(key) : nullptr) {
+        if (control->isVisible() && control->isEnabled())
+            control->setFocus();
+        return;
+    }
+    for (const CardKeys::CardList &list : CardKeys::cardLists()) {
+        if (key.compare(QLatin1String(list.countKey), Qt::CaseInsensitive) != 0)
+            continue;
+        CardGrid *g = grid(list.id);
+        for (int i = 0; g && i < AllTab->count(); ++i) {
+            if (!AllTab->isTabVisible(i) || !AllTab->widget(i)->isAncestorOf(g))
+                continue;
+            AllTab->setCurrentIndex(i);
+            AllTabChange();
+            if (focusRow_ >= 1 && focusRow_ <= g->dataRows())
+                g->setCurrentCell(focusRow_ - 1, 1);
+            g->setFocus();
+        }
+    }
 }
 
 bool TStudentsForm::eventFilter(QObject *object, QEvent *event)

@@ -70,6 +70,9 @@ public:
     int kind() const { return kind_; }
 
     // ---- Controls ----
+    // The next time the window is shown, the field of `cardKey` (a student field, or a
+    // list's count key with `listRow` from 1) gets the focus instead of the full name.
+    void focusOnNextShow(const QString &cardKey, int listRow = 0);
     QWidget *field(const QString &key) const;           // the control of a student field
     QList<QWidget *> fieldLabels(const QString &key) const;
     QString fieldValue(const QString &key) const;       // as EditorToCard writes it
@@ -128,6 +131,7 @@ private:
     void loadListSection(CardKeys::ListId list, const TSettings &card);
     void loadNotesMemo(const TSettings &card);
     void setRowShortcuts(bool on);
+    void showPendingFocus();
     void fillMarkGrid(CardGrid *grid, int firstCode, const QStringList &entries);
     QString declineFullName(bool adjustCase);
 
@@ -144,6 +148,8 @@ private:
     QHash<QString, QString> tabHints_;
     QList<CardGrid *> listGrids_;
     CardGrid *currentGrid_ = nullptr;
+    QString focusKey_;
+    int focusRow_ = 0;
 
     QWidget *TemplPanel = nullptr;
     QLineEdit *TemplNameEdit = nullptr;

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 namespace {
 
 using Rule = PrintFinding::Rule;
@@ -47,6 +49,14 @@ int fullYears(const QDate &from, const QDate &to)
     if (to.month() < from.month() || (to.month() == from.month() && to.day() < from.day()))
         --years;
     return years;
+}
+
+// "1 год", "3 года", "12 лет".
+QString yearsText(int years)
+{
+    const int tens = std::abs(years) % 100, units = std::abs(years) % 10;
+    const char *word = (tens >= 11 && tens <= 14) ? "лет" : units == 1 ? "год" : (units >= 2 && units <= 4) ? "года" : "лет";
+    return QStringLiteral("%1 %2").arg(years).arg(QString::fromUtf8(word));
 }
 
 bool isPositiveNumber(const QString &value)
@@ -189,9 +199,9 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
         const int age = fullYears(birth, issue);
         if (age < minimumAge || age > maximumAge)
             add.field(QStringLiteral("BirthDayEdit"), Severity::Error, Rule::Age,
-                      QStringLiteral("На дату выдачи %1 выпускнику %2 (полных лет), так не бывает: проверьте дату "
-                                     "рождения и дату выдачи.")
-                          .arg(issue.toString(dateForm), QLocale(QLocale::Russian).toString(age)));
+                      QStringLiteral("На дату выдачи %1 выпускнику было бы %2: проверьте дату рождения и дату "
+                                     "выдачи.")
+                          .arg(issue.toString(dateForm), yearsText(age)));
     }
     const int graduation = m_context.graduationYear > 0 ? m_context.graduationYear
                            : issue.isValid()            ? issue.year()
@@ -275,8 +285,10 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
             continue;
         if (v.contains(QStringLiteral("  ")))
             add.field(key, Severity::Error, Rule::Blanks, QStringLiteral("Два пробела подряд: «%1».").arg(v));
-        else if (v != v.trimmed())
-            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в начале или в конце: «%1».").arg(v));
+        else if (v.front().isSpace())
+            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в начале: «%1».").arg(v));
+        else if (v.back().isSpace())
+            add.field(key, Severity::Warning, Rule::Blanks, QStringLiteral("Пробел в конце: «%1».").arg(v));
     }
 
     // The sex against the patronymic.

@@ -94,6 +94,8 @@ PrintFindings OverflowFinder::find(const QList<PreparedPage> &pages, qsizetype f
             if (f.fieldKey.endsWith(QStringLiteral("Count"))) {
                 f.listRow = listRowOf(card, f.fieldKey, text);
                 f.field = FieldCaptions::listCaption(f.fieldKey, f.listRow);
+            } else if (f.fieldKey == PrintedFields::journalProperties()) {
+                f.field = QStringLiteral("Свойства журнала");
             } else if (!f.fieldKey.isEmpty()) {
                 f.field = FieldCaptions::caption(f.fieldKey);
             } else {

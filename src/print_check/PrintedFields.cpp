@@ -118,6 +118,11 @@ QStringList PrintedFields::fieldsOfText(const QString &text)
     for (const FieldNames &f : studentFieldNames())
         if (mentions(names, f.names, f.prefixes))
             fields << QString::fromLatin1(f.key);
+    static const QStringList propertyNames = {
+        "vuz_full_name", "Учебное_заведение", "vuz_full_name_english", "местоположение_уз", "ФИО_директора",
+        "ФИО_декана", "ФИО_председателя_ГАК", "ФИО_секретаря", "Год_окончания", "Год_окончания_кратко"};
+    if (fields.isEmpty() && mentionsAny(names, propertyNames))
+        fields << journalProperties();
     return fields;
 }
 

@@ -17,6 +17,8 @@ public:
     static QString hours(const QString &countKey) { return countKey + QStringLiteral(":hours"); }
     static QString credits(const QString &countKey) { return countKey + QStringLiteral(":credits"); }
     static QString duration(const QString &countKey) { return countKey + QStringLiteral(":duration"); }
+    // What a text object prints from the journal's properties rather than a card.
+    static QString journalProperties() { return QStringLiteral("JournalProperties"); }
 
     // The fields the loaded layout of `report` prints.
     static PrintedFields of(const Report &report);

@@ -123,12 +123,13 @@ void TestMainWindow::onlyFourDocumentKindsAreShown()
     Program p;
     const QStringList shown{"Action27", "Action4", "Action8", "Action12", "Action14",
                             "students_list", "Action22", "KorrectorAction"};
-    // Before any journal, and in the list's context menu as well.
-    QCOMPARE(visibleCommands(p.form->submenu(CommandTable::PrintMenu)), shown);
+    // Before any journal, and in the list's context menu as well; the menu bar's
+    // "Печать" ends with the check before printing.
+    QCOMPARE(visibleCommands(p.form->submenu(CommandTable::PrintMenu)), shown + QStringList{"PrintCheckAction"});
     QCOMPARE(visibleCommands(p.form->submenu(CommandTable::ContextPrintMenu)), shown);
     p.dialogs.thenReject();
     p.start();
-    QCOMPARE(visibleCommands(p.form->submenu(CommandTable::PrintMenu)), shown);
+    QCOMPARE(visibleCommands(p.form->submenu(CommandTable::PrintMenu)), shown + QStringList{"PrintCheckAction"});
     QVERIFY(!p.form->action("Akad_spr_new")->isVisible());
     QCOMPARE(p.form->action("Akad_spr_new")->text(), QString("Академическая справка нового образца"));
 
