@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -227,11 +228,7 @@ QWidget *TSettingsForm::buildLayoutsPage()
     undo->setShortcut(QKeySequence::Undo);
     addAction(undo);
 
-    connect(BlankBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (BlankBox->signalsBlocked() || BlankBox->currentIndex() < 0)
-            return;
-        Button3Click();
-    });
+    connect(BlankBox, &QComboBox::currentIndexChanged, this, &TSettingsForm::BlankBoxChange);
     connect(Button3, &QPushButton::clicked, this, &TSettingsForm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TSettingsForm::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TSettingsForm::Button5Click);
@@ -346,6 +343,41 @@ void TSettingsForm::Button3Click()
     ComponentsGrid->setRows(m_grid.read(m_report));
     m_layoutLoaded = true;
     setLayoutButtonsEnabled(true);
+    rememberShownLayout();
+}
+
+void TSettingsForm::rememberShownLayout()
+{
+    m_shownRows = ComponentsGrid->rows();
+    m_shownMargins = QMarginsF(MLeftEdit->value(), MUpEdit->value(), MRightEdit->value(), MDownEdit->value());
+    m_shownIndex = BlankBox->currentIndex();
+}
+
+bool TSettingsForm::gridChanged() const
+{
+    QList<LayoutFieldRow> rows = ComponentsGrid->rows();
+    for (int r = 0; r < rows.size() && r < m_shownRows.size(); ++r)
+        rows[r].marked = m_shownRows[r].marked;
+    const QMarginsF margins(MLeftEdit->value(), MUpEdit->value(), MRightEdit->value(), MDownEdit->value());
+    return rows != m_shownRows || margins != m_shownMargins;
+}
+
+void TSettingsForm::BlankBoxChange()
+{
+    if (BlankBox->signalsBlocked() || BlankBox->currentIndex() < 0)
+        return;
+    ComponentsGrid->commitEditing();
+    if (m_layoutLoaded && m_shownIndex >= 0 && m_shownIndex != BlankBox->currentIndex() && gridChanged()) {
+        const auto answer = m_prompter.ask(
+            QStringLiteral("Сохранить изменения в макете «%1»?").arg(BlankBox->itemText(m_shownIndex)),
+            QStringLiteral("Сохранить"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if ((answer != QMessageBox::Yes && answer != QMessageBox::No) || (answer == QMessageBox::Yes && !saveLayout())) {
+            const QSignalBlocker keep(BlankBox);
+            BlankBox->setCurrentIndex(m_shownIndex);
+            return;
+        }
+    }
+    Button3Click();
 }
 
 bool TSettingsForm::applyGrid()
@@ -373,6 +405,8 @@ bool TSettingsForm::saveLayout()
         m_prompter.message(error);
         return false;
     }
+    if (BlankBox->currentIndex() == m_shownIndex)
+        rememberShownLayout();
     return true;
 }
 
@@ -393,7 +427,13 @@ void TSettingsForm::Button5Click()
 
 void TSettingsForm::Button6Click()
 {
-    if (!PreviewAction->isEnabled() || m_host.graduateCount() <= 0 || !applyGrid())
+    if (!PreviewAction->isEnabled() || m_host.graduateCount() <= 0)
+        return;
+    if (!m_layoutLoaded) {
+        m_prompter.message(DocumentPrinter::missingLayoutMessage(m_loadedPath));
+        return;
+    }
+    if (!applyGrid())
         return;
     const int row = m_host.selectedGraduate();
     m_host.previewLayout(m_report, chosenDocument(), row < 0 ? 0 : row);

@@ -100,6 +100,11 @@ private:
     // Writes `bytes` over the chosen layout's file, keeping the old file for undo, and loads it again.
     void replaceLayoutFile(const QByteArray &bytes);
     QString chosenName() const;
+    // The layout list's choice changed: unsaved grid edits of the layout shown are
+    // offered for saving first; "Отмена" keeps that layout.
+    void BlankBoxChange();
+    void rememberShownLayout();
+    bool gridChanged() const;
 
     struct ReplacedLayout {
         QString path;
@@ -117,6 +122,10 @@ private:
     QString m_layoutsHint;
     QString m_loadedPath;
     bool m_layoutLoaded = false;
+    // The grid and margins as last loaded or saved, and the list entry they belong to.
+    QList<LayoutFieldRow> m_shownRows;
+    QMarginsF m_shownMargins;
+    int m_shownIndex = -1;
     QList<ReplacedLayout> m_replaced;
     QMap<QString, QCheckBox *> m_switches;
     QMap<QString, QDoubleSpinBox *> m_numbers;

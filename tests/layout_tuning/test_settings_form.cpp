@@ -249,6 +249,29 @@ private slots:
             QCOMPARE(d.diplomaFile(), before);
     }
 
+    void switchingLayoutsOffersToSaveTheGrid()
+    {
+        Dialog d;
+        d.open();
+        d.form->BlankBox->setCurrentIndex(1);   // nothing edited: no question
+        QCOMPARE(d.prompter.questions().size(), 0);
+        d.prompter.clearRecords();
+        d.form->BlankBox->setCurrentIndex(0);
+        d.type(0, LayoutFieldGrid::XColumn, "20");
+
+        d.prompter.answer(QMessageBox::Cancel);
+        d.form->BlankBox->setCurrentIndex(1);
+        QCOMPARE(d.prompter.questions().size(), 1);
+        QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения в макете «Диплом ВПО нового образца»?"));
+        QCOMPARE(d.form->BlankBox->currentIndex(), 0);
+        QCOMPARE(d.cell(0, LayoutFieldGrid::XColumn), QStringLiteral("20"));
+
+        d.prompter.answer(QMessageBox::Yes);
+        d.form->BlankBox->setCurrentIndex(1);
+        QCOMPARE(field(*d.savedDiploma(), 0)->left(), ReportUnits::fromMm(20));
+        QCOMPARE(d.form->BlankBox->currentIndex(), 1);
+    }
+
     void sizeThatIsNoNumberKeepsTheDialogOpen()
     {
         Dialog d;

@@ -7,7 +7,12 @@
 #include "layout_tuning/HeaderSpinButton.h"
 #include "layout_tuning/LayoutFieldTable.h"
 #include "layout_tuning/TSettingsForm.h"
+#include "report/ReportMemo.h"
+#include "report/ReportPage.h"
+#include "report/ReportUnits.h"
+#include "report/ui/ReportPrintJob.h"
 
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -81,6 +86,43 @@ private slots:
         const double movedMm = (now.left() - was.left()) / ptPerMm;
         QVERIFY2(qAbs(movedMm - 2.0) <= 0.1, qPrintable(QString::number(movedMm)));
         QVERIFY(qAbs(now.top() - was.top()) / ptPerMm <= 0.1);
+    }
+
+    // The printer's own offset comes on top of the grid's positions: a layout tuned
+    // once serves every printer.
+    void printerOffsetAddsToTheGrid()
+    {
+        Report report;
+        ReportPage *page = report.addPage();
+        auto memo = std::make_unique<ReportMemo>();
+        memo->setName("mmoMark");
+        memo->text = "Отметка";
+        memo->setRect(QRectF(ReportUnits::fromMm(10), ReportUnits::fromMm(10), ReportUnits::fromMm(40),
+                             ReportUnits::fromMm(8)));
+        page->add(std::move(memo));
+
+        auto printed = [&report, this](const QString &name, QPointF offsetMm) {
+            report.prepare(false);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString pdf = m_install.filePath(name);
+            printer.setOutputFileName(pdf);
+            ReportPrintJob::Options options;
+            options.offsetMm = offsetMm;
+            ReportPrintJob::print(report.preparedDocument(), printer, options);
+            return wordBox(pdf, "Отметка");
+        };
+        const QRectF plain = printed("plain.pdf", {});
+
+        LayoutFieldGrid grid{QLocale(QLocale::Russian, QLocale::Russia)};
+        QList<LayoutFieldRow> rows = grid.read(report);
+        rows[0].x = "12,0";
+        QString error;
+        QVERIFY(grid.apply(rows, report, &error));
+        const QRectF tuned = printed("tuned.pdf", QPointF(1.5, -1));
+        QVERIFY(!plain.isEmpty() && !tuned.isEmpty());
+        QVERIFY(qAbs((tuned.left() - plain.left()) / ptPerMm - 3.5) <= 0.1);
+        QVERIFY(qAbs((tuned.top() - plain.top()) / ptPerMm + 1) <= 0.1);
     }
 };
 
