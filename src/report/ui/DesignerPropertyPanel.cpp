@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,14 +87,14 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     m_wrap = new QCheckBox(tr("Переносить по словам"));
     m_autoWidth = new QCheckBox(tr("Автоматическая ширина"));
     m_hideZeros = new QCheckBox(tr("Не печатать нули"));
-    auto *frameRow = new QHBoxLayout;
+    // Two by two, so the panel stays narrow.
+    auto *frameRow = new QGridLayout;
     for (auto [side, caption] : {std::pair{ReportMemo::FrameLeft, tr("слева")}, std::pair{ReportMemo::FrameTop, tr("сверху")},
                                  std::pair{ReportMemo::FrameRight, tr("справа")}, std::pair{ReportMemo::FrameBottom, tr("снизу")}}) {
         auto *box = new QCheckBox(caption);
+        frameRow->addWidget(box, int(m_frame.size()) / 2, int(m_frame.size()) % 2);
         m_frame.append({side, box});
-        frameRow->addWidget(box);
     }
-    frameRow->addStretch(1);
     auto *memo = new QFormLayout(m_memoGroup);
     memo->addRow(m_text);
     memo->addRow(tr("Шрифт:"), m_font);

@@ -8,6 +8,8 @@
 #include "report/ui/MemoStyleCommand.h"
 #include "report/ui/StructureCommand.h"
 #include "report/ui/ValueCommand.h"
+#include "report/ReportPicture.h"
+#include "report/ReportLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +224,35 @@ ReportMemo *LayoutEditor::addMemo(ReportObject *container, QPointF posMm)
     std::vector<StructureCommand::Entry> entries;
     entries.push_back({container, int(container->children().size()), raw, std::move(memo)});
     m_undo.push(new StructureCommand(tr("Новый текст"), StructureCommand::Action::Insert, std::move(entries)));
+    return raw;
+}
+
+ReportLine *LayoutEditor::addLine(ReportObject *container, QPointF posMm)
+{
+    auto line = std::make_unique<ReportLine>();
+    line->setName(uniqueName(QStringLiteral("Line")));
+    line->setRect(QRectF(fromMm(roundToTenth(posMm.x())), fromMm(roundToTenth(posMm.y())), fromMm(50), 0));
+    ReportLine *raw = line.get();
+    std::vector<StructureCommand::Entry> entries;
+    entries.push_back({container, int(container->children().size()), raw, std::move(line)});
+    m_undo.push(new StructureCommand(tr("Новая линия"), StructureCommand::Action::Insert, std::move(entries)));
+    return raw;
+}
+
+ReportPicture *LayoutEditor::addPicture(ReportObject *container, QPointF posMm, const QByteArray &imageData,
+                                        QSizeF imageSize)
+{
+    auto picture = std::make_unique<ReportPicture>();
+    picture->setName(uniqueName(QStringLiteral("Picture")));
+    picture->imageData = imageData;
+    const double widthMm = 40;
+    const double heightMm = imageSize.width() > 0 ? roundToTenth(widthMm * imageSize.height() / imageSize.width()) : widthMm;
+    picture->setRect(QRectF(fromMm(roundToTenth(posMm.x())), fromMm(roundToTenth(posMm.y())), fromMm(widthMm),
+                            fromMm(std::clamp(heightMm, 1.0, 400.0))));
+    ReportPicture *raw = picture.get();
+    std::vector<StructureCommand::Entry> entries;
+    entries.push_back({container, int(container->children().size()), raw, std::move(picture)});
+    m_undo.push(new StructureCommand(tr("Новый рисунок"), StructureCommand::Action::Insert, std::move(entries)));
     return raw;
 }
 

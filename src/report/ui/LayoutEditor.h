@@ -13,7 +13,9 @@
 #include <functional>
 
 class Report;
+class ReportLine;
 class ReportMemo;
+class ReportPicture;
 class ReportObject;
 class ReportPage;
 
@@ -61,6 +63,11 @@ public:
     // --- Structure ----------------------------------------------------------
     // A new memo (Arial 10 pt) in a page or a band, at `posMm` relative to it.
     ReportMemo *addMemo(ReportObject *container, QPointF posMm);
+    // A new horizontal line, 50 mm long.
+    ReportLine *addLine(ReportObject *container, QPointF posMm);
+    // A new picture of the image file's bytes, 40 mm wide and as tall as the image's
+    // proportions ask.
+    ReportPicture *addPicture(ReportObject *container, QPointF posMm, const QByteArray &imageData, QSizeF imageSize);
     // A new band after `after` (or after the page's last band).
     ReportBand *addBand(ReportPage *page, ReportBand::Type type, ReportBand *after = nullptr);
     // Copies of the objects: memos, lines and pictures shifted by 5 mm, bands

@@ -2,8 +2,10 @@
 
 #include "core/Prompter.h"
 #include "report/Report.h"
+#include "report/ReportLine.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
+#include "report/ReportPicture.h"
 #include "report/ui/DesignerPropertyPanel.h"
 #include "report/ui/DesignerScene.h"
 #include "report/ui/DesignerView.h"
@@ -11,6 +13,9 @@
 #include "report/ui/PageSetupDialog.h"
 
 #include <QAction>
+#include <QImage>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -123,6 +128,8 @@ QWidget *ReportDesignerDialog::buildActions()
     QMenu *insert = menus->addMenu(tr("&Вставка"));
     QAction *memo = make(tr("Текст"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { addMemo(); });
     insert->addAction(memo);
+    insert->addAction(make(tr("Линия"), {}, [this] { addLine(); }));
+    insert->addAction(make(tr("Рисунок…"), {}, [this] { addPicture(); }));
     QMenu *bands = insert->addMenu(tr("Бэнд"));
     for (int t = int(ReportBand::Type::ReportTitle); t <= int(ReportBand::Type::ReportSummary); ++t)
         bands->addAction(make(LayoutEditor::bandCaption(ReportBand::Type(t)), {}, [this, t] { addBand(t); }));
@@ -265,6 +272,32 @@ void ReportDesignerDialog::addMemo()
     ReportMemo *memo = m_editor->addMemo(container, pos);
     m_scene->selectObjects({memo});
     m_panel->textEdit()->setFocus();
+}
+
+void ReportDesignerDialog::addLine()
+{
+    QPointF pos;
+    if (ReportObject *container = targetContainer(&pos))
+        m_scene->selectObjects({static_cast<ReportObject *>(m_editor->addLine(container, pos))});
+}
+
+void ReportDesignerDialog::addPicture()
+{
+    QPointF pos;
+    ReportObject *container = targetContainer(&pos);
+    if (!container)
+        return;
+    const QString fileName = m_prompter.openFileName(tr("Рисунки (*.png *.jpg *.jpeg *.bmp *.gif);;Все файлы (*)"));
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        m_prompter.message(tr("Файл «%1» не удалось прочитать как рисунок.").arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    m_scene->selectObjects({static_cast<ReportObject *>(m_editor->addPicture(container, pos, bytes, image.size()))});
 }
 
 void ReportDesignerDialog::addBand(int type)

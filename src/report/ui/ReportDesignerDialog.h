@@ -44,6 +44,9 @@ private:
     QWidget *buildActions();
     void addMemo();
     void addBand(int type);
+    void addLine();
+    // Asks for an image file; one that is no image is refused with a message.
+    void addPicture();
     void pageSetup();
     void duplicate();
     void updateTitle();

@@ -1,6 +1,7 @@
 #include "SampleLayout.h"
 
 #include "core/ScriptedPrompter.h"
+#include "report/ReportPicture.h"
 #include "report/ui/DesignerObjectItem.h"
 #include "report/ui/DesignerPropertyPanel.h"
 #include "report/ui/DesignerScene.h"
@@ -51,6 +52,7 @@ private slots:
     void gripResizesInTheView();
     void panelEditsTheSelectedMemos();
     void panelEditsFrameZerosWidthAndVisibility();
+    void insertsLinesAndPictures();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
     void unsavedChangesAreDropped();
@@ -396,6 +398,50 @@ void TestReportDesigner::panelEditsFrameZerosWidthAndVisibility()
         dialog.editor().undoStack().undo();
     QCOMPARE(MemoStyle::of(*number), before);
     QVERIFY(number->isVisible());
+}
+
+void TestReportDesigner::insertsLinesAndPictures()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    Report &working = dialog.editor().report();
+    const int before = int(working.allObjects().size());
+
+    dialog.action(QStringLiteral("Линия"))->trigger();
+    QCOMPARE(dialog.scene().selectedObjects().size(), 1);
+    const ReportObject *line = dialog.scene().selectedObjects().first();
+    QCOMPARE(line->kind(), ReportObject::Kind::Line);
+    QCOMPARE(line->width(), fromMm(50));
+    QCOMPARE(line->height(), 0.0);
+
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("печать.png"));
+    QImage stamp(200, 100, QImage::Format_RGB32);
+    stamp.fill(Qt::blue);
+    QVERIFY(stamp.save(image));
+    prompter.chooseOpenFile(image);
+    dialog.action(QStringLiteral("Рисунок…"))->trigger();
+    const auto *picture = static_cast<const ReportPicture *>(dialog.scene().selectedObjects().first());
+    QCOMPARE(picture->kind(), ReportObject::Kind::Picture);
+    QCOMPARE(picture->image().size(), QSize(200, 100));
+    QCOMPARE(picture->width(), fromMm(40));
+    QCOMPARE(picture->height(), fromMm(20));     // the image's proportions
+
+    // A file that is no image adds nothing and says so.
+    const QString text = dir.filePath(QStringLiteral("не рисунок.png"));
+    QFile notImage(text);
+    QVERIFY(notImage.open(QIODevice::WriteOnly));
+    notImage.write("просто текст");
+    notImage.close();
+    prompter.chooseOpenFile(text);
+    dialog.action(QStringLiteral("Рисунок…"))->trigger();
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(prompter.messages().first().contains(QStringLiteral("не удалось прочитать как рисунок")));
+    QCOMPARE(int(working.allObjects().size()), before + 2);
+
+    dialog.editor().undoStack().undo();
+    dialog.editor().undoStack().undo();
+    QCOMPARE(int(working.allObjects().size()), before);
 }
 
 void TestReportDesigner::savingWritesTheLayoutFile()
