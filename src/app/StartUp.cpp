@@ -25,11 +25,13 @@ void run(TMainForm &form, const Options &options)
             splash.move(screen->availableGeometry().center() - splash.rect().center());
         splash.show();
         QApplication::processEvents();
-        // The card editor is built here once it exists: the slowest window to create.
+        // The card editor is the slowest window to build.
+        form.createCardEditor();
         QApplication::processEvents();
         splash.hide();
     }
 
+    form.createCardEditor();
     if (!journal.isEmpty())
         form.openJournalReportingErrors(journal);
     form.OfferStartChoice();

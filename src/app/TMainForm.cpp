@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/CardCommands.h"
 #include "app/ExchangeCommands.h"
 
 #include "app/CommandTable.h"
@@ -17,6 +18,8 @@
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
 #include "app/MainListOrder.h"
+#include "cards/JournalMarkLists.h"
+#include "cards/TStudentsForm.h"
 #include "core/MainSettings.h"
 #include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
@@ -24,6 +27,8 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalKind.h"
 #include "journal/JournalProperties.h"
+#include "templates/TTemplatesForm.h"
+#include "templates/TemplateFolder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -66,6 +71,8 @@ TMainForm::TMainForm(QWidget *parent)
     , m_forwardingPrompter(std::make_unique<ForwardingPrompter>(*this))
     , m_journal(std::make_unique<JournalFile>(*m_forwardingPrompter))
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
+    , m_markLists(std::make_unique<JournalMarkLists>())
+    , m_cardCommands(std::make_unique<CardCommands>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(StartupRules::MainCaption);
@@ -84,6 +91,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
     connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
     connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);
+    // The journal's template may have changed with its properties.
+    connect(m_journal.get(), &JournalFile::propertiesSaved, this, &TMainForm::LoadJournalMarkLists);
     applyJournalState(false);
 }
 
@@ -111,6 +120,9 @@ void TMainForm::_FormCreate()
     setWindowTitle(StartupRules::MainCaption);
     m_journal->setKind(JournalKind::AtStartUp);
     m_journal->properties().Clear();
+    m_markLists->setDefaults();
+    if (m_studentsForm)
+        m_studentsForm->setMarkListItems(*m_markLists);
     applyJournalState(false);
 }
 
@@ -175,6 +187,11 @@ void TMainForm::createActions()
     connect(action("FileClose"), &QAction::triggered, this, &TMainForm::FileCloseExecute);
     connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
     connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
+    connect(action("StudentCreate"), &QAction::triggered, this, &TMainForm::StudentCreateExecute);
+    connect(action("StudentEdit"), &QAction::triggered, this, &TMainForm::StudentEditExecute);
+    connect(action("StudentDelete"), &QAction::triggered, this, &TMainForm::StudentDeleteExecute);
+    connect(action("Action29"), &QAction::triggered, this, &TMainForm::Action29Execute);
+    connect(action("SpecEdit"), &QAction::triggered, this, &TMainForm::SpecEditExecute);
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -338,6 +355,7 @@ void TMainForm::showError(const QString &text)
 
 void TMainForm::journalOpened()
 {
+    LoadJournalMarkLists();
     LoadMainList();
     applyJournalState(true);
     setWindowTitle(m_journal->caption());
@@ -441,4 +459,79 @@ void TMainForm::FilePropertiesExecute()
     } catch (const JournalError &e) {
         showError(e.text());
     }
+}
+
+// ---------------------------------------------------------------- cards and templates
+
+void TMainForm::createCardEditor()
+{
+    if (m_studentsForm)
+        return;
+    m_studentsForm = new TStudentsForm(this);
+    m_studentsForm->setPrompter(m_forwardingPrompter.get());
+    m_studentsForm->setMainSettings(&m_mainSettings);
+    m_studentsForm->setJournalTemplateSource([this] { return journalTemplate(); });
+    m_studentsForm->setMarkListItems(*m_markLists);
+    m_templatesForm = new TTemplatesForm(*m_studentsForm, this);
+    m_templatesForm->setPrompter(m_forwardingPrompter.get());
+    m_templatesForm->setDialogExec([this](QDialog &dialog) { return dialogRunner().exec(dialog); });
+    m_templatesForm->setKindSource([this] { return m_journal->kind(); });
+}
+
+TStudentsForm &TMainForm::studentsForm()
+{
+    createCardEditor();
+    return *m_studentsForm;
+}
+
+TTemplatesForm &TMainForm::templatesForm()
+{
+    createCardEditor();
+    return *m_templatesForm;
+}
+
+TSettings TMainForm::journalTemplate()
+{
+    if (!m_journal->isOpen())
+        return {};
+    QString error;
+    const TSettings templ = TemplateFolder::readJournalTemplate(m_mainSettings, m_journal->properties(), &error);
+    if (!error.isEmpty())
+        showError(error);
+    return templ;
+}
+
+void TMainForm::LoadJournalMarkLists()
+{
+    m_markLists->LoadJournalMarkLists(journalTemplate());
+    if (m_studentsForm)
+        m_studentsForm->setMarkListItems(*m_markLists);
+}
+
+void TMainForm::StudentCreateExecute()
+{
+    m_cardCommands->StudentCreateExecute();
+}
+
+void TMainForm::StudentEditExecute()
+{
+    m_cardCommands->StudentEditExecute();
+}
+
+void TMainForm::StudentDeleteExecute()
+{
+    m_cardCommands->StudentDeleteExecute();
+}
+
+void TMainForm::Action29Execute()
+{
+    m_cardCommands->Action29Execute();
+}
+
+void TMainForm::SpecEditExecute()
+{
+    TTemplatesForm &list = templatesForm();
+    list.setTemplateFolder(m_mainSettings.GetValue(MainSettings::templatePathKey));
+    dialogRunner().exec(list);
+    LoadJournalMarkLists();
 }

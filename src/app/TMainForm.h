@@ -6,7 +6,11 @@
 #include <QHash>
 #include <QMainWindow>
 
+class CardCommands;
 class DialogRunner;
+class JournalMarkLists;
+class TStudentsForm;
+class TTemplatesForm;
 class JournalFile;
 class Prompter;
 class MainListView;
@@ -74,6 +78,18 @@ public:
     TAboutForm *aboutForm() const { return m_aboutForm; }
     TReferenceListForm *referenceListForm() const { return m_referenceListForm; }
 
+    // The card editor, built once (start-up builds it behind the splash picture).
+    void createCardEditor();
+    TStudentsForm &studentsForm();
+    TTemplatesForm &templatesForm();
+    // The open journal's mark lists (defaults while no journal is open).
+    JournalMarkLists &markLists() { return *m_markLists; }
+    // Reads the journal's template into the mark lists and the editor's mark items.
+    void LoadJournalMarkLists();
+    // The journal's speciality template; a template that cannot be read is reported.
+    TSettings journalTemplate();
+    CardCommands &cardCommands() { return *m_cardCommands; }
+
 public slots:
     void FileNewExecute();
     void FileOpenExecute();
@@ -83,6 +99,11 @@ public slots:
     void FilePropertiesExecute();
     void AboutActionExecute();
     void ListView1ColumnClick(int column);
+    void StudentCreateExecute();
+    void StudentEditExecute();
+    void StudentDeleteExecute();
+    void Action29Execute();
+    void SpecEditExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,5 +139,10 @@ private:
     std::unique_ptr<Prompter> m_forwardingPrompter;
     std::unique_ptr<JournalFile> m_journal;
     DialogRunner *m_dialogRunner = nullptr;
+    TStudentsForm *m_studentsForm = nullptr;
+    TTemplatesForm *m_templatesForm = nullptr;
+
     std::unique_ptr<DialogRunner> m_modalRunner;
+    std::unique_ptr<JournalMarkLists> m_markLists;
+    std::unique_ptr<CardCommands> m_cardCommands;
 };

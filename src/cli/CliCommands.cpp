@@ -10,6 +10,7 @@ int runImportIsecub(const QStringList &args, CliIo &io);
 int runImportXls(const QStringList &args, CliIo &io);
 int runRender(const QStringList &args, CliIo &io);
 int runUpgrade(const QStringList &args, CliIo &io);
+int runShow(const QStringList &args, CliIo &io);
 
 const QList<CliCommand> &cliCommands()
 {
@@ -40,6 +41,9 @@ const QList<CliCommand> &cliCommands()
         {"upgrade", "ФАЙЛ: открывает журнал, как программа (рабочая копия, обновление структуры, "
                     "свойства, проверка вида), сохраняет его и печатает вид, число выпускников и свойства",
          runUpgrade},
+        {"show", "ЖУРНАЛ [--card НОМЕР]: печатает карточки выпускников журнала (или одну карточку) "
+                 "строками КЛЮЧ=ЗНАЧЕНИЕ в порядке окна карточки, затем списки; журнал не меняется",
+         runShow},
     };
     return commands;
 }

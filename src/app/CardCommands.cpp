@@ -1,0 +1,148 @@
+#include "app/CardCommands.h"
+
+#include "app/DialogRunner.h"
+#include "app/MainListView.h"
+#include "app/TMainForm.h"
+#include "cards/CardStore.h"
+#include "cards/TStudentsForm.h"
+#include "core/Prompter.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "templates/TemplateFolder.h"
+
+#include <QItemSelectionModel>
+#include <QSet>
+
+int CardCommands::selectedRow() const
+{
+    const QModelIndexList rows = form_.mainList()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString CardCommands::LoadCard(int position)
+{
+    TStudentsForm &editor = form_.studentsForm();
+    const QString id = QString::number(form_.mainList()->rowId(position - 1));
+    const TSettings card = CardStore(form_.journal().workQuery()).LoadCard(id);
+    editor.ResetEditor();
+    editor.setNotesMemo(card);
+    editor.setMarkListItems(form_.markLists());
+    editor.CardToEditor(card, false);
+    return id;
+}
+
+template <typename Save>
+bool CardCommands::runEditorAndSave(Save save)
+{
+    TStudentsForm &editor = form_.studentsForm();
+    while (form_.dialogRunner().exec(editor) == QDialog::Accepted) {
+        TSettings card;
+        editor.EditorToCard(card);
+        try {
+            save(card);
+            return true;
+        } catch (const JournalError &e) {
+            // Nothing was written; the window opens again with what was typed.
+            form_.prompter().message(e.text());
+        }
+    }
+    return false;
+}
+
+void CardCommands::StudentCreateExecute()
+{
+    JournalFile &journal = form_.journal();
+    if (!journal.isOpen())
+        return;
+    TStudentsForm &editor = form_.studentsForm();
+    editor.ResetEditor();
+    editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
+    editor.setMarkListItems(form_.markLists());
+    TSettings templ = form_.journalTemplate();
+    templ.SetValue(QStringLiteral("SexBox"), QStringLiteral("-"));
+    editor.CardToEditor(templ, true);
+    editor.setWindowTitle(QStringLiteral("Добавить карточку выпускника"));
+    const bool saved = runEditorAndSave([&](const TSettings &card) {
+        CardStore(journal.workQuery()).SaveCard({}, card);
+    });
+    if (saved)
+        form_.LoadMainList();
+}
+
+void CardCommands::StudentEditExecute()
+{
+    JournalFile &journal = form_.journal();
+    const int row = selectedRow();
+    if (!journal.isOpen() || row < 0)
+        return;
+    TStudentsForm &editor = form_.studentsForm();
+    QString id;
+    try {
+        id = LoadCard(row + 1);
+    } catch (const JournalError &e) {
+        form_.prompter().message(e.text());
+        return;
+    }
+    editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
+    editor.setWindowTitle(QStringLiteral("Редактировать карточку выпускника - ") + editor.fieldValue(QStringLiteral("FIOEdit")));
+    const bool saved = runEditorAndSave([&](const TSettings &card) {
+        CardStore(journal.workQuery()).SaveCard(id, card);
+    });
+    if (!saved)
+        return;
+    form_.LoadMainList();
+    // The same graduate stays selected, wherever the new values sort him.
+    for (int r = 0; r < form_.mainList()->rowCount(); ++r)
+        if (QString::number(form_.mainList()->rowId(r)) == id)
+            form_.mainList()->selectRow(r);
+}
+
+void CardCommands::StudentDeleteExecute()
+{
+    JournalFile &journal = form_.journal();
+    const int row = selectedRow();
+    if (!journal.isOpen() || row < 0)
+        return;
+    if (form_.prompter().ask(QStringLiteral("Вы действительно хотите удалить данную карточку выпускника?"),
+                             QStringLiteral("Удаление"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    try {
+        CardStore(journal.workQuery()).DeleteCard(QString::number(form_.mainList()->rowId(row)));
+    } catch (const JournalError &e) {
+        form_.prompter().message(e.text());
+    }
+    form_.LoadMainList();
+}
+
+void CardCommands::Action29Execute()
+{
+    JournalFile &journal = form_.journal();
+    if (!journal.isOpen())
+        return;
+    MainListView *list = form_.mainList();
+    QList<int> rows = list->checkedRows();
+    const int selected = selectedRow();
+    if (selected >= 0 && !rows.contains(selected))
+        rows << selected;
+    std::sort(rows.begin(), rows.end());
+    QList<qint64> ids;
+    for (int r : rows)
+        ids << list->rowId(r);
+
+    TStudentsForm &editor = form_.studentsForm();
+    editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
+    for (int r : rows) {
+        try {
+            const QString id = LoadCard(r + 1);
+            editor.ApplyJournalTemplate();
+            TSettings card;
+            editor.EditorToCard(card);
+            CardStore(journal.workQuery()).SaveCard(id, card);
+        } catch (const JournalError &e) {
+            form_.prompter().message(QStringLiteral("%1\n(выпускник «%2»)").arg(e.text(), list->cellText(r, 1)));
+            break;
+        }
+    }
+    form_.LoadMainList();
+}

@@ -1,0 +1,1021 @@
+#include "cards/TStudentsForm.h"
+
+#include "cards/CardCellDelegate.h"
+#include "cards/CardGrid.h"
+#include "cards/CardListRows.h"
+#include "cards/DeclensionAdapter.h"
+#include "cards/GrowingMemo.h"
+#include "cards/JournalMarkLists.h"
+#include "cards/TemplateMerge.h"
+#include "cards/WordStartCase.h"
+#include "core/Prompter.h"
+#include "core/WidgetPrompter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace CardKeys;
+
+namespace {
+
+const char dateFormat[] = "dd.MM.yyyy";
+const QDate noDate(1900, 1, 1);
+constexpr int labelWidth = 205;
+const QColor hintColour(255, 255, 207); // colour value 13631487
+const QColor notANumberColour(255, 240, 240);
+
+// Tabs in their order: object name, caption, help keyword.
+struct TabInfo {
+    const char *name;
+    const char *caption;
+    const char *keyword;
+};
+const TabInfo tabInfos[] = {
+    {"StudentTab", "Студент", "general"},
+    {"KursTab", "Курсовые", "kurs"},
+    {"PractTab", "Практика", "pract"},
+    {"GosTab", "Госэкзамены", "gos"},
+    {"DiscTab", "Дисциплины", "disc"},
+    {"FacDiscTab", "Факультативные дисциплины", ""},
+    {"DopSvTab", "Дополнительные сведения", "dopsved"},
+    {"PrimTab", "Примечания", "prim"},
+    {"MarkTab", "Настройки шаблона", "templset"},
+};
+
+QString gridName(ListId list)
+{
+    return QLatin1String(cardList(list).prefix) + QStringLiteral("Grid");
+}
+
+QString tabNameOf(ListId list)
+{
+    return QLatin1String(cardList(list).prefix) + QStringLiteral("Tab");
+}
+
+bool isWholeNumber(const QString &text)
+{
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok && !text.contains(u' ');
+}
+
+// The text of an entry from its first space on, trimmed ("5. отлично" -> "отлично").
+QString afterFirstSpace(const QString &entry)
+{
+    const qsizetype space = entry.indexOf(u' ');
+    return (space < 0 ? entry : entry.mid(space)).trimmed();
+}
+
+} // namespace
+
+TStudentsForm::TStudentsForm(QWidget *parent)
+    : QDialog(parent)
+    , fallbackPrompter_(std::make_unique<WidgetPrompter>(this))
+{
+    setObjectName(QStringLiteral("StudentsForm"));
+    setWindowTitle(QStringLiteral("Данные студента"));
+    setModal(true);
+    setSizeGripEnabled(true);
+    decliner_ = std::make_unique<DeclensionAdapter>(*fallbackPrompter_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    TemplPanel = new QWidget(this);
+    TemplPanel->setObjectName(QStringLiteral("TemplPanel"));
+    auto *templLayout = new QHBoxLayout(TemplPanel);
+    templLayout->setContentsMargins(0, 0, 0, 0);
+    TemplNameEdit = new QLineEdit(TemplPanel);
+    TemplNameEdit->setObjectName(QStringLiteral("TemplNameEdit"));
+    auto *templLabel = new QLabel(QStringLiteral("Имя шаблона:"), TemplPanel);
+    templLabel->setBuddy(TemplNameEdit);
+    templLayout->addWidget(templLabel);
+    templLayout->addWidget(TemplNameEdit, 1);
+    layout->addWidget(TemplPanel);
+
+    // Row commands of the list tabs; Ins and Del are taken away while a cell is edited.
+    struct RowCommand {
+        const char *name, *caption, *key, *icon;
+        void (TStudentsForm::*slot)();
+    };
+    const RowCommand commands[] = {
+        {"AddItem", "Добавить", "Ins", "list-add", &TStudentsForm::AddItem},
+        {"DeleteItem", "Удалить", "Del", "list-remove", &TStudentsForm::DeleteItem},
+        {"UpItem", "На строку вверх", "", "go-up", &TStudentsForm::UpItem},
+        {"DownItem", "На строку вниз", "", "go-down", &TStudentsForm::DownItem},
+    };
+    for (const RowCommand &c : commands) {
+        auto *action = new QAction(QIcon::fromTheme(QLatin1String(c.icon)), QString::fromUtf8(c.caption), this);
+        action->setObjectName(QLatin1String(c.name));
+        action->setShortcut(QKeySequence::fromString(QLatin1String(c.key)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, c.slot);
+        addAction(action);
+        rowActions_.insert(QLatin1String(c.name), action);
+    }
+
+    createFields();
+    AllTab = new QTabWidget(this);
+    AllTab->setObjectName(QStringLiteral("AllTab"));
+    for (const TabInfo &info : tabInfos) {
+        const QString name = QLatin1String(info.name);
+        QWidget *page = nullptr;
+        if (name == QLatin1String("StudentTab"))
+            page = createStudentTab();
+        else if (name == QLatin1String("DopSvTab"))
+            page = createNotesTab();
+        else if (name == QLatin1String("MarkTab"))
+            page = createMarkTab();
+        else
+            for (const CardList &l : cardLists())
+                if (tabNameOf(l.id) == name)
+                    page = createListTab(l.id);
+        page->setObjectName(name);
+        page->setProperty("helpKeyword", QLatin1String(info.keyword));
+        AllTab->addTab(page, QString::fromUtf8(info.caption));
+        tabPages_.insert(name, page);
+    }
+    layout->addWidget(AllTab, 1);
+
+    auto *hintFrame = new QFrame(this);
+    hintFrame->setObjectName(QStringLiteral("HintPanel"));
+    hintFrame->setFrameShape(QFrame::StyledPanel);
+    hintFrame->setAutoFillBackground(true);
+    QPalette hintPalette = hintFrame->palette();
+    hintPalette.setColor(QPalette::Window, hintColour);
+    hintPalette.setColor(QPalette::Base, hintColour);
+    hintFrame->setPalette(hintPalette);
+    auto *hintLayout = new QVBoxLayout(hintFrame);
+    hintLayout->setContentsMargins(2, 2, 2, 2);
+    StaticText1 = new QPlainTextEdit(hintFrame);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setReadOnly(true);
+    StaticText1->setFrameShape(QFrame::NoFrame);
+    StaticText1->setFocusPolicy(Qt::NoFocus);
+    StaticText1->setPalette(hintPalette);
+    StaticText1->setFixedHeight(41);
+    hintLayout->addWidget(StaticText1);
+    layout->addWidget(hintFrame);
+
+    auto *buttons = new QHBoxLayout;
+    FromTemplateButton = new QPushButton(QStringLiteral("Из шаблона"), this);
+    FromTemplateButton->setObjectName(QStringLiteral("FromTemplateButton"));
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    for (QPushButton *b : {FromTemplateButton, OkButton, CancelButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumWidth(90);
+    }
+    buttons->addWidget(FromTemplateButton);
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    connect(FromTemplateButton, &QPushButton::clicked, this, &TStudentsForm::ApplyJournalTemplate);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QDialog::accept);
+    }
+
+    connect(AllTab, &QTabWidget::currentChanged, this, &TStudentsForm::AllTabChange);
+    DefaultMarkGrid();
+    DefaultEntranceGrid();
+    ResetEditor();
+    SetEditorMode(Mode::Card, 1);
+    AllTabChange();
+    resize(980, 740);
+}
+
+TStudentsForm::~TStudentsForm() = default;
+
+void TStudentsForm::setPrompter(Prompter *prompter)
+{
+    prompter_ = prompter;
+    decliner_ = std::make_unique<DeclensionAdapter>(prompter ? *prompter : *fallbackPrompter_);
+}
+
+// ---------------------------------------------------------------- building
+
+QLabel *TStudentsForm::label(const QString &key, const char *text)
+{
+    auto *l = new QLabel(QString::fromUtf8(text), this);
+    l->setObjectName(key + QStringLiteral("Label"));
+    fields_[key.toLower()].labels << l;
+    return l;
+}
+
+void TStudentsForm::createFields()
+{
+    for (const StudentField &f : studentFields()) {
+        const QString key = QLatin1String(f.key);
+        QWidget *control = nullptr;
+        switch (f.form) {
+        case FieldForm::Text: {
+            auto *edit = new QLineEdit(this);
+            control = edit;
+            break;
+        }
+        case FieldForm::Digits: {
+            auto *edit = new QLineEdit(this);
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            edit->setMaximumWidth(70);
+            control = edit;
+            break;
+        }
+        case FieldForm::Memo:
+            control = new GrowingMemo(key, this);
+            break;
+        case FieldForm::Date: {
+            auto *date = new QDateEdit(this);
+            date->setDisplayFormat(QLatin1String(dateFormat));
+            date->setCalendarPopup(true);
+            date->setMinimumDate(noDate);
+            date->setMaximumDate(QDate(7999, 12, 31));
+            date->setFixedWidth(120);
+            control = date;
+            break;
+        }
+        case FieldForm::Position: {
+            auto *box = new QComboBox(this);
+            box->setMinimumWidth(200);
+            control = box;
+            break;
+        }
+        case FieldForm::Flag:
+            control = new QCheckBox(QString::fromUtf8(f.caption), this);
+            break;
+        case FieldForm::Sex: {
+            auto *box = new QComboBox(this);
+            box->addItems({QStringLiteral("Ж"), QStringLiteral("М"), QStringLiteral("-")});
+            box->setCurrentIndex(2);
+            box->setFixedWidth(60);
+            control = box;
+            break;
+        }
+        }
+        control->setObjectName(key);
+        FieldWidgets &w = fields_[key.toLower()];
+        w.spec = &f;
+        w.control = control;
+    }
+
+    connect(qobject_cast<QLineEdit *>(field(QStringLiteral("FIOEdit"))), &QLineEdit::textChanged, this,
+            &TStudentsForm::FIOEditChange);
+    connect(qobject_cast<QComboBox *>(field(QStringLiteral("SexBox"))), &QComboBox::activated, this,
+            &TStudentsForm::SexBoxChange);
+    auto *zeGos = qobject_cast<QLineEdit *>(field(QStringLiteral("ZEGosEdit")));
+    connect(zeGos, &QLineEdit::textChanged, this, &TStudentsForm::ZEGosEditChange);
+    zeGos->setMaximumWidth(70);
+    field(QStringLiteral("UzInYear"))->installEventFilter(this); // leaving it empty gives 1900
+    auto *number = qobject_cast<QLineEdit *>(field(QStringLiteral("DiplomSNEdit")));
+    connect(number, &QLineEdit::textEdited, number, [number](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = number->cursorPosition();
+            number->setText(upper);
+            number->setCursorPosition(cursor);
+        }
+    });
+    for (const char *key : {"AllProgrammEdit", "AllProgrammAudEdit", "PredDocStrEdit"})
+        field(QLatin1String(key))->setMaximumWidth(70);
+}
+
+QWidget *TStudentsForm::createStudentTab()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("StudentTabContent"));
+    auto *columns = new QHBoxLayout(content);
+    columns->setContentsMargins(6, 6, 6, 6);
+    columns->setSpacing(10);
+
+    // Each group box is a grid of "label | control" rows; labels of one width line up.
+    struct Box {
+        QGroupBox *box;
+        QGridLayout *grid;
+        int row = 0;
+    };
+    auto newBox = [&](QVBoxLayout *column, const char *title) {
+        auto *box = new QGroupBox(QString::fromUtf8(title), content);
+        auto *grid = new QGridLayout(box);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(3);
+        grid->setColumnMinimumWidth(0, labelWidth);
+        grid->setColumnStretch(1, 1);
+        column->addWidget(box);
+        return Box{box, grid};
+    };
+    auto labelFor = [&](const char *key) {
+        const StudentField *f = studentField(QLatin1String(key));
+        QLabel *l = label(QLatin1String(key), f->caption);
+        l->setBuddy(field(QLatin1String(key)));
+        l->setWordWrap(true);
+        l->setFixedWidth(labelWidth);
+        return l;
+    };
+    // A row: caption in column 0 and the controls (and extra labels) side by side.
+    auto addRow = [&](Box &b, const char *captionKey, QList<QWidget *> parts, bool stretch = false) {
+        if (captionKey) {
+            QLabel *l = labelFor(captionKey);
+            const bool memo = qobject_cast<GrowingMemo *>(field(QLatin1String(captionKey))) != nullptr;
+            b.grid->addWidget(l, b.row, 0, memo ? Qt::AlignTop : Qt::AlignVCenter);
+        }
+        auto *holder = new QWidget(b.box);
+        auto *h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        for (QWidget *p : parts)
+            h->addWidget(p, qobject_cast<QLineEdit *>(p) || qobject_cast<QPlainTextEdit *>(p) ? 1 : 0);
+        if (stretch)
+            h->addStretch(1);
+        b.grid->addWidget(holder, b.row, 1);
+        rowHolders_ << holder;
+        ++b.row;
+    };
+    auto f = [&](const char *key) { return field(QLatin1String(key)); };
+    auto inlineLabel = [&](const char *key, const char *text) {
+        QLabel *l = label(QLatin1String(key), text);
+        l->setBuddy(field(QLatin1String(key)));
+        return static_cast<QWidget *>(l);
+    };
+
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+
+    Box person = newBox(left, "Выпускник");
+    addRow(person, "FIOEdit", {f("FIOEdit")});
+    addRow(person, "DFIOEdit", {f("DFIOEdit")});
+    addRow(person, "BirthDayEdit", {f("BirthDayEdit"), inlineLabel("SexBox", "Пол"), f("SexBox")}, true);
+    addRow(person, "BirthPlaceEdit", {f("BirthPlaceEdit")});
+
+    Box document = newBox(left, "Выдаваемый документ");
+    addRow(document, "DiplomSNEdit", {f("DiplomSNEdit")});
+    addRow(document, "DiplomRegNumEdit", {f("DiplomRegNumEdit")});
+    addRow(document, "VidDateEdit", {f("VidDateEdit")}, true);
+    addRow(document, "DiplomOEdit", {f("DiplomOEdit")});
+    addRow(document, "PredDocStrEdit", {f("PredDocStrEdit")}, true);
+    addRow(document, nullptr, {f("ExcellentCB"), f("DublicatCB")}, true);
+    addRow(document, "PrikazDateEdit", {f("PrikazDateEdit")}, true);
+    addRow(document, "PrikazNumEdit", {f("PrikazNumEdit")});
+
+    Box previous = newBox(left, "Предыдущее образование");
+    addRow(previous, "DocMemo", {f("DocMemo")});
+    addRow(previous, "DocSEdit", {f("DocSEdit"), inlineLabel("DocNEdit", "Номер:"), f("DocNEdit")});
+    addRow(previous, "SchoolMemo", {f("SchoolMemo")});
+    addRow(previous, nullptr, {inlineLabel("DYearEdit", "в"), f("DYearEdit"), inlineLabel("DYearEdit", "году")}, true);
+    addRow(previous, "UzEMemo", {f("UzEMemo")});
+    addRow(previous, nullptr, {inlineLabel("UzEndYear", "в"), f("UzEndYear"), inlineLabel("UzEndYear", "году")}, true);
+    addRow(previous, "VstIspEdit", {f("VstIspEdit")}, true);
+    left->addStretch(1);
+
+    Box study = newBox(right, "Обучение");
+    addRow(study, "UzPMemo", {f("UzPMemo")});
+    addRow(study, nullptr, {inlineLabel("UzInYear", "поступил(а) в"), f("UzInYear"), inlineLabel("UzInYear", "году")},
+           true);
+    addRow(study, "SrokEdit", {f("SrokEdit")});
+    addRow(study, "SpecialnostEdit", {f("SpecialnostEdit")});
+    addRow(study, "SpecializyEdit", {f("SpecializyEdit")});
+    addRow(study, "KvalifyEdit", {f("KvalifyEdit")});
+    addRow(study, "KvalifyLevelEdit", {f("KvalifyLevelEdit")});
+    addRow(study, "PodgotovkaEdit", {f("PodgotovkaEdit")});
+    addRow(study, "AllProgrammEdit", {f("AllProgrammEdit")}, true);
+    addRow(study, "AllProgrammAudEdit", {f("AllProgrammAudEdit")}, true);
+
+    Box final = newBox(right, "Итоговая аттестация");
+    addRow(final, "VKRMemo", {f("VKRMemo")});
+    addRow(final, "VKRBallEdit", {f("VKRBallEdit")}, true);
+    addRow(final, "GakMemo", {f("GakMemo")});
+    addRow(final, "GAKBallEdit", {f("GAKBallEdit")}, true);
+    addRow(final, "ReshDateEdit", {f("ReshDateEdit")}, true);
+    addRow(final, "ReshNumEdit", {f("ReshNumEdit")});
+    addRow(final, "SrokGosEdit", {f("SrokGosEdit")});
+    addRow(final, "ZEGosEdit", {f("ZEGosEdit")}, true);
+    right->addStretch(1);
+    groupBoxes_ = {person.box, document.box, previous.box, study.box, final.box};
+
+    // Never shown; they keep and carry their values.
+    for (const char *key : {"SpecKodEdit", "SpecSpravEdit"}) {
+        field(QLatin1String(key))->setParent(content);
+        field(QLatin1String(key))->hide();
+    }
+
+    // Tab order follows the form: left column top to bottom, then the right one.
+    const char *order[] = {"FIOEdit", "DFIOEdit", "BirthDayEdit", "SexBox", "BirthPlaceEdit", "DiplomSNEdit",
+                           "DiplomRegNumEdit", "VidDateEdit", "DiplomOEdit", "PredDocStrEdit", "ExcellentCB",
+                           "DublicatCB", "PrikazDateEdit", "PrikazNumEdit", "DocMemo", "DocSEdit", "DocNEdit", "SchoolMemo", "DYearEdit", "UzEMemo",
+                           "UzEndYear", "VstIspEdit", "UzPMemo", "UzInYear", "SrokEdit", "SpecialnostEdit",
+                           "SpecializyEdit", "KvalifyEdit", "KvalifyLevelEdit", "PodgotovkaEdit", "AllProgrammEdit",
+                           "AllProgrammAudEdit", "VKRMemo", "VKRBallEdit",
+                           "GakMemo", "GAKBallEdit", "ReshDateEdit", "ReshNumEdit", "SrokGosEdit", "ZEGosEdit"};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(field(QLatin1String(order[i - 1])), field(QLatin1String(order[i])));
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+QWidget *TStudentsForm::createListTab(ListId list)
+{
+    const CardList &spec = cardList(list);
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new QToolBar(page);
+    bar->setObjectName(QLatin1String(spec.prefix) + QStringLiteral("ToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
+    for (const char *name : {"AddItem", "DeleteItem", "UpItem", "DownItem"})
+        bar->addAction(rowActions_.value(QLatin1String(name)));
+    layout->addWidget(bar);
+    auto *grid = new CardGrid(gridName(list), spec.headers, spec.widths, list, page);
+    grid->setRows(CardListRows(list));
+    connect(grid, &CardGrid::editingChanged, this, [this](bool editing) { setRowShortcuts(!editing); });
+    layout->addWidget(grid, 1);
+    listGrids_ << grid;
+    return page;
+}
+
+QWidget *TStudentsForm::createNotesTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *caption = new QLabel(QStringLiteral("Дополнительные сведения"), page);
+    DopSvMemo = new QPlainTextEdit(page);
+    DopSvMemo->setObjectName(QStringLiteral("DopSvMemo"));
+    DopSvMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    DopSvMemo->setTabChangesFocus(true);
+    caption->setBuddy(DopSvMemo);
+    layout->addWidget(caption);
+    layout->addWidget(DopSvMemo, 1);
+    return page;
+}
+
+QWidget *TStudentsForm::createMarkTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    const QStringList headers = {QStringLiteral("Код"), QStringLiteral("Оценка")};
+    auto column = [&](const QString &caption, CardGrid *&grid, const QString &name, int rows,
+                      void (TStudentsForm::*fill)()) {
+        auto *box = new QVBoxLayout;
+        auto *l = new QLabel(caption, page);
+        grid = new CardGrid(name, headers, {40, 400}, std::nullopt, page);
+        grid->setDataRows(rows);
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + 20 * rows + 2);
+        l->setBuddy(grid);
+        auto *button = new QPushButton(QStringLiteral("По умолчанию"), page);
+        button->setObjectName(name + QStringLiteral("DefaultButton"));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, fill);
+        box->addWidget(l);
+        box->addWidget(grid);
+        box->addWidget(button, 0, Qt::AlignLeft);
+        box->addStretch(1);
+        layout->addLayout(box, 1);
+    };
+    column(QStringLiteral("Вступительные испытания"), InIspGrid, QStringLiteral("InIspGrid"), entranceCount,
+           &TStudentsForm::DefaultEntranceGrid);
+    column(QStringLiteral("Оценки"), MarkListGrid, QStringLiteral("MarkListGrid"), markCount,
+           &TStudentsForm::DefaultMarkGrid);
+    return page;
+}
+
+// ---------------------------------------------------------------- access
+
+QWidget *TStudentsForm::field(const QString &key) const
+{
+    const auto it = fields_.constFind(key.toLower());
+    return it == fields_.cend() ? nullptr : it->control;
+}
+
+QList<QWidget *> TStudentsForm::fieldLabels(const QString &key) const
+{
+    return fields_.value(key.toLower()).labels;
+}
+
+CardGrid *TStudentsForm::grid(ListId list) const
+{
+    for (CardGrid *g : listGrids_)
+        if (g->list() == list)
+            return g;
+    return nullptr;
+}
+
+QWidget *TStudentsForm::tab(const QString &name) const
+{
+    return tabPages_.value(name);
+}
+
+bool TStudentsForm::isTabShown(const QString &name) const
+{
+    const int i = AllTab->indexOf(tab(name));
+    return i >= 0 && AllTab->isTabVisible(i);
+}
+
+QAction *TStudentsForm::rowAction(const QString &name) const
+{
+    return rowActions_.value(name);
+}
+
+void TStudentsForm::setTabHint(const QString &tabName, const QString &hint)
+{
+    tabHints_.insert(tabName, hint);
+    AllTabChange();
+}
+
+void TStudentsForm::setMarkListItems(const JournalMarkLists &lists)
+{
+    for (const char *key : {"VKRBallEdit", "GAKBallEdit"}) {
+        auto *box = qobject_cast<QComboBox *>(field(QLatin1String(key)));
+        const int current = box->currentIndex();
+        box->clear();
+        box->addItems(lists.markList());
+        box->setCurrentIndex(current < box->count() ? current : -1);
+    }
+    auto *entrance = qobject_cast<QComboBox *>(field(QStringLiteral("VstIspEdit")));
+    const int current = entrance->currentIndex();
+    entrance->clear();
+    entrance->addItems(lists.entranceList());
+    entrance->setCurrentIndex(current < entrance->count() ? current : -1);
+}
+
+QString TStudentsForm::fieldValue(const QString &key) const
+{
+    const FieldWidgets w = fields_.value(key.toLower());
+    if (!w.control)
+        return {};
+    switch (w.spec->form) {
+    case FieldForm::Text:
+    case FieldForm::Digits:
+        return static_cast<QLineEdit *>(w.control)->text();
+    case FieldForm::Memo:
+        return static_cast<QPlainTextEdit *>(w.control)->toPlainText();
+    case FieldForm::Date:
+        return static_cast<QDateEdit *>(w.control)->date().toString(QLatin1String(dateFormat));
+    case FieldForm::Position:
+        return QString::number(static_cast<QComboBox *>(w.control)->currentIndex());
+    case FieldForm::Flag:
+        return static_cast<QCheckBox *>(w.control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldForm::Sex:
+        return static_cast<QComboBox *>(w.control)->currentText();
+    }
+    return {};
+}
+
+void TStudentsForm::setFieldValue(const QString &key, const QString &value)
+{
+    const FieldWidgets w = fields_.value(key.toLower());
+    if (!w.control || value.isEmpty())
+        return; // an empty value leaves the control as it is
+    switch (w.spec->form) {
+    case FieldForm::Text:
+    case FieldForm::Digits:
+        static_cast<QLineEdit *>(w.control)->setText(value);
+        break;
+    case FieldForm::Memo:
+        static_cast<QPlainTextEdit *>(w.control)->setPlainText(value);
+        break;
+    case FieldForm::Date: {
+        const QDate date = QDate::fromString(value, QLatin1String(dateFormat));
+        if (date.isValid())
+            static_cast<QDateEdit *>(w.control)->setDate(date < noDate ? noDate : date);
+        break;
+    }
+    case FieldForm::Position: {
+        auto *box = static_cast<QComboBox *>(w.control);
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (ok && n >= -1 && n < box->count())
+            box->setCurrentIndex(n);
+        break;
+    }
+    case FieldForm::Flag:
+        static_cast<QCheckBox *>(w.control)->setChecked(value == QLatin1String("1"));
+        break;
+    case FieldForm::Sex: {
+        auto *box = static_cast<QComboBox *>(w.control);
+        const int i = box->findText(value);
+        if (i >= 0)
+            box->setCurrentIndex(i);
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- operations
+
+void TStudentsForm::ResetEditor()
+{
+    for (FieldWidgets &w : fields_) {
+        // Clearing the full name must not touch the sex box, which keeps its choice.
+        const QSignalBlocker block(w.control);
+        switch (w.spec->form) {
+        case FieldForm::Text:
+        case FieldForm::Digits:
+            static_cast<QLineEdit *>(w.control)->clear();
+            break;
+        case FieldForm::Memo:
+            static_cast<QPlainTextEdit *>(w.control)->clear();
+            break;
+        case FieldForm::Date:
+            static_cast<QDateEdit *>(w.control)->setDate(QDate::currentDate());
+            break;
+        case FieldForm::Position:
+            static_cast<QComboBox *>(w.control)->setCurrentIndex(-1);
+            break;
+        case FieldForm::Flag:
+            static_cast<QCheckBox *>(w.control)->setChecked(false);
+            break;
+        case FieldForm::Sex:
+            break;
+        }
+    }
+    ZEGosEditChange();
+    DopSvMemo->clear();
+    for (CardGrid *g : listGrids_) {
+        g->commitEditing();
+        g->setRows(CardListRows(*g->list()));
+    }
+}
+
+void TStudentsForm::setFieldState(FieldWidgets &f, bool shown, bool enabled)
+{
+    f.enabled = enabled;
+    for (QWidget *w : QList<QWidget *>{f.control} + f.labels) {
+        w->setVisible(shown);
+        w->setEnabled(enabled);
+    }
+}
+
+void TStudentsForm::SetEditorMode(Mode mode, int kind)
+{
+    mode_ = mode;
+    kind_ = kind;
+    const bool classKind = kind == 1;
+    for (const char *name : {"KursTab", "GosTab", "PractTab"})
+        AllTab->setTabVisible(AllTab->indexOf(tab(QLatin1String(name))), !classKind);
+    AllTab->setTabText(AllTab->indexOf(tab(QStringLiteral("StudentTab"))),
+                       classKind ? QStringLiteral("Выпускник") : QStringLiteral("Студент"));
+    AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("PrimTab"))), !classKind);
+    AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("DopSvTab"))), classKind);
+    CardGrid *disc = grid(ListId::Disc);
+    disc->setColumnHidden(2, classKind);
+    disc->setColumnHidden(3, classKind);
+    if (!classKind) {
+        disc->setDesignedColumnWidth(2, 80);
+        disc->setDesignedColumnWidth(3, 45);
+    }
+
+    const QString caption = classKind ? QStringLiteral("Карточка учащегося") : QStringLiteral("Карточка студента");
+    const bool cardMode = mode == Mode::Card;
+    FromTemplateButton->setVisible(cardMode);
+    AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("MarkTab"))), !cardMode);
+    TemplPanel->setVisible(!cardMode);
+    for (FieldWidgets &f : fields_) {
+        const bool hidden = groupHides(f.spec->group, kind);
+        if (cardMode)
+            setFieldState(f, !hidden, !hidden);
+        else
+            setFieldState(f, !hidden, !hidden && !groupIsPersonal(f.spec->group));
+    }
+    QString title = caption;
+    const QString fio = fieldValue(QStringLiteral("FIOEdit"));
+    if (cardMode && !fio.isEmpty())
+        title += QStringLiteral(" - ") + fio;
+    setWindowTitle(title);
+    for (const char *key : {"SpecKodEdit", "SpecSpravEdit"})
+        field(QLatin1String(key))->setVisible(false);
+
+    // A row or a box whose every field is hidden takes no room.
+    for (QWidget *holder : rowHolders_) {
+        bool any = false;
+        for (QWidget *child : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            any = any || !child->isHidden();
+        holder->setVisible(any);
+    }
+    for (QGroupBox *box : groupBoxes_) {
+        bool any = false;
+        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            any = any || (!child->isHidden() && child != box);
+        box->setVisible(any);
+    }
+    if (!AllTab->isTabVisible(AllTab->currentIndex()))
+        AllTab->setCurrentIndex(0);
+}
+
+void TStudentsForm::CardToEditor(const TSettings &card, bool autoLoad)
+{
+    auto section = [&](const char *flag) {
+        return !autoLoad || (mainSettings_ && mainSettings_->GetValue(QLatin1String(flag)) == QLatin1String("1"));
+    };
+    if (section("AutoLoadStudent")) {
+        for (const StudentField &f : studentFields())
+            setFieldValue(QLatin1String(f.key), card.GetValue(QLatin1String(f.key)));
+    }
+    if (section("AutoKurs"))
+        loadListSection(ListId::Kurs, card);
+    if (section("AutoPract"))
+        loadListSection(ListId::Pract, card);
+    if (section("AutoGos"))
+        loadListSection(ListId::Gos, card);
+    if (section("AutoDisc")) {
+        loadListSection(ListId::Disc, card);
+        loadListSection(ListId::FacDisc, card);
+    }
+    if (section("AutoPrim")) {
+        loadListSection(ListId::Prim, card);
+        if (kind_ == 1)
+            loadNotesMemo(card);
+    }
+}
+
+void TStudentsForm::loadListSection(ListId list, const TSettings &card)
+{
+    CardGrid *g = grid(list);
+    g->commitEditing();
+    CardListRows rows = g->rows();
+    if (rows.loadFromCard(card))
+        g->setRows(rows);
+}
+
+void TStudentsForm::loadNotesMemo(const TSettings &card)
+{
+    bool ok = false;
+    card.GetValue(QLatin1String(primCount)).trimmed().toInt(&ok);
+    if (!ok)
+        return; // no notes in the list: the memo stays
+    setNotesMemo(card);
+}
+
+void TStudentsForm::setNotesMemo(const TSettings &card)
+{
+    const int count = card.GetValue(QLatin1String(primCount)).trimmed().toInt();
+    QStringList lines;
+    for (int r = 1; r <= count; ++r)
+        lines << card.GetValue(cellKey(ListId::Prim, r, 1));
+    DopSvMemo->setPlainText(lines.join(u'\n'));
+}
+
+void TStudentsForm::EditorToCard(TSettings &card) const
+{
+    StoreMarkGrids(card);
+    for (const StudentField &f : studentFields()) {
+        const QString key = QLatin1String(f.key);
+        if (mode_ == Mode::Template && !fields_.value(key.toLower()).enabled)
+            continue; // templates hold no personal fields and none hidden for the kind
+        // Empty fields are written too, so saving clears what the user emptied.
+        card.AddLine(key + u'=' + fieldValue(key));
+    }
+    for (const CardList &l : cardLists()) {
+        if (l.id == ListId::Prim && kind_ == 1) {
+            QString text = DopSvMemo->toPlainText();
+            QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+            if (text.endsWith(u'\n'))
+                lines.removeLast();
+            card.SetValue(QLatin1String(primCount), QString::number(lines.size()));
+            for (int r = 1; r <= lines.size(); ++r)
+                card.AddLine(cellKey(l, r, 1) + u'=' + lines.at(r - 1));
+            continue;
+        }
+        grid(l.id)->rows().appendToCard(card);
+    }
+}
+
+void TStudentsForm::ApplyJournalTemplate()
+{
+    TSettings templ = journalTemplate_ ? journalTemplate_() : TSettings();
+    TSettings card;
+    EditorToCard(card);
+    TemplateMerge::keepDisciplineMarks(templ, card);
+    CardToEditor(templ, false);
+}
+
+// ---------------------------------------------------------------- mark-list tab
+
+void TStudentsForm::fillMarkGrid(CardGrid *g, int firstCode, const QStringList &entries)
+{
+    for (int r = 1; r <= g->dataRows(); ++r) {
+        g->setCellText(r, 0, QString::number(firstCode + r - 1) + u'.');
+        g->setCellText(r, 1, afterFirstSpace(entries.value(r - 1)));
+    }
+}
+
+void TStudentsForm::LoadMarkGrids(const TSettings &card)
+{
+    QStringList marks, entrance;
+    for (int code = firstMarkCode; code <= lastMarkCode; ++code)
+        marks << card.GetValue(markKey(code));
+    for (int code = firstEntranceCode; code <= lastEntranceCode; ++code)
+        entrance << card.GetValue(entranceKey(code));
+    fillMarkGrid(MarkListGrid, firstMarkCode, marks);
+    fillMarkGrid(InIspGrid, firstEntranceCode, entrance);
+}
+
+void TStudentsForm::StoreMarkGrids(TSettings &card) const
+{
+    for (int r = 1; r <= MarkListGrid->dataRows(); ++r)
+        card.SetValue(markKey(firstMarkCode + r - 1), MarkListGrid->cellText(r, 0) + u' ' + MarkListGrid->cellText(r, 1));
+    for (int r = 1; r <= InIspGrid->dataRows(); ++r)
+        card.SetValue(entranceKey(firstEntranceCode + r - 1), InIspGrid->cellText(r, 0) + u' ' + InIspGrid->cellText(r, 1));
+}
+
+void TStudentsForm::DefaultMarkGrid()
+{
+    fillMarkGrid(MarkListGrid, firstMarkCode, defaultMarkList());
+}
+
+void TStudentsForm::DefaultEntranceGrid()
+{
+    fillMarkGrid(InIspGrid, firstEntranceCode, defaultEntranceList());
+}
+
+// ---------------------------------------------------------------- row commands
+
+void TStudentsForm::AddItem()
+{
+    CardGrid *g = currentGrid_;
+    if (!g)
+        return;
+    g->commitEditing();
+    const int selected = g->firstSelectedRow();
+    const auto [from, to] = g->selectedColumns();
+    CardListRows rows = g->rows();
+    const int added = rows.addRow(selected);
+    g->setRows(rows);
+    g->selectDataRow(added, from, to);
+    g->setFocus();
+}
+
+void TStudentsForm::DeleteItem()
+{
+    CardGrid *g = currentGrid_;
+    if (!g || g->isEditing())
+        return;
+    Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
+    if (p.ask(QStringLiteral("Вы действительно хотите удалить данную строку?"), QStringLiteral("Удаление"),
+              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const int selected = g->firstSelectedRow();
+    const auto [from, to] = g->selectedColumns();
+    CardListRows rows = g->rows();
+    rows.deleteRow(selected);
+    g->setRows(rows);
+    g->selectDataRow(qMin(selected, rows.rowCount()), from, to);
+}
+
+void TStudentsForm::UpItem()
+{
+    CardGrid *g = currentGrid_;
+    if (!g)
+        return;
+    g->commitEditing();
+    const int selected = g->firstSelectedRow();
+    const auto [from, to] = g->selectedColumns();
+    CardListRows rows = g->rows();
+    if (!rows.moveUp(selected))
+        return;
+    g->setRows(rows);
+    g->selectDataRow(selected - 1, from, to);
+}
+
+void TStudentsForm::DownItem()
+{
+    CardGrid *g = currentGrid_;
+    if (!g)
+        return;
+    g->commitEditing();
+    const int selected = g->firstSelectedRow();
+    const auto [from, to] = g->selectedColumns();
+    CardListRows rows = g->rows();
+    if (!rows.moveDown(selected))
+        return;
+    g->setRows(rows);
+    g->selectDataRow(selected + 1, from, to);
+}
+
+void TStudentsForm::setRowShortcuts(bool on)
+{
+    // Ins and Del belong to the cell while it is edited.
+    rowActions_.value(QStringLiteral("AddItem"))->setShortcut(on ? QKeySequence(Qt::Key_Insert) : QKeySequence());
+    rowActions_.value(QStringLiteral("DeleteItem"))->setShortcut(on ? QKeySequence(Qt::Key_Delete) : QKeySequence());
+}
+
+void TStudentsForm::AllTabChange()
+{
+    QWidget *page = AllTab->currentWidget();
+    currentGrid_ = nullptr;
+    for (CardGrid *g : listGrids_)
+        if (page && page->isAncestorOf(g))
+            currentGrid_ = g;
+    for (const char *name : {"AddItem", "DeleteItem"})
+        rowActions_.value(QLatin1String(name))->setEnabled(currentGrid_ != nullptr);
+    if (currentGrid_)
+        currentGrid_->setFocus();
+    setRowShortcuts(!(currentGrid_ && currentGrid_->isEditing()));
+    const QString hint = page ? tabHints_.value(page->objectName()) : QString();
+    StaticText1->setPlainText(mode_ == Mode::Card ? hint.section(u'|', 0, 0) : hint.section(u'|', 1));
+}
+
+// ---------------------------------------------------------------- student tab
+
+QString TStudentsForm::declineFullName(bool adjustCase)
+{
+    const QString fio = fieldValue(QStringLiteral("FIOEdit"));
+    const int sex = DeclensionAdapter::sexFromLetter(fieldValue(QStringLiteral("SexBox")));
+    const QString dative = decliner_->DeclineFullName(fio, 3, sex);
+    return adjustCase ? ApplyWordStartCase(fio, dative) : dative;
+}
+
+void TStudentsForm::FIOEditChange()
+{
+    qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit")))->setText(declineFullName(true));
+    const int sex = decliner_->GetSex(fieldValue(QStringLiteral("FIOEdit")));
+    auto *box = qobject_cast<QComboBox *>(field(QStringLiteral("SexBox")));
+    box->setCurrentIndex(box->findText(DeclensionAdapter::letterFromSex(sex)));
+}
+
+void TStudentsForm::SexBoxChange()
+{
+    qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit")))->setText(declineFullName(false));
+}
+
+void TStudentsForm::ZEGosEditChange()
+{
+    auto *edit = qobject_cast<QLineEdit *>(field(QStringLiteral("ZEGosEdit")));
+    QPalette pal = edit->palette();
+    if (isWholeNumber(edit->text())) {
+        pal.setColor(QPalette::Base, palette().color(QPalette::Base));
+        edit->setToolTip(QString());
+    } else {
+        pal.setColor(QPalette::Base, notANumberColour);
+        edit->setToolTip(QStringLiteral("Введите в данное поле числовое значение"));
+    }
+    edit->setPalette(pal);
+}
+
+void TStudentsForm::UzInYearExit()
+{
+    auto *edit = qobject_cast<QLineEdit *>(field(QStringLiteral("UzInYear")));
+    if (edit->text().isEmpty())
+        edit->setText(QStringLiteral("1900"));
+}
+
+// ---------------------------------------------------------------- window
+
+void TStudentsForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    AllTab->setCurrentIndex(0);
+    AllTabChange();
+    QWidget *fio = field(QStringLiteral("FIOEdit"));
+    if (fio->isEnabled())
+        fio->setFocus();
+}
+
+bool TStudentsForm::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && object == field(QStringLiteral("UzInYear")))
+        UzInYearExit();
+    return QDialog::eventFilter(object, event);
+}
+
+void TStudentsForm::accept()
+{
+    for (CardGrid *g : listGrids_ + QList<CardGrid *>{MarkListGrid, InIspGrid})
+        g->commitEditing();
+    UzInYearExit();
+    QDialog::accept();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "cards/CardKeys.h"
+#include "core/TSettings.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class CardGrid;
+class DeclensionAdapter;
+class JournalMarkLists;
+class Prompter;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+
+// The card editor: one modal window, created once and reused, that edits a graduate
+// card (card mode) or a speciality template (template mode). A command prepares it
+// (ResetEditor, SetEditorMode, CardToEditor), shows it and, on OK, reads it back with
+// EditorToCard; the window itself writes nothing. Between commands it keeps the last
+// card, which printing reads.
+//
+// Controls carry the names of the card keys (FIOEdit, KursGrid, ...), so tests and
+// the hint topics find them by name.
+class TStudentsForm : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Card, Template };
+
+    explicit TStudentsForm(QWidget *parent = nullptr);
+    ~TStudentsForm() override;
+
+    // Messages (declension) and questions (deleting a row) go through the prompter.
+    void setPrompter(Prompter *prompter);
+    // The main settings list: the auto-load flags of new cards.
+    void setMainSettings(const TSettings *settings) { mainSettings_ = settings; }
+    // Where "Из шаблона" reads the journal's template from.
+    void setJournalTemplateSource(std::function<TSettings()> source) { journalTemplate_ = std::move(source); }
+    // The journal's mark lists become the items of VKRBallEdit, GAKBallEdit, VstIspEdit.
+    void setMarkListItems(const JournalMarkLists &lists);
+
+    // ---- The four operations on a card list ----
+    void ResetEditor();
+    void SetEditorMode(Mode mode, int kind);
+    void CardToEditor(const TSettings &card, bool autoLoad);
+    void EditorToCard(TSettings &card) const;
+    void ApplyJournalTemplate();
+
+    // The note lines of a loaded card into the additional-information memo.
+    void setNotesMemo(const TSettings &card);
+
+    // ---- Mark-list tab ----
+    void LoadMarkGrids(const TSettings &card);
+    void StoreMarkGrids(TSettings &card) const;
+    void DefaultMarkGrid();
+    void DefaultEntranceGrid();
+
+    Mode mode() const { return mode_; }
+    int kind() const { return kind_; }
+
+    // ---- Controls ----
+    QWidget *field(const QString &key) const;           // the control of a student field
+    QList<QWidget *> fieldLabels(const QString &key) const;
+    QString fieldValue(const QString &key) const;       // as EditorToCard writes it
+    CardGrid *grid(CardKeys::ListId list) const;
+    CardGrid *markListGrid() const { return MarkListGrid; }
+    CardGrid *entranceGrid() const { return InIspGrid; }
+    CardGrid *currentGrid() const { return currentGrid_; }
+    QTabWidget *tabs() const { return AllTab; }
+    QWidget *tab(const QString &name) const;
+    bool isTabShown(const QString &name) const;
+    QLineEdit *templateNameEdit() const { return TemplNameEdit; }
+    QPlainTextEdit *notesMemo() const { return DopSvMemo; }
+    QPlainTextEdit *hintMemo() const { return StaticText1; }
+    QPushButton *fromTemplateButton() const { return FromTemplateButton; }
+    QPushButton *okButton() const { return OkButton; }
+    QPushButton *cancelButton() const { return CancelButton; }
+    QAction *rowAction(const QString &name) const; // AddItem, DeleteItem, UpItem, DownItem
+
+    // The hint text of a tab: "<card mode text>|<template mode text>".
+    void setTabHint(const QString &tabName, const QString &hint);
+
+public Q_SLOTS:
+    void AddItem();
+    void DeleteItem();
+    void UpItem();
+    void DownItem();
+    void FIOEditChange();
+    void SexBoxChange();
+    void ZEGosEditChange();
+    void UzInYearExit();
+    void AllTabChange();
+
+    // Ends the editing of a grid cell first, so what was typed is kept.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    struct FieldWidgets {
+        const CardKeys::StudentField *spec = nullptr;
+        QWidget *control = nullptr;
+        QList<QWidget *> labels;
+        bool enabled = true; // as the mode set it; EditorToCard skips disabled fields in template mode
+    };
+
+    void createFields();
+    QWidget *createStudentTab();
+    QWidget *createListTab(CardKeys::ListId list);
+    QWidget *createMarkTab();
+    QWidget *createNotesTab();
+    QLabel *label(const QString &key, const char *text);
+    void setFieldValue(const QString &key, const QString &value);
+    void setFieldState(FieldWidgets &f, bool shown, bool enabled);
+    void loadListSection(CardKeys::ListId list, const TSettings &card);
+    void loadNotesMemo(const TSettings &card);
+    void setRowShortcuts(bool on);
+    void fillMarkGrid(CardGrid *grid, int firstCode, const QStringList &entries);
+    QString declineFullName(bool adjustCase);
+
+    Prompter *prompter_ = nullptr;
+    std::unique_ptr<Prompter> fallbackPrompter_;
+    std::unique_ptr<DeclensionAdapter> decliner_;
+    const TSettings *mainSettings_ = nullptr;
+    std::function<TSettings()> journalTemplate_;
+    Mode mode_ = Mode::Card;
+    int kind_ = 1;
+    bool settingSex_ = false;
+
+    QHash<QString, FieldWidgets> fields_; // by lower-case key
+    QHash<QString, QString> tabHints_;
+    QList<CardGrid *> listGrids_;
+    CardGrid *currentGrid_ = nullptr;
+
+    QWidget *TemplPanel = nullptr;
+    QLineEdit *TemplNameEdit = nullptr;
+    QTabWidget *AllTab = nullptr;
+    QPlainTextEdit *DopSvMemo = nullptr;
+    CardGrid *MarkListGrid = nullptr;
+    CardGrid *InIspGrid = nullptr;
+    QPlainTextEdit *StaticText1 = nullptr;
+    QPushButton *FromTemplateButton = nullptr;
+    QPushButton *OkButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QHash<QString, QAction *> rowActions_;
+    QHash<QString, QWidget *> tabPages_;
+    QList<QWidget *> rowHolders_;
+    QList<QGroupBox *> groupBoxes_;
+};

@@ -1,0 +1,54 @@
+// gradix-cli show JOURNAL [--card ID]: prints the journal's cards as their card lists,
+// read by the same code as the card editor.
+#include "cli/CliCommand.h"
+#include "cli/CliPrompter.h"
+
+#include "cards/CardListOrder.h"
+#include "cards/CardStore.h"
+#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalKind.h"
+
+#include <QDir>
+
+int runShow(const QStringList &args, CliIo &io)
+{
+    QString file, onlyCard;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--card") && i + 1 < args.size())
+            onlyCard = args.at(++i);
+        else if (file.isEmpty() && !args.at(i).startsWith(u'-'))
+            file = args.at(i);
+        else
+            file.clear(), i = int(args.size());
+    }
+    if (file.isEmpty()) {
+        io.err << "Использование: gradix-cli show ЖУРНАЛ [--card НОМЕР]\n";
+        return 2;
+    }
+    CliPrompter prompter(io.err);
+    JournalFile journal(prompter);
+    if (!journal.openFile(file))
+        return 1;
+
+    int code = 0;
+    try {
+        CardStore store(journal.workQuery());
+        const QStringList ids = onlyCard.isEmpty() ? store.cardIds() : QStringList{onlyCard};
+        io.out << "Файл: " << QDir::toNativeSeparators(journal.fileName()) << '\n'
+               << "Вид журнала: " << journal.kind() << " (" << JournalKind::caption(journal.kind()) << ")\n"
+               << "Выпускников: " << ids.size() << '\n';
+        for (const QString &id : ids) {
+            const TSettings card = CardInEditorOrder(store.LoadCard(id));
+            io.out << "\n[Карточка " << id << "]\n";
+            // Memo lines are escaped as in settings files, so each entry stays one line.
+            for (int i = 0; i < card.count(); ++i)
+                io.out << card.name(i) << '=' << TSettings::EncodeValue(card.value(i)) << '\n';
+        }
+    } catch (const JournalError &e) {
+        io.err << e.text() << '\n';
+        code = 1;
+    }
+    journal.CloseJournal(false); // the journal file stays as it was
+    return code;
+}

@@ -1,0 +1,368 @@
+#include "ProgramFixture.h"
+
+#include "../cards/EditorDriver.h"
+#include "app/CardCommands.h"
+#include "app/MainListView.h"
+#include "cards/CardGrid.h"
+#include "cards/CardListOrder.h"
+#include "cards/CardStore.h"
+#include "cards/JournalMarkLists.h"
+#include "cards/TStudentsForm.h"
+#include "cli/CliRun.h"
+#include "journal/JournalFile.h"
+#include "templates/TTemplatesForm.h"
+#include "templates/TemplateFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+
+using CardKeys::ListId;
+using namespace EditorDriver;
+
+namespace {
+
+const QList<Program::Graduate> group{
+    {"Сидоров Пётр Ильич", "2001-03-04", "107705 0000003", "33", QVariant()},
+    {"Алексеева Анна Олеговна", "2000-12-31", "107705 0000001", "31", "2024-06-30"},
+    {"Борисов Борис Борисович", "1999-01-15", "107705 0000002", "32", "2024-06-29"},
+};
+
+void setTemplateName(const QString &journal, const QString &name)
+{
+    SQLite::Database db(journal.toStdString(), SQLite::OPEN_READWRITE);
+    TGradixZQuery q(db);
+    q.exec("update properties set template_name=?", {name});
+}
+
+// A speciality template with two disciplines and a course work.
+TSettings economics()
+{
+    TSettings t;
+    t.SetValue("SpecialnostEdit", "Экономика");
+    t.SetValue("DiscCount", "2");
+    t.SetValue("Disc_1_1", "Математика");
+    t.SetValue("Disc_1_2", "2,5");
+    t.SetValue("Disc_1_5", "5");
+    t.SetValue("Disc_2_1", "Право");
+    t.SetValue("Disc_2_5", "5");
+    t.SetValue("FacDiscCount", "1");
+    t.SetValue("FacDisc_1_1", "Логика");
+    t.SetValue("KursCount", "1");
+    t.SetValue("Kurs_1_1", "Курсовая по экономике");
+    return t;
+}
+
+int rowOf(Program &p, const QString &fio)
+{
+    for (int r = 0; r < p.form->mainList()->rowCount(); ++r)
+        if (p.form->mainList()->cellText(r, 1) == fio)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestCardCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editSavesWhatWasTypedAndShowAgrees();
+    void addTakesTheSwitchedTemplateSections();
+    void failedSaveKeepsTheEditorOpen();
+    void deleteAsksAndRemovesEveryList();
+    void templateAppliedToTickedAndSelectedCards();
+    void markListsFromTheJournalTemplate();
+    void cardBAfterCardA();
+    void doubleClickAndEnterEdit();
+};
+
+void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    const int row = rowOf(p, "Борисов Борис Борисович");
+    p.form->mainList()->selectRow(row);
+    QString caption;
+    TSettings typed;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        caption = f.windowTitle();
+        type(f, "SpecialnostEdit", "Экономика");
+        type(f, "VKRMemo", "Учёт\nзатрат");
+        type(f, "ZEGosEdit", "9");
+        f.tabs()->setCurrentWidget(f.tab("PractTab"));
+        typeIntoCell(f.grid(ListId::Pract), 1, 1, "Учебная");
+        typeIntoCell(f.grid(ListId::Pract), 1, 3, "1,5");
+        f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+        typeIntoCell(f.grid(ListId::Disc), 1, 1, "Математика");
+        typeIntoCell(f.grid(ListId::Disc), 1, 2, "2,5");
+        f.EditorToCard(typed);
+        return int(QDialog::Accepted);
+    });
+    p.trigger("StudentEdit");
+    QCOMPARE(caption, QString("Редактировать карточку выпускника - Борисов Борис Борисович"));
+    QCOMPARE(p.form->mainList()->currentRow(), row);
+    QVERIFY(p.prompter.messages().isEmpty());
+
+    const QString id = QString::number(p.form->mainList()->rowId(row));
+    QVERIFY(p.form->journal().save());
+    QVERIFY(p.form->journal().CloseJournal(false)); // one program at a time opens a journal
+    const CliRun shown = CliRun::of({"show", path, "--card", id});
+    QCOMPARE(shown.code, 0);
+    // Every entry the editor wrote is what `show` prints, in the same order.
+    QStringList expected;
+    const TSettings ordered = CardInEditorOrder(typed);
+    for (int i = 0; i < ordered.count(); ++i)
+        if (!ordered.name(i).startsWith("m") && !ordered.name(i).startsWith("ii"))
+            expected << ordered.name(i) + "=" + TSettings::EncodeValue(ordered.value(i));
+    QStringList printed = shown.out.section("]\n", 1).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(printed, expected);
+    QVERIFY(printed.contains("Pract_1_3=1,5"));
+    QVERIFY(printed.contains("Disc_1_2=2,5"));
+    QVERIFY(printed.contains("VKRMemo=Учёт#010затрат"));
+}
+
+void TestCardCommands::addTakesTheSwitchedTemplateSections()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    setTemplateName(path, "Экономика");
+    QVERIFY(TemplateFolder(p.install.filePath("Templates")).save("Экономика", economics()));
+    p.start({"gradix", path});
+    p.form->mainSettings().SetValue("AutoDisc", "1");
+
+    // The editor held another card before; nothing of it may show.
+    p.form->mainList()->selectRow(0);
+    p.dialogs.thenReject();
+    p.trigger("StudentEdit");
+
+    QString caption;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        caption = f.windowTitle();
+        [&] {
+            QCOMPARE(f.grid(ListId::Disc)->cellText(2, 1), QString("Право"));
+            QCOMPARE(f.grid(ListId::FacDisc)->cellText(1, 1), QString("Логика"));
+            QCOMPARE(f.grid(ListId::Kurs)->cellText(1, 1), QString()); // AutoKurs is absent
+            QCOMPARE(f.fieldValue("SpecialnostEdit"), QString());      // AutoLoadStudent is off
+            QCOMPARE(f.fieldValue("FIOEdit"), QString());
+        }();
+        type(f, "FIOEdit", "Новиков Николай Николаевич");
+        return int(QDialog::Accepted);
+    });
+    p.trigger("StudentCreate");
+    QCOMPARE(caption, QString("Добавить карточку выпускника"));
+    const int row = rowOf(p, "Новиков Николай Николаевич");
+    QVERIFY(row >= 0);
+    const TSettings card = CardStore(p.form->journal().workQuery()).LoadCard(QString::number(p.form->mainList()->rowId(row)));
+    QCOMPARE(card.GetValue("DiscCount"), QString("2"));
+    QCOMPARE(card.GetValue("KursCount"), QString("0"));
+    QCOMPARE(card.GetValue("DFIOEdit"), QString("Новикову Николаю Николаевичу"));
+    QCOMPARE(card.GetValue("SexBox"), QString("М"));
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::failedSaveKeepsTheEditorOpen()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 2);
+    p.start({"gradix", path});
+    TGradixZQuery(p.form->journal().database())
+        .exec("create trigger full before insert on notes begin select raise(abort, 'database or disk is full'); end");
+    p.form->mainList()->selectRow(0);
+    const QString before = p.form->mainList()->cellText(0, 1);
+    const QString regNumber = p.form->mainList()->cellText(0, 4);
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        type(f, "DiplomRegNumEdit", "99");
+        f.grid(ListId::Prim)->setCellText(1, 1, "Примечание");
+        return int(QDialog::Accepted);
+    });
+    QString kept;
+    p.dialogs.then([&](QDialog &d) {
+        kept = static_cast<TStudentsForm &>(d).fieldValue("DiplomRegNumEdit");
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QCOMPARE(kept, QString("99"));
+    QCOMPARE(p.prompter.messages().size(), 1);
+    QVERIFY(p.prompter.messages().first().startsWith("Не удалось сохранить карточку выпускника: "));
+    QVERIFY(p.dialogs.allStepsUsed());
+    QCOMPARE(p.form->mainList()->cellText(0, 1), before);
+    QCOMPARE(p.form->mainList()->cellText(0, 4), regNumber); // nothing half-written
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::deleteAsksAndRemovesEveryList()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    CardStore store(p.form->journal().workQuery());
+    const QString id = QString::number(p.form->mainList()->rowId(0));
+    TSettings card = store.LoadCard(id);
+    for (const auto &[count, cell] : QList<std::pair<QString, QString>>{
+             {"KursCount", "Kurs_1_1"}, {"GosCount", "Gos_1_1"}, {"DiscCount", "Disc_1_1"},
+             {"FacDiscCount", "FacDisc_1_1"}, {"PractCount", "Pract_1_1"}, {"PrimCount", "Prim_1_1"}}) {
+        card.SetValue(count, "1");
+        card.SetValue(cell, "Строка");
+    }
+    store.SaveCard(id, card);
+
+    p.trigger("StudentDelete"); // no selected row: nothing asked
+    QVERIFY(p.prompter.questions().isEmpty());
+    p.form->mainList()->setChecked(1, true); // ticks play no part
+    p.form->mainList()->selectRow(0);
+    p.prompter.answer(QMessageBox::Cancel);
+    p.trigger("StudentDelete");
+    QCOMPARE(p.form->mainList()->rowCount(), 3);
+    const auto question = p.prompter.questions().first();
+    QCOMPARE(question.text, QString("Вы действительно хотите удалить данную карточку выпускника?"));
+    QCOMPARE(question.caption, QString("Удаление"));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+
+    p.prompter.answer(QMessageBox::Ok);
+    p.trigger("StudentDelete");
+    QCOMPARE(p.form->mainList()->rowCount(), 2);
+    TGradixZQuery q(p.form->journal().database());
+    for (const char *table : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"}) {
+        q.open(QString("select count(*) from %1 where student_id=%2").arg(table, id));
+        QCOMPARE(q.text(0), QString("0"));
+        q.close();
+    }
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::templateAppliedToTickedAndSelectedCards()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    setTemplateName(path, "Экономика");
+    QVERIFY(TemplateFolder(p.install.filePath("Templates")).save("Экономика", economics()));
+    p.start({"gradix", path});
+    CardStore store(p.form->journal().workQuery());
+    // Each card has its own mark for "Математика".
+    for (int r = 0; r < 3; ++r) {
+        const QString id = QString::number(p.form->mainList()->rowId(r));
+        TSettings card = store.LoadCard(id);
+        card.SetValue("DiscCount", "1");
+        card.SetValue("Disc_1_1", "Математика");
+        card.SetValue("Disc_1_5", QString::number(2 + r));
+        store.SaveCard(id, card);
+    }
+    p.form->mainList()->setChecked(0, true);
+    p.form->mainList()->setChecked(2, true);
+    p.form->mainList()->selectRow(1);
+    p.trigger("Action29");
+    QVERIFY(p.prompter.messages().isEmpty());
+    QVERIFY(p.dialogs.shown().isEmpty());
+    for (int r = 0; r < 3; ++r) {
+        const TSettings card = store.LoadCard(QString::number(p.form->mainList()->rowId(r)));
+        QCOMPARE(card.GetValue("DiscCount"), QString("2"));
+        QCOMPARE(card.GetValue("Disc_1_5"), QString::number(2 + r));
+        QCOMPARE(card.GetValue("Disc_2_5"), QString("5"));
+        QCOMPARE(card.GetValue("KursCount"), QString("1"));
+        QCOMPARE(card.GetValue("SpecialnostEdit"), QString("Экономика"));
+        QCOMPARE(card.GetValue("FIOEdit"), p.form->mainList()->cellText(r, 1));
+    }
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::markListsFromTheJournalTemplate()
+{
+    Program p;
+    p.start();
+    QCOMPARE(p.form->markLists().markList(), CardKeys::defaultMarkList());
+
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    setTemplateName(path, "Свой");
+    TSettings templ;
+    for (int code = 2; code <= 9; ++code)
+        templ.SetValue(CardKeys::markKey(code), QString("%1. своя %1").arg(code));
+    TemplateFolder folder(p.install.filePath("Templates"));
+    QVERIFY(folder.save("Свой", templ));
+    QVERIFY(p.form->journal().openFile(path));
+    QCOMPARE(p.form->markLists().markWords(4), QString("своя 4"));
+    QCOMPARE(p.form->markLists().entranceList(), CardKeys::defaultEntranceList());
+    auto *vkr = qobject_cast<QComboBox *>(p.form->studentsForm().field("VKRBallEdit"));
+    QCOMPARE(vkr->itemText(0), QString("2. своя 2"));
+
+    // The template loses an entry in the template list: the defaults come back when it closes.
+    p.dialogs.then([&](QDialog &) {
+        templ.SetValue(CardKeys::markKey(9), QString());
+        folder.save("Свой", templ);
+        return int(QDialog::Accepted);
+    });
+    p.trigger("SpecEdit");
+    QCOMPARE(p.dialogs.shown().last(), QString("TemplatesForm"));
+    QCOMPARE(p.form->markLists().markList(), CardKeys::defaultMarkList());
+    QCOMPARE(vkr->itemText(0), QString("2. неудовлетворительно"));
+
+    // Saving the properties reads the template again.
+    QVERIFY(folder.save("Другой", [] {
+        TSettings t;
+        for (int code = 2; code <= 9; ++code)
+            t.SetValue(CardKeys::markKey(code), QString("%1. другая").arg(code));
+        return t;
+    }()));
+    p.form->journal().properties().SetValue("templ", "Другой");
+    p.form->journal().saveProperties();
+    QCOMPARE(p.form->markLists().markWords(3), QString("другая"));
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::cardBAfterCardA()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    CardStore store(p.form->journal().workQuery());
+    const QString a = QString::number(p.form->mainList()->rowId(0));
+    TSettings card = store.LoadCard(a);
+    card.SetValue("SpecializyEdit", "Только у А");
+    card.SetValue("ReshDateEdit", "01.02.2020");
+    card.SetValue("FacDiscCount", "1");
+    card.SetValue("FacDisc_1_1", "Логика");
+    store.SaveCard(a, card);
+
+    p.form->mainList()->selectRow(0);
+    p.dialogs.thenReject();
+    p.trigger("StudentEdit");
+    p.form->mainList()->selectRow(1);
+    TSettings shown;
+    p.dialogs.then([&](QDialog &d) {
+        static_cast<TStudentsForm &>(d).EditorToCard(shown);
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QCOMPARE(shown.GetValue("SpecializyEdit"), QString());
+    QCOMPARE(shown.GetValue("FacDiscCount"), QString("0"));
+    QCOMPARE(shown.GetValue("VidDateEdit"), p.form->mainList()->cellText(1, 5));
+    // No date in the journal: the field shows today's date, not A's.
+    QCOMPARE(shown.GetValue("ReshDateEdit"), QDate::currentDate().toString("dd.MM.yyyy"));
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::doubleClickAndEnterEdit()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    MainListView *list = p.form->mainList();
+    list->selectRow(2);
+    p.dialogs.thenReject();
+    emit list->doubleClicked(list->model()->index(2, 1));
+    p.dialogs.thenReject();
+    p.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(p.dialogs.shown(), QStringList({"StudentsForm", "StudentsForm"}));
+    p.prompter.answer(QMessageBox::No);
+}
+
+QTEST_MAIN(TestCardCommands)
+#include "test_card_commands.moc"

@@ -1,0 +1,581 @@
+#include "CardSamples.h"
+#include "EditorDriver.h"
+
+#include "cards/CardKeys.h"
+#include "cards/CardStore.h"
+#include "cards/JournalMarkLists.h"
+#include "core/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace CardKeys;
+using namespace EditorDriver;
+using Mode = TStudentsForm::Mode;
+
+Q_DECLARE_METATYPE(CardKeys::ListId)
+
+class TestStudentsForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void fullCardTypedSavedAndReloaded();
+    void cardBNeverShowsCardA();
+    void visibilityByKind_data();
+    void visibilityByKind();
+    void classKindTemplateLayout();
+    void templateModeGreysPersonalFields();
+    void fromTemplateKeepsMarksOfMatchingNames();
+    void dativeFollowsTheTypedCase();
+    void studentTabHelpers();
+    void cellKeys();
+    void rowCommands();
+    void rowShortcutsBelongToTheCellWhileEditing();
+    void markGrids();
+    void autoLoadOnlyTheSwitchedSections();
+    void windowPictures();
+
+private:
+    std::unique_ptr<TStudentsForm> form_;
+    ScriptedPrompter prompter_;
+    JournalMarkLists marks_;
+    TSettings settings_;
+};
+
+void TestStudentsForm::init()
+{
+    prompter_.clearRecords();
+    form_ = std::make_unique<TStudentsForm>();
+    form_->setPrompter(&prompter_);
+    form_->setMarkListItems(marks_);
+    form_->setMainSettings(&settings_);
+}
+
+void TestStudentsForm::cleanup()
+{
+    form_.reset();
+    settings_.Clear();
+}
+
+// A whole card typed into the editor, saved, loaded again and compared field by field
+// and cell by cell; also what `show` prints agrees with it.
+void TestStudentsForm::fullCardTypedSavedAndReloaded()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    type(f, "FIOEdit", "Иванова Анна Сергеевна");
+    QCOMPARE(lineEdit(f, "DFIOEdit")->text(), QString("Ивановой Анне Сергеевне"));
+    QCOMPARE(f.fieldValue("SexBox"), QString("Ж"));
+    type(f, "BirthDayEdit", "02.03.1991");
+    type(f, "BirthPlaceEdit", "г. Тверь");
+    type(f, "DiplomSNEdit", "аб 1234567");
+    QCOMPARE(f.fieldValue("DiplomSNEdit"), QString("АБ 1234567"));
+    type(f, "DiplomRegNumEdit", "12-к");
+    type(f, "VidDateEdit", "30.06.2011");
+    type(f, "DiplomOEdit", "с отличием");
+    type(f, "PredDocStrEdit", "2");
+    type(f, "ExcellentCB", "1");
+    type(f, "DocMemo", "Аттестат о среднем\nобщем образовании");
+    type(f, "DocSEdit", "А");
+    type(f, "DocNEdit", "№ 5 # 7");
+    type(f, "SchoolMemo", "Школа \"№ 1\" им. О'Нила");
+    type(f, "DYearEdit", "2007");
+    type(f, "UzEMemo", "Школа № 1");
+    type(f, "UzEndYear", "2007");
+    type(f, "VstIspEdit", "1");
+    type(f, "UzPMemo", "Колледж экономики");
+    type(f, "UzInYear", "2007");
+    type(f, "SrokEdit", "3 года 10 месяцев");
+    type(f, "SpecialnostEdit", "Экономика и бухгалтерский учёт");
+    type(f, "SpecializyEdit", "");
+    type(f, "KvalifyEdit", "Бухгалтер");
+    type(f, "KvalifyLevelEdit", "базового уровня");
+    type(f, "AllProgrammEdit", "199");
+    type(f, "AllProgrammAudEdit", "4000");
+    type(f, "PrikazDateEdit", "01.07.2011");
+    type(f, "PrikazNumEdit", "15-у");
+    type(f, "VKRMemo", "Учёт затрат");
+    type(f, "VKRBallEdit", "3");
+    type(f, "GakMemo", "Экономика");
+    type(f, "GAKBallEdit", "2");
+    type(f, "ReshDateEdit", "25.06.2011");
+    type(f, "ReshNumEdit", "7");
+    type(f, "SrokGosEdit", "6 недель");
+    type(f, "ZEGosEdit", "9");
+    lineEdit(f, "PodgotovkaEdit")->setText("базовой"); // hidden in kind 3, still carried
+    lineEdit(f, "SpecKodEdit")->setText("080110");
+    lineEdit(f, "SpecSpravEdit")->setText("К");
+
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    CardGrid *disc = f.grid(ListId::Disc);
+    QCOMPARE(f.currentGrid(), disc);
+    QCOMPARE(typeIntoCell(disc, 1, 1, "Математика"), QString("Математика"));
+    QCOMPARE(typeIntoCell(disc, 1, 2, "2,5"), QString("2,5"));
+    QCOMPARE(typeIntoCell(disc, 1, 3, "90"), QString("90"));
+    QCOMPARE(typeIntoCell(disc, 1, 4, "36"), QString("36"));
+    QCOMPARE(typeIntoCell(disc, 1, 5, "4"), QString("4"));
+    f.rowAction("AddItem")->trigger();
+    QCOMPARE(typeIntoCell(disc, 2, 1, "Право"), QString("Право"));
+    f.tabs()->setCurrentWidget(f.tab("PractTab"));
+    CardGrid *pract = f.grid(ListId::Pract);
+    typeIntoCell(pract, 1, 1, "Производственная");
+    typeIntoCell(pract, 1, 2, "6");
+    QCOMPARE(typeIntoCell(pract, 1, 3, "1,5"), QString("1,5"));
+    typeIntoCell(pract, 1, 4, "5");
+    f.tabs()->setCurrentWidget(f.tab("KursTab"));
+    typeIntoCell(f.grid(ListId::Kurs), 1, 1, "Курсовая");
+    f.tabs()->setCurrentWidget(f.tab("PrimTab"));
+    typeIntoCell(f.grid(ListId::Prim), 1, 1, "Примечание; с \"кавычками\"");
+
+    TSettings typed;
+    f.EditorToCard(typed);
+    CardSamples::ScratchJournal j;
+    CardStore store(*j.q);
+    const QString id = store.SaveCard({}, typed);
+
+    f.ResetEditor();
+    QCOMPARE(f.fieldValue("FIOEdit"), QString());
+    const TSettings loaded = store.LoadCard(id);
+    f.CardToEditor(loaded, false);
+    TSettings again;
+    f.EditorToCard(again);
+    for (const StudentField &field : studentFields())
+        QCOMPARE(QString(field.key) + "=" + again.GetValue(field.key), QString(field.key) + "=" + typed.GetValue(field.key));
+    QCOMPARE(again.lines(), typed.lines());
+    QCOMPARE(f.grid(ListId::Disc)->cellText(1, 2), QString("2,5"));
+    QCOMPARE(f.grid(ListId::Pract)->cellText(1, 3), QString("1,5"));
+    QCOMPARE(f.grid(ListId::Disc)->cellText(2, 5), QString("5"));
+    QCOMPARE(f.grid(ListId::Gos)->dataRows(), 1); // no state examinations: one new row
+    QCOMPARE(again.GetValue(gosCount), QString("0"));
+}
+
+void TestStudentsForm::cardBNeverShowsCardA()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    f.ResetEditor();
+    f.CardToEditor(CardSamples::fullCard(0), false);
+    QCOMPARE(f.fieldValue("VidDateEdit"), QString("25.06.2011"));
+
+    TSettings b;
+    b.SetValue("FIOEdit", "Петров Пётр");
+    b.SetValue("DiscCount", "0");
+    b.SetValue("FacDiscCount", "0");
+    f.ResetEditor();
+    f.CardToEditor(b, false);
+    QCOMPARE(f.fieldValue("FIOEdit"), QString("Петров Пётр"));
+    for (const char *key : {"SpecialnostEdit", "VKRMemo", "DiplomSNEdit", "UzInYear", "BirthPlaceEdit"})
+        QCOMPARE(QString(key) + "=" + f.fieldValue(key), QString(key) + "=");
+    QCOMPARE(f.fieldValue("VidDateEdit"), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(f.fieldValue("VKRBallEdit"), QString("-1"));
+    QCOMPARE(f.fieldValue("ExcellentCB"), QString("0"));
+    QCOMPARE(f.grid(ListId::Disc)->dataRows(), 1);
+    QCOMPARE(f.grid(ListId::Disc)->cellText(1, 1), QString());
+    QCOMPARE(f.grid(ListId::FacDisc)->cellText(1, 1), QString());
+    QCOMPARE(f.grid(ListId::Kurs)->cellText(1, 1), QString());
+}
+
+void TestStudentsForm::visibilityByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("dativeShown");
+    QTest::addColumn<bool>("trainingShown");
+    QTest::newRow("kind 2") << 2 << false << true;
+    QTest::newRow("kind 3") << 3 << true << false;
+}
+
+void TestStudentsForm::visibilityByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, dativeShown);
+    QFETCH(bool, trainingShown);
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, kind);
+    for (const char *key : {"DFIOEdit", "BirthPlaceEdit"}) {
+        QCOMPARE(!f.field(key)->isHidden(), dativeShown);
+        QCOMPARE(f.field(key)->isEnabled(), dativeShown);
+        for (QWidget *l : f.fieldLabels(key))
+            QCOMPARE(!l->isHidden(), dativeShown);
+    }
+    QCOMPARE(!f.field("PodgotovkaEdit")->isHidden(), trainingShown);
+    QCOMPARE(!f.fieldLabels("PodgotovkaEdit").first()->isHidden(), trainingShown);
+    QCOMPARE(f.fieldLabels("PodgotovkaEdit").first()->property("text").toString(), QString("подготовки:"));
+    QVERIFY(f.field("SpecKodEdit")->isHidden());
+    QVERIFY(f.field("SpecSpravEdit")->isHidden());
+    QVERIFY(f.fromTemplateButton()->isVisibleTo(&f));
+    QVERIFY(!f.isTabShown("MarkTab"));
+    QVERIFY(f.isTabShown("PrimTab") && !f.isTabShown("DopSvTab"));
+    QCOMPARE(f.windowTitle(), QString("Карточка студента"));
+    // Hidden fields are still written in card mode.
+    TSettings card;
+    f.EditorToCard(card);
+    QVERIFY(card.lines().contains("DFIOEdit=") && card.lines().contains("PodgotovkaEdit="));
+}
+
+void TestStudentsForm::classKindTemplateLayout()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Template, 1);
+    QStringList shown;
+    for (int i = 0; i < f.tabs()->count(); ++i)
+        if (f.tabs()->isTabVisible(i))
+            shown << f.tabs()->tabText(i);
+    QCOMPARE(shown, QStringList({"Выпускник", "Дисциплины", "Факультативные дисциплины", "Дополнительные сведения",
+                                 "Настройки шаблона"}));
+    QVERIFY(f.grid(ListId::Disc)->isColumnHidden(2) && f.grid(ListId::Disc)->isColumnHidden(3));
+    QCOMPARE(f.windowTitle(), QString("Карточка учащегося"));
+
+    // Kind-1 notes are the memo's lines, empty ones included.
+    f.notesMemo()->setPlainText("первое\n\nтретье");
+    TSettings templ;
+    f.EditorToCard(templ);
+    QCOMPARE(templ.GetValue(primCount), QString("3"));
+    QVERIFY(templ.lines().contains("Prim_2_1="));
+    QCOMPARE(templ.GetValue("Prim_3_1"), QString("третье"));
+
+    f.SetEditorMode(Mode::Card, 2);
+    QVERIFY(!f.grid(ListId::Disc)->isColumnHidden(2) && !f.grid(ListId::Disc)->isColumnHidden(3));
+    QVERIFY(f.grid(ListId::Disc)->columnWidth(2) >= 80);
+    QVERIFY(f.grid(ListId::Disc)->columnWidth(3) >= 45);
+    QCOMPARE(f.tabs()->tabText(0), QString("Студент"));
+}
+
+void TestStudentsForm::templateModeGreysPersonalFields()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.CardToEditor(CardSamples::fullCard(), false);
+    f.SetEditorMode(Mode::Template, 2);
+    QVERIFY(f.templateNameEdit()->isVisibleTo(&f));
+    QVERIFY(!f.fromTemplateButton()->isVisibleTo(&f));
+    for (const char *key : {"FIOEdit", "BirthDayEdit", "DiplomSNEdit", "SexBox"}) {
+        QVERIFY2(!f.field(key)->isHidden(), key);
+        QVERIFY2(!f.field(key)->isEnabled(), key);
+    }
+    TSettings templ;
+    f.EditorToCard(templ);
+    for (const char *key : {"FIOEdit", "BirthDayEdit", "DiplomSNEdit", "SexBox", "DFIOEdit", "ExcellentCB", "VKRMemo"})
+        QVERIFY2(!templ.contains(key), key);
+    for (const char *key : {"SpecialnostEdit", "KvalifyEdit", "PodgotovkaEdit", "VidDateEdit", "m2", "ii3"})
+        QVERIFY2(templ.contains(key), key);
+    QCOMPARE(templ.GetValue("DiscCount"), QString("2"));
+}
+
+void TestStudentsForm::fromTemplateKeepsMarksOfMatchingNames()
+{
+    TStudentsForm &f = *form_;
+    TSettings templ;
+    templ.SetValue("SpecialnostEdit", "Право");
+    templ.SetValue("DiscCount", "3");
+    templ.SetValue("Disc_1_1", "Математика");
+    templ.SetValue("Disc_1_5", "5");
+    templ.SetValue("Disc_2_1", "физика");
+    templ.SetValue("Disc_2_5", "5");
+    templ.SetValue("Disc_3_1", "История");
+    templ.SetValue("Disc_3_5", "5");
+    f.setJournalTemplateSource([&] { return templ; });
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    TSettings card = CardSamples::fullCard(); // Математика 5, Физика 6
+    card.SetValue("Disc_1_5", "4");
+    f.CardToEditor(card, false);
+    QTest::mouseClick(f.fromTemplateButton(), Qt::LeftButton);
+
+    CardGrid *disc = f.grid(ListId::Disc);
+    QCOMPARE(disc->dataRows(), 3);
+    QCOMPARE(disc->cellText(1, 5), QString("4"));  // same name: the card's mark
+    QCOMPARE(disc->cellText(2, 5), QString("5"));  // other letter case: the template's mark
+    QCOMPARE(disc->cellText(3, 5), QString("5"));
+    QCOMPARE(f.fieldValue("SpecialnostEdit"), QString("Право"));
+    QCOMPARE(f.fieldValue("FIOEdit"), card.GetValue("FIOEdit"));
+    QCOMPARE(f.fieldValue("ExcellentCB"), QString("1"));
+    QCOMPARE(f.fieldValue("DublicatCB"), QString("1"));
+    // Lists the template does not hold stay the card's.
+    QCOMPARE(f.grid(ListId::Kurs)->dataRows(), 2);
+
+    // A missing template changes nothing.
+    f.setJournalTemplateSource([] { return TSettings(); });
+    TSettings before, after;
+    f.EditorToCard(before);
+    QTest::mouseClick(f.fromTemplateButton(), Qt::LeftButton);
+    f.EditorToCard(after);
+    QCOMPARE(after, before);
+}
+
+void TestStudentsForm::dativeFollowsTheTypedCase()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    type(f, "FIOEdit", "обломов илья ильич");
+    QCOMPARE(f.fieldValue("DFIOEdit"), QString("обломову илье ильичу"));
+    QCOMPARE(f.fieldValue("SexBox"), QString("М"));
+    // Choosing the sex by hand declines again with it, without the case rule.
+    type(f, "FIOEdit", "Ким Саша");
+    type(f, "SexBox", "Ж");
+    QCOMPARE(f.fieldValue("DFIOEdit"), QString("Ким Саше"));
+    type(f, "SexBox", "М");
+    QCOMPARE(f.fieldValue("DFIOEdit"), QString("Киму Саше"));
+
+    QVERIFY(prompter_.messages().isEmpty());
+}
+
+void TestStudentsForm::studentTabHelpers()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    // Digit-only fields drop other keys.
+    type(f, "DYearEdit", "20a07");
+    QCOMPARE(f.fieldValue("DYearEdit"), QString("2007"));
+    type(f, "PredDocStrEdit", "x3");
+    QCOMPARE(f.fieldValue("PredDocStrEdit"), QString("3"));
+
+    // UzInYear left empty becomes 1900.
+    QLineEdit *inYear = lineEdit(f, "UzInYear");
+    inYear->setFocus();
+    type(f, "UzInYear", "");
+    lineEdit(f, "SrokEdit")->setFocus();
+    QTRY_COMPARE(inYear->text(), QString("1900"));
+
+    // ZEGosEdit: pink with a hint until it holds a whole number.
+    QLineEdit *ze = lineEdit(f, "ZEGosEdit");
+    type(f, "ZEGosEdit", "3,5");
+    QCOMPARE(ze->palette().color(QPalette::Base), QColor(255, 240, 240));
+    QCOMPARE(ze->toolTip(), QString("Введите в данное поле числовое значение"));
+    type(f, "ZEGosEdit", "12");
+    QVERIFY(ze->palette().color(QPalette::Base) != QColor(255, 240, 240));
+    QVERIFY(ze->toolTip().isEmpty());
+
+    // Memos grow while they have the focus.
+    QWidget *memo = f.field("UzPMemo");
+    const int collapsed = memo->height();
+    memo->setFocus();
+    QTRY_COMPARE(memo->height(), 64);
+    lineEdit(f, "SrokEdit")->setFocus();
+    QTRY_COMPARE(memo->height(), collapsed);
+    QVERIFY(collapsed >= 21 && collapsed < 64);
+
+    // Ctrl+Enter is OK, Esc is Cancel.
+    QTest::keyClick(lineEdit(f, "SrokEdit"), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(lineEdit(f, "SrokEdit"), Qt::Key_Escape);
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+    QVERIFY(!f.isVisible());
+}
+
+void TestStudentsForm::cellKeys()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    CardGrid *disc = f.grid(ListId::Disc);
+    QCOMPARE(disc->cellText(1, 5), QString("5"));
+    QCOMPARE(keysIntoCell(disc, 1, 5, "4"), QString("4"));   // a digit replaces the mark
+    QCOMPARE(keysIntoCell(disc, 1, 5, "0"), QString("4"));   // 0 is no mark
+    disc->setCellText(1, 2, "1,5");
+    QCOMPARE(keysIntoCell(disc, 1, 2, ","), QString("1,5")); // one comma only
+    disc->setCellText(1, 2, "");
+    QCOMPARE(keysIntoCell(disc, 1, 2, ",5"), QString("5"));  // no comma first
+    QCOMPARE(typeIntoCell(disc, 1, 3, "1x2"), QString("12"));
+
+    // Pasting a number with a letter into the hours gives the text back.
+    disc->setCellText(1, 3, "36");
+    QLineEdit *editor = editCell(disc, 1, 3);
+    QVERIFY(editor);
+    editor->insert("12а");
+    QCOMPARE(editor->text(), QString("36"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(disc->cellText(1, 3), QString("36"));
+
+    CardGrid *kurs = f.grid(ListId::Kurs);
+    QCOMPARE(keysIntoCell(kurs, 1, 2, "б"), QString("5"));
+    QCOMPARE(keysIntoCell(kurs, 1, 2, "9"), QString("5"));
+    QCOMPARE(keysIntoCell(kurs, 1, 2, "3"), QString("3"));
+    CardGrid *pract = f.grid(ListId::Pract);
+    pract->setCellText(1, 2, "");
+    QCOMPARE(keysIntoCell(pract, 1, 2, "2,"), QString("2"));
+    QCOMPARE(keysIntoCell(pract, 1, 3, ",5"), QString("0,5"));
+}
+
+void TestStudentsForm::rowCommands()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    TSettings card;
+    card.SetValue("KursCount", "5");
+    for (int r = 1; r <= 5; ++r)
+        card.SetValue(cellKey(ListId::Kurs, r, 1), QString("Работа %1").arg(r));
+    f.CardToEditor(card, false);
+    f.tabs()->setCurrentWidget(f.tab("KursTab"));
+    CardGrid *kurs = f.grid(ListId::Kurs);
+    kurs->selectDataRow(3, 1, 1);
+    f.rowAction("AddItem")->trigger();
+    QCOMPARE(kurs->dataRows(), 6);
+    QCOMPARE(kurs->cellText(4, 1), QString());
+    QCOMPARE(kurs->cellText(4, 2), QString("5"));
+    QCOMPARE(kurs->firstSelectedRow(), 4);
+    QStringList numbers;
+    for (int r = 1; r <= 6; ++r)
+        numbers << kurs->cellText(r, 0);
+    QCOMPARE(numbers, QStringList({"1", "2", "3", "4", "5", "6"}));
+
+    kurs->selectDataRow(1, 1, 1);
+    f.rowAction("UpItem")->trigger();
+    QCOMPARE(kurs->cellText(1, 1), QString("Работа 1"));
+    kurs->selectDataRow(6, 1, 1);
+    f.rowAction("DownItem")->trigger();
+    QCOMPARE(kurs->cellText(6, 1), QString("Работа 5"));
+    f.rowAction("UpItem")->trigger();
+    QCOMPARE(kurs->cellText(5, 1), QString("Работа 5"));
+    QCOMPARE(kurs->firstSelectedRow(), 5);
+
+    // Deleting asks; "Нет" keeps the row.
+    prompter_.answer(QMessageBox::No);
+    f.rowAction("DeleteItem")->trigger();
+    QCOMPARE(kurs->dataRows(), 6);
+    QCOMPARE(prompter_.questions().last().text, QString("Вы действительно хотите удалить данную строку?"));
+    QCOMPARE(prompter_.questions().last().caption, QString("Удаление"));
+
+    // The only row is emptied, mark included.
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    CardGrid *disc = f.grid(ListId::Disc);
+    disc->setCellText(1, 1, "Математика");
+    prompter_.answer(QMessageBox::Yes);
+    f.rowAction("DeleteItem")->trigger();
+    QCOMPARE(disc->dataRows(), 1);
+    QCOMPARE(disc->cellText(1, 1), QString());
+    QCOMPARE(disc->cellText(1, 5), QString());
+
+    // The student tab has no current grid: the row commands are off.
+    f.tabs()->setCurrentWidget(f.tab("StudentTab"));
+    QVERIFY(!f.currentGrid());
+    QVERIFY(!f.rowAction("AddItem")->isEnabled());
+    QVERIFY(!f.rowAction("DeleteItem")->isEnabled());
+    f.tabs()->setCurrentWidget(f.tab("GosTab"));
+    QVERIFY(f.rowAction("AddItem")->isEnabled());
+}
+
+void TestStudentsForm::rowShortcutsBelongToTheCellWhileEditing()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    QCOMPARE(f.rowAction("AddItem")->shortcut(), QKeySequence(Qt::Key_Insert));
+    QLineEdit *editor = editCell(f.grid(ListId::Disc), 1, 1);
+    QVERIFY(editor);
+    QVERIFY(f.rowAction("AddItem")->shortcut().isEmpty());
+    QVERIFY(f.rowAction("DeleteItem")->shortcut().isEmpty());
+    // No row is deleted while a cell is edited.
+    f.rowAction("DeleteItem")->trigger();
+    QVERIFY(prompter_.questions().isEmpty());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.rowAction("DeleteItem")->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+void TestStudentsForm::markGrids()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Template, 2);
+    QVERIFY(f.isTabShown("MarkTab"));
+    QCOMPARE(f.markListGrid()->dataRows(), 8);
+    QCOMPARE(f.markListGrid()->cellText(1, 0), QString("2."));
+    QCOMPARE(f.markListGrid()->cellText(8, 0), QString("9."));
+    QCOMPARE(f.markListGrid()->cellText(4, 1), QString("отлично"));
+    QCOMPARE(f.entranceGrid()->dataRows(), 3);
+    QCOMPARE(f.entranceGrid()->cellText(3, 1), QString("не предусмотрены"));
+
+    TSettings card;
+    card.SetValue("m5", "5. превосходно");
+    f.LoadMarkGrids(card);
+    QCOMPARE(f.markListGrid()->cellText(4, 1), QString("превосходно"));
+    QCOMPARE(f.markListGrid()->cellText(1, 1), QString());
+    f.markListGrid()->setCellText(1, 1, "незачёт");
+    TSettings stored;
+    f.StoreMarkGrids(stored);
+    QCOMPARE(stored.GetValue("m2"), QString("2. незачёт"));
+    QCOMPARE(stored.GetValue("m5"), QString("5. превосходно"));
+    QTest::mouseClick(f.findChild<QPushButton *>("MarkListGridDefaultButton"), Qt::LeftButton);
+    QCOMPARE(f.markListGrid()->cellText(1, 1), QString("неудовлетворительно"));
+    QCOMPARE(f.markListGrid()->dataRows(), 8);
+}
+
+// AutoDisc on, AutoKurs absent: disciplines from the template, course works as reset.
+void TestStudentsForm::autoLoadOnlyTheSwitchedSections()
+{
+    TStudentsForm &f = *form_;
+    f.CardToEditor(CardSamples::fullCard(1), false); // the previous card
+    settings_.SetValue("AutoDisc", "1");
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    TSettings templ = CardSamples::fullCard(0);
+    templ.SetValue("SexBox", "-");
+    f.CardToEditor(templ, true);
+    QCOMPARE(f.grid(ListId::Disc)->cellText(1, 1), QString("Математика"));
+    QCOMPARE(f.grid(ListId::FacDisc)->cellText(1, 1), QString("Логика"));
+    QCOMPARE(f.grid(ListId::Kurs)->dataRows(), 1);
+    QCOMPARE(f.grid(ListId::Kurs)->cellText(1, 1), QString());
+    QCOMPARE(f.fieldValue("SpecialnostEdit"), QString());
+    TSettings out;
+    f.EditorToCard(out);
+    QCOMPARE(out.GetValue(kursCount), QString("0"));
+}
+
+// Pictures of the editor for looking at it as a user would (GRADIX_SCREENSHOTS, Xvfb).
+void TestStudentsForm::windowPictures()
+{
+    const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GRADIX_SCREENSHOTS names no folder");
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.CardToEditor(CardSamples::fullCard(0), false);
+    type(f, "FIOEdit", "Иванова Анна Сергеевна");
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(200);
+    QVERIFY(f.grab().save(QDir(folder).filePath("card-student-kind3.png")));
+    f.SetEditorMode(Mode::Card, 2);
+    QTest::qWait(100);
+    QVERIFY(f.grab().save(QDir(folder).filePath("card-student-kind2.png")));
+    f.field("UzPMemo")->setFocus();
+    QTest::qWait(100);
+    QVERIFY(f.grab().save(QDir(folder).filePath("card-student-memo-focus.png")));
+
+    f.hide();
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Template, 3);
+    f.templateNameEdit()->setText("Экономика и бухгалтерский учёт");
+    TSettings templ = CardSamples::fullCard(0);
+    f.CardToEditor(templ, false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    f.grid(ListId::Disc)->selectDataRow(2, 1, 1);
+    QTest::qWait(150);
+    QVERIFY(f.grab().save(QDir(folder).filePath("template-disciplines.png")));
+    f.tabs()->setCurrentWidget(f.tab("StudentTab"));
+    QTest::qWait(150);
+    QVERIFY(f.grab().save(QDir(folder).filePath("template-student.png")));
+    f.tabs()->setCurrentWidget(f.tab("MarkTab"));
+    QTest::qWait(150);
+    QVERIFY(f.grab().save(QDir(folder).filePath("template-marks.png")));
+}
+
+QTEST_MAIN(TestStudentsForm)
+#include "test_students_form.moc"
