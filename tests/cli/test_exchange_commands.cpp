@@ -98,6 +98,15 @@ void TestExchangeCommands::importCsvThenExportGivesLinesBack()
                           "Петрова Анна Сергеевна|Ж|Петровой Анне Сергеевне|Экономика"}));
     QCOMPARE(column("select count(*) from disciplines"), QStringList{"4"});
 
+    r = CliRun::of({"show", journal_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QStringList shown = r.out.split('\n');
+    QVERIFY(r.out.contains("Выпускников: 2\n"));
+    for (const char *line : {"FIOEdit=Иванов Иван Иванович", "DFIOEdit=Иванову Ивану Ивановичу", "SexBox=М",
+                             "FIOEdit=Петрова Анна Сергеевна", "SexBox=Ж", "SpecialnostEdit=Экономика",
+                             "DiscCount=2", "Disc_1_1=Математика", "Disc_1_5=5", "Disc_2_5=4"})
+        QVERIFY2(shown.contains(QString::fromUtf8(line)), line);
+
     r = CliRun::of({"export-csv", journal_, path("реестр"), "--separate", "--degree", "Бакалавр", "--index", "К"});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QStringList lines = Windows1251::decode(bytes(path("реестр.csv"))).split("\r\n");

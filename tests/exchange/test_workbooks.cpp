@@ -55,6 +55,7 @@ private Q_SLOTS:
     void textFileMode();
     void notWhatItClaims_data();
     void notWhatItClaims();
+    void damagedWorkbookFromFuzzing();
     void rowsOfTheWindow();
     void fetchGraduateColumns();
     void fetchWithoutColumnNumbers();
@@ -155,6 +156,19 @@ void TestWorkbooks::notWhatItClaims()
         QFAIL("opened");
     } catch (const ExchangeError &e) {
         QVERIFY2(e.text().contains(message) && e.text().contains(name), qPrintable(e.text()));
+    }
+}
+
+// A damaged workbook the fuzzer made: read or refused with a message, never a crash.
+void TestWorkbooks::damagedWorkbookFromFuzzing()
+{
+    TExcel book;
+    book.setFileName(GRADIX_TEST_DATA "/freexl-finding.xls");
+    try {
+        book.OpenBook();
+        QCOMPARE(book.kind(), TExcel::Kind::Xls);
+    } catch (const ExchangeError &e) {
+        QVERIFY2(e.text().contains(QString("freexl-finding.xls")), qPrintable(e.text()));
     }
 }
 
