@@ -1,12 +1,15 @@
 #include "ProgramFixture.h"
 
+#include "cards/TStudentsForm.h"
 #include "help/HelpBrowser.h"
 #include "help/HelpWindow.h"
 #include "help/HintPanel.h"
 #include "help/KeywordHelp.h"
+#include "layout_tuning/TSettingsForm.h"
 
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 // The main window's hint panel, F1 and "Справка".
 class TestMainWindowHelp : public QObject
@@ -15,6 +18,7 @@ class TestMainWindowHelp : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void hintPanelShowsTheWindowTopic();
+    void startUpFillsTheHintsOfTheOtherWindows();
     void f1OpensHelpAtTheMainWindowPage();
     void withoutHelpFileThePanelIsEmptyAndF1SaysSo();
     void helpCommandOpensTheManualWhenPresent();
@@ -38,6 +42,26 @@ void TestMainWindowHelp::hintPanelShowsTheWindowTopic()
     QVERIFY(!text.contains('\r'));
     QCOMPARE(p.form->hintFrame()->palette().color(QPalette::Window), QColor(255, 255, 207));
     QCOMPARE(p.form->hintFrame()->height(), 41);
+}
+
+void TestMainWindowHelp::startUpFillsTheHintsOfTheOtherWindows()
+{
+    Program p;
+    installHelp(p);
+    p.dialogs.thenReject();
+    p.start();
+    // The parameters dialog is made with the main window, before the help file is named.
+    TSettingsForm &settings = *p.form->settingsForm();
+    settings.PageControl1->setCurrentWidget(settings.TabSheet1);
+    QVERIFY(settings.HintPanel->toPlainText().startsWith("Какие части шаблона"));
+
+    TStudentsForm &editor = p.form->studentsForm();
+    editor.SetEditorMode(TStudentsForm::Mode::Card, 2);
+    editor.tabs()->setCurrentWidget(editor.tab("KursTab"));
+    QVERIFY(editor.hintMemo()->toPlainText().startsWith("Курсовые работы (проекты) выпускника"));
+    editor.SetEditorMode(TStudentsForm::Mode::Template, 2);
+    editor.AllTabChange();
+    QVERIFY(editor.hintMemo()->toPlainText().startsWith("Курсовые работы учебного плана"));
 }
 
 void TestMainWindowHelp::f1OpensHelpAtTheMainWindowPage()

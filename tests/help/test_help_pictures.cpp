@@ -89,6 +89,16 @@ void TestHelpPictures::windowPictures()
     card.setMainSettings(&settings);
     card.SetEditorMode(TStudentsForm::Mode::Card, 2);
     card.ResetEditor();
+    TSettings sample;
+    const QList<QStringList> disciplines{{"Экономическая теория", "4", "144", "72", "5"},
+                                         {"Бухгалтерский учёт", "6", "216", "108", "4"},
+                                         {"Налоги и налогообложение", "3", "108", "54", "5"},
+                                         {"Информационные технологии", "3", "108", "72", "3"}};
+    sample.SetValue("DiscCount", QString::number(disciplines.size()));
+    for (int row = 0; row < disciplines.size(); ++row)
+        for (int col = 0; col < 5; ++col)
+            sample.SetValue(QString("Disc_%1_%2").arg(row + 1).arg(col + 1), disciplines[row][col]);
+    card.CardToEditor(sample, false);
     if (auto *fio = qobject_cast<QLineEdit *>(card.field("FIOEdit")))
         fio->setText("Васильева Вера Викторовна");
     card.FIOEditChange();

@@ -29,12 +29,14 @@ private slots:
 void TestTuningHelp::settingsPagesShowTheirTopicsAndOpenTheirHelp()
 {
     HelpFixture help({{"settings_main.htm", "Основные\n"}, {"settings_blanks.htm", "Макеты\n"}});
-    ApplicationHelp::setHelpFile(help.helpFile);
     TuningFolder folder;
     ScriptedPrompter prompter;
     FakeTuningHost host;
     Report report;
+    // Made before the help file is named, as the main window makes it.
     TSettingsForm form(report, prompter, host);
+    QCOMPARE(form.HintPanel->toPlainText(), QString());
+    ApplicationHelp::setHelpFile(help.helpFile);
     form.PageControl1->setCurrentWidget(form.TabSheet1);
     QCOMPARE(form.HintPanel->toPlainText().trimmed(), QString("Основные"));
     form.PageControl1->setCurrentWidget(form.TabSheet2);
