@@ -1,6 +1,9 @@
 #include "cards/GrowingMemo.h"
 
 #include <QScrollBar>
+#include <QTextLayout>
+
+#include <cmath>
 
 GrowingMemo::GrowingMemo(const QString &name, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -16,9 +19,14 @@ GrowingMemo::GrowingMemo(const QString &name, QWidget *parent)
 int GrowingMemo::collapsedHeight() const
 {
     // One whole line of the window's font, never less than the designed height.
-    // The document margin above the line, none below it: the next line stays out of sight.
-    const int line = fontMetrics().lineSpacing() + 2 * frameWidth() + int(document()->documentMargin());
-    return qMax(designedHeight, line);
+    // The height of one laid-out line, the document margin above it and none below, so
+    // the next line stays out of sight.
+    QTextLayout layout(QStringLiteral("Ag"), font());
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    const int line = int(std::ceil(textLine.height())) + 2 * frameWidth() + int(document()->documentMargin());
+    return line;
 }
 
 void GrowingMemo::focusInEvent(QFocusEvent *event)

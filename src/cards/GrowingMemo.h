@@ -7,11 +7,11 @@
 class GrowingMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static constexpr int designedHeight = 21;
     static constexpr int focusedHeight = 64;
 
     explicit GrowingMemo(const QString &name, QWidget *parent = nullptr);
 
+    // Exactly one line of the memo's font (21 pixels with the classic 8-point font).
     int collapsedHeight() const;
 
 protected:

@@ -364,7 +364,7 @@ void TestStudentsForm::studentTabHelpers()
     QTRY_COMPARE(memo->height(), 64);
     lineEdit(f, "SrokEdit")->setFocus();
     QTRY_COMPARE(memo->height(), collapsed);
-    QVERIFY(collapsed >= 21 && collapsed < 64);
+    QVERIFY(collapsed >= memo->fontMetrics().height() && collapsed < 64);
 
     // Ctrl+Enter is OK, Esc is Cancel.
     QTest::keyClick(lineEdit(f, "SrokEdit"), Qt::Key_Return, Qt::ControlModifier);
