@@ -2,6 +2,7 @@
 // do and writes them to PDF, for batch printing and proofs.
 #include "cli/CliCommand.h"
 #include "cli/CliPrompter.h"
+#include "cli/CliRowList.h"
 
 #include "app/MainListOrder.h"
 #include "cards/JournalMarkLists.h"
@@ -22,26 +23,6 @@ namespace {
 
 const char usage[] = "Использование: gradix-cli print ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) "
                      "--out ФАЙЛ.pdf [--background] [--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]\n";
-
-// "1,3,5-7": rows of the main list counted from 1; answers 0-based rows in list order.
-bool parseRows(const QString &text, QList<int> &rows)
-{
-    QList<int> found;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
-        bool ok1 = false, ok2 = false;
-        const int from = ends.value(0).toInt(&ok1);
-        const int to = ends.size() == 2 ? ends[1].toInt(&ok2) : from;
-        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from)
-            return false;
-        for (int r = from; r <= to; ++r)
-            found << r - 1;
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    rows = found;
-    return !rows.isEmpty();
-}
 
 } // namespace
 
@@ -88,7 +69,7 @@ int runPrint(const QStringList &args, CliIo &io)
         return 2;
     }
     QList<int> rows;
-    if (!rowsText.isEmpty() && !parseRows(rowsText, rows)) {
+    if (!rowsText.isEmpty() && !CliRowList::parse(rowsText, rows)) {
         io.err << "Неверный список строк: " << rowsText << " (например, 1,3,5-7)\n";
         return 2;
     }

@@ -24,12 +24,15 @@ DocumentPrinter::DocumentPrinter(Report &report, const Inputs &inputs, Prompter 
         [this](const QString &name, QVariant &value) { m_variables.frxReport1GetValue(name, value); });
     m_report.setBeginDocumentHandler(
         [this] { ReverseSideBands::frxReport1BeginDoc(m_report, m_inputs.settings, m_card); });
+    m_report.setErrorHandler([this](const QString &message) { m_prompter.message(message); });
+    m_variables.setErrorSink([this](const QString &message) { m_report.reportError(message); });
 }
 
 DocumentPrinter::~DocumentPrinter()
 {
     m_report.setVariableCallback({});
     m_report.setBeginDocumentHandler({});
+    m_report.setErrorHandler({});
     m_lists.removeFrom(m_report);
     m_students.removeFrom(m_report);
 }

@@ -59,13 +59,22 @@ ReportVariables::ReportVariables(const Sources &sources, Prompter &prompter)
 {
 }
 
+void ReportVariables::tellError(const QString &name, const QString &reason)
+{
+    const QString message = QStringLiteral("Ошибка в значении [%1]: %2").arg(name, reason);
+    if (m_errorSink)
+        m_errorSink(message);
+    else
+        m_prompter.message(message);
+}
+
 void ReportVariables::frxReport1GetValue(const QString &name, QVariant &value)
 {
     QVariant result;
     try {
         result = valueOf(name);
     } catch (const PrintValueError &e) {
-        m_prompter.message(QStringLiteral("Ошибка в значении [%1]: %2").arg(name, e.text));
+        tellError(name, e.text);
         value = QString();
         return;
     }
@@ -294,7 +303,7 @@ QVariant ReportVariables::listValue(const QString &name)
             // A list printed on the reverse side still says so on the front.
             if (!onReverse)
                 throw;
-            m_prompter.message(QStringLiteral("Ошибка в значении [%1]: %2").arg(name, e.text));
+            tellError(name, e.text);
         }
         return onReverse ? OnReverseSide : value;
     }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class LoadedCard;
 class Prompter;
 class StudentsRowSource;
@@ -34,6 +36,11 @@ public:
     // Invalid for a name the program does not know.
     QVariant valueOf(const QString &name);
 
+    // Where a value that cannot be worked out is told; the prompter by default. The
+    // document printer sends it through the report, which shows each distinct message
+    // once per preparation although a layout with TotalPages# is run twice.
+    void setErrorSink(std::function<void(const QString &message)> sink) { m_errorSink = std::move(sink); }
+
     static inline const QString OnReverseSide = QStringLiteral("Приведены на обороте");
 
 private:
@@ -43,7 +50,9 @@ private:
     QVariant numberedValue(const QString &name);
     QVariant listValue(const QString &name);
     QString markOfCode(const QString &codeText) const;
+    void tellError(const QString &name, const QString &reason);
 
     Sources m_src;
     Prompter &m_prompter;
+    std::function<void(const QString &message)> m_errorSink;
 };

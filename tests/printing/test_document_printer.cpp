@@ -119,6 +119,18 @@ private slots:
         QVERIFY(report.preparedDocument().pages.isEmpty());
     }
 
+    // A layout with TotalPages# is prepared twice; its faulty value is told once.
+    void faultyValueToldOncePerDocument()
+    {
+        f.cards[0].SetValue(QStringLiteral("Kurs_1_2"), QStringLiteral("x"));
+        const QString twoPass = write("pages.fr3", QByteArray(layoutXml).replace(
+            "[kurs_stolb]</memo>", "[kurs_stolb] из [TotalPages#]</memo>"));
+        auto p = printer();
+        QVERIFY(p->PrintSelected(twoPass, {0}));
+        QCOMPARE(prompter.messages().size(), 1);
+        QVERIFY(prompter.messages().constFirst().startsWith(QStringLiteral("Ошибка в значении [kurs_stolb]")));
+    }
+
     // The reverse-side bands follow KursOborot at every preparation.
     void reverseSideBands_data()
     {
