@@ -912,20 +912,15 @@ void TStudentsForm::DeleteItem()
 
 void TStudentsForm::UpItem()
 {
-    CardGrid *g = currentGrid_;
-    if (!g)
-        return;
-    g->commitEditing();
-    const int selected = g->firstSelectedRow();
-    const auto [from, to] = g->selectedColumns();
-    CardListRows rows = g->rows();
-    if (!rows.moveUp(selected))
-        return;
-    g->setRows(rows);
-    g->selectDataRow(selected - 1, from, to);
+    moveItem(-1);
 }
 
 void TStudentsForm::DownItem()
+{
+    moveItem(+1);
+}
+
+void TStudentsForm::moveItem(int step)
 {
     CardGrid *g = currentGrid_;
     if (!g)
@@ -934,10 +929,10 @@ void TStudentsForm::DownItem()
     const int selected = g->firstSelectedRow();
     const auto [from, to] = g->selectedColumns();
     CardListRows rows = g->rows();
-    if (!rows.moveDown(selected))
+    if (!(step < 0 ? rows.moveUp(selected) : rows.moveDown(selected)))
         return;
     g->setRows(rows);
-    g->selectDataRow(selected + 1, from, to);
+    g->selectDataRow(selected + step, from, to);
 }
 
 void TStudentsForm::setRowShortcuts(bool on)

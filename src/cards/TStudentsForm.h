@@ -113,6 +113,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // Moves the selected row of the current list one up (-1) or down (+1).
+    void moveItem(int step);
     struct FieldWidgets {
         const CardKeys::StudentField *spec = nullptr;
         QWidget *control = nullptr;

@@ -1,13 +1,12 @@
 #include "print_check/JournalCheck.h"
 
-#include "cards/CardStore.h"
 #include "cards/JournalMarkLists.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "print_check/PrintCheck.h"
 #include "printing/DocumentKinds.h"
+#include "printing/JournalPrinting.h"
 #include "printing/StudentsRowSource.h"
-#include "templates/TemplateFolder.h"
 
 JournalCheck::JournalCheck(JournalFile &journal, const TSettings &mainSettings)
     : m_journal(journal), m_settings(mainSettings)
@@ -31,18 +30,13 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
         return false;
     }
 
-    JournalMarkLists marks;
-    marks.LoadJournalMarkLists(TemplateFolder::readJournalTemplate(m_settings, m_journal.properties()));
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_settings, m_journal.properties());
 
     QString loadError;
     JournalFile &journal = m_journal;
     auto loader = [&journal, &students, &loadError](int position) {
-        const int previous = students.currentRow();
-        students.setCurrentRow(position - 1);
-        const QString id = students.value(QStringLiteral("id")).toString();
-        students.setCurrentRow(previous);
         try {
-            return CardStore(journal.workQuery()).LoadCard(id);
+            return JournalPrinting::loadCardAt(journal, students, position);
         } catch (const JournalError &e) {
             if (loadError.isEmpty())
                 loadError = e.text();

@@ -47,6 +47,15 @@ bool JournalPrinting::readGraduates(const QString &selectSql)
     return true;
 }
 
+TSettings JournalPrinting::loadCardAt(JournalFile &journal, StudentsRowSource &students, int position)
+{
+    const int previous = students.currentRow();
+    students.setCurrentRow(position - 1);
+    const QString id = students.value(QStringLiteral("id")).toString();
+    students.setCurrentRow(previous);
+    return CardStore(journal.workQuery()).LoadCard(id);
+}
+
 DocumentPrinter &JournalPrinting::printer()
 {
     if (!m_printer) {
@@ -54,12 +63,8 @@ DocumentPrinter &JournalPrinting::printer()
         StudentsRowSource &students = *m_students;
         Prompter &prompter = m_prompter;
         auto loader = [&journal, &students, &prompter](int position) {
-            const int previous = students.currentRow();
-            students.setCurrentRow(position - 1);
-            const QString id = students.value(QStringLiteral("id")).toString();
-            students.setCurrentRow(previous);
             try {
-                return CardStore(journal.workQuery()).LoadCard(id);
+                return loadCardAt(journal, students, position);
             } catch (const JournalError &e) {
                 prompter.message(e.text());
                 return TSettings();

@@ -43,6 +43,9 @@ public:
 
     // The mark lists of the journal's template (the defaults where it lacks them).
     static JournalMarkLists journalMarkLists(const TSettings &mainSettings, const TSettings &journalProperties);
+    // The card of the graduate at `position` (counted from 1) of `students`, read from the
+    // journal; the rows' cursor stays where it was. Raises JournalError.
+    static TSettings loadCardAt(JournalFile &journal, StudentsRowSource &students, int position);
 
 private:
     bool readGraduates(const QString &selectSql);
