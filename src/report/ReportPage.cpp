@@ -16,6 +16,8 @@ std::unique_ptr<ReportObject> ReportPage::clone() const
     copy->columnWidthMm = columnWidthMm;
     copy->backgroundImage = backgroundImage;
     copy->printBackground = printBackground;
+    copy->backgroundSizeMm = backgroundSizeMm;
+    copy->backgroundVisible = backgroundVisible;
     return copy;
 }
 
@@ -30,4 +32,9 @@ QRectF ReportPage::areaMm() const
     return QRectF(marginsMm.left(), marginsMm.top(),
                   sheet.width() - marginsMm.left() - marginsMm.right(),
                   sheet.height() - marginsMm.top() - marginsMm.bottom());
+}
+
+QRectF ReportPage::backgroundRectMm() const
+{
+    return QRectF(QPointF(0, 0), backgroundSizeMm.isEmpty() ? sheetSizeMm() : backgroundSizeMm);
 }

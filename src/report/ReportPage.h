@@ -31,11 +31,17 @@ public:
 
     QByteArray backgroundImage;         // bytes of an image file; empty when none
     bool printBackground = false;       // the scan normally shows on screen only
+    // The scan's size on the sheet from its top-left corner; empty stretches it
+    // over the whole sheet (layouts written before the size could be given).
+    QSizeF backgroundSizeMm;
+    bool backgroundVisible = true;      // hidden scans stay in the layout but are not drawn
 
     // The sheet as it lies for printing: width and height swapped in landscape.
     QSizeF sheetSizeMm() const;
     // The area inside the margins, millimetres from the sheet's top-left corner.
     QRectF areaMm() const;
+    // Where the scan lies on the sheet, millimetres.
+    QRectF backgroundRectMm() const;
 
     const QImage &background() const { return m_decoded.of(backgroundImage); }
 

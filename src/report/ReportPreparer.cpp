@@ -176,10 +176,10 @@ void ReportPreparer::startSheet()
     m_sheet = &m_out.pages.last();
     m_area = m_layoutPage->areaMm();
 
-    if (!m_layoutPage->backgroundImage.isEmpty()) {
+    if (!m_layoutPage->backgroundImage.isEmpty() && m_layoutPage->backgroundVisible) {
         const QImage &image = m_layoutPage->background();
         if (!image.isNull())
-            m_sheet->items.push_back(PreparedImage{QRectF(QPointF(0, 0), m_sheet->sizeMm), image,
+            m_sheet->items.push_back(PreparedImage{m_layoutPage->backgroundRectMm(), image,
                                                    !m_layoutPage->printBackground});
     }
     // Free-standing objects are laid out as if on one band covering the area.

@@ -128,6 +128,10 @@ private:
         while (ok() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("background")) {
                 p.printBackground = flag(QStringLiteral("printable"), false);
+                p.backgroundVisible = flag(QStringLiteral("visible"), true);
+                const double w = number(QStringLiteral("width"), 0, 0, maxPaperMm);
+                const double h = number(QStringLiteral("height"), 0, 0, maxPaperMm);
+                p.backgroundSizeMm = (w > 0 && h > 0) ? QSizeF(w, h) : QSizeF();
                 p.backgroundImage = base64(x.readElementText());
             } else if (x.name() == QLatin1String("band")) {
                 band(p);

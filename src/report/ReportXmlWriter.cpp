@@ -63,6 +63,11 @@ private:
         if (!p.backgroundImage.isEmpty()) {
             x.writeStartElement(QStringLiteral("background"));
             flag(QStringLiteral("printable"), p.printBackground, false);
+            flag(QStringLiteral("visible"), p.backgroundVisible, true);
+            if (!p.backgroundSizeMm.isEmpty()) {
+                x.writeAttribute(QStringLiteral("width"), number(p.backgroundSizeMm.width()));
+                x.writeAttribute(QStringLiteral("height"), number(p.backgroundSizeMm.height()));
+            }
             x.writeCharacters(QString::fromLatin1(p.backgroundImage.toBase64()));
             x.writeEndElement();
         }

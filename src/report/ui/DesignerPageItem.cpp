@@ -43,8 +43,11 @@ void DesignerPageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
 {
     painter->fillRect(m_sheet.translated(4, 4), QColor(0, 0, 0, 60));
     painter->fillRect(m_sheet, Qt::white);
-    if (m_showBackground && !m_background.isNull())
-        painter->drawImage(m_sheet, m_background);
+    if (m_showBackground && m_page->backgroundVisible && !m_background.isNull()) {
+        const QRectF mm = m_page->backgroundRectMm();
+        painter->drawImage(QRectF(fromMm(mm.left()), fromMm(mm.top()), fromMm(mm.width()), fromMm(mm.height())),
+                           m_background);
+    }
 
     // Margins as a thin dashed frame, and a light millimetre grid every 10 mm.
     const QMarginsF m = m_page->marginsMm;

@@ -11,6 +11,8 @@
 #include "report/ReportPicture.h"
 #include "report/ReportLine.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,6 +181,82 @@ void LayoutEditor::setPageSetup(ReportPage *page, const PageSetup &setup)
         return;
     m_undo.push(new ValueCommand(tr("Параметры страницы"), [page, setup] { setup.applyTo(*page); },
                                  [page, before] { before.applyTo(*page); }));
+}
+
+// Everything the page keeps of its scan, so that one command can swap it whole.
+struct LayoutEditor::Background {
+    QByteArray image;
+    QSizeF sizeMm;
+    bool visible = true;
+    bool printable = false;
+
+    static Background of(const ReportPage &p)
+    {
+        return {p.backgroundImage, p.backgroundSizeMm, p.backgroundVisible, p.printBackground};
+    }
+    void applyTo(ReportPage &p) const
+    {
+        p.backgroundImage = image;
+        p.backgroundSizeMm = sizeMm;
+        p.backgroundVisible = visible;
+        p.printBackground = printable;
+    }
+    bool operator==(const Background &) const = default;
+};
+
+void LayoutEditor::pushBackground(ReportPage *page, const QString &what, const Background &after)
+{
+    const Background before = Background::of(*page);
+    if (before == after)
+        return;
+    m_undo.push(new ValueCommand(what, [page, after] { after.applyTo(*page); },
+                                 [page, before] { before.applyTo(*page); }));
+}
+
+bool LayoutEditor::setBackground(ReportPage *page, const QByteArray &imageData, QString *error)
+{
+    if (QImage::fromData(imageData).isNull()) {
+        if (error)
+            *error = tr("Файл не является изображением или повреждён: фон бланка не изменён.");
+        return false;
+    }
+    pushBackground(page, tr("Фон бланка"), Background{imageData, {}, true, false});
+    return true;
+}
+
+void LayoutEditor::setBackgroundSizeMm(ReportPage *page, QSizeF sizeMm)
+{
+    Background after = Background::of(*page);
+    if (after.image.isEmpty())
+        return;
+    after.sizeMm = (sizeMm.width() > 0 && sizeMm.height() > 0) ? QSizeF(roundToTenth(sizeMm.width()),
+                                                                       roundToTenth(sizeMm.height()))
+                                                               : QSizeF();
+    pushBackground(page, tr("Размер фона"), after);
+}
+
+bool LayoutEditor::setBackgroundDpi(ReportPage *page, double dpi)
+{
+    const QImage image = QImage::fromData(page->backgroundImage);
+    if (image.isNull() || !(dpi > 0))
+        return false;
+    constexpr double mmPerInch = 25.4;
+    setBackgroundSizeMm(page, QSizeF(image.width() * mmPerInch / dpi, image.height() * mmPerInch / dpi));
+    return true;
+}
+
+void LayoutEditor::setBackgroundVisible(ReportPage *page, bool visible)
+{
+    Background after = Background::of(*page);
+    if (after.image.isEmpty())
+        return;
+    after.visible = visible;
+    pushBackground(page, visible ? tr("Показать фон") : tr("Скрыть фон"), after);
+}
+
+void LayoutEditor::removeBackground(ReportPage *page)
+{
+    pushBackground(page, tr("Убрать фон"), Background{});
 }
 
 QString LayoutEditor::uniqueName(const QString &prefix) const
@@ -356,5 +434,44 @@ bool LayoutEditor::save(const QString &path, QString *error)
     if (!m_report.save(path, error))
         return false;
     m_undo.setClean();
+    return true;
+}
+
+// Where a container's corner lies in the page's area as the designer shows it:
+// bands stand one under another, the page's own objects from the area's corner.
+static QPointF cornerInArea(const ReportObject *container)
+{
+    if (!isBand(container))
+        return {};
+    double y = 0;
+    for (const auto &c : container->parent()->children()) {
+        if (c.get() == container)
+            break;
+        if (isBand(c.get()))
+            y += c->height();
+    }
+    return {0, y};
+}
+
+bool LayoutEditor::moveInto(ReportObject *object, ReportObject *container)
+{
+    if (!object || !container || object->kind() == ReportObject::Kind::Page || isBand(object))
+        return false;
+    ReportObject *from = object->parent();
+    if (!from || from == container || container->page() != object->page() ||
+        (container->kind() != ReportObject::Kind::Page && !isBand(container)))
+        return false;
+    const int fromIndex = indexIn(from, object);
+    const QRectF before = object->rect();
+    const QRectF after = before.translated(cornerInArea(from) - cornerInArea(container));
+    auto move = [object](ReportObject *source, ReportObject *target, const QRectF &rect, int index) {
+        ReportObject *moved = target->addChild(source->takeChild(object));
+        if (index >= 0)
+            target->moveChild(moved, index);
+        moved->setRect(rect);
+    };
+    m_undo.push(new ValueCommand(tr("Перенести в %1").arg(container->name()),
+                                 [=] { move(from, container, after, -1); },
+                                 [=] { move(container, from, before, fromIndex); }));
     return true;
 }

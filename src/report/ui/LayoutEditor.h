@@ -60,6 +60,18 @@ public:
     void setVisible(const QList<ReportObject *> &objects, bool visible);
     void setPageSetup(ReportPage *page, const PageSetup &setup);
 
+    // --- Scan of the blank behind a page ------------------------------------
+    // Puts the image file's bytes behind the page, stretched over the sheet. False,
+    // with a message in `error` and nothing changed, when the bytes are no image.
+    bool setBackground(ReportPage *page, const QByteArray &imageData, QString *error);
+    // The scan's size on the sheet; an empty size stretches it over the sheet.
+    void setBackgroundSizeMm(ReportPage *page, QSizeF sizeMm);
+    // The size the scan has when scanned at `dpi` dots per inch; false when there is
+    // no readable scan or the resolution is not positive.
+    bool setBackgroundDpi(ReportPage *page, double dpi);
+    void setBackgroundVisible(ReportPage *page, bool visible);
+    void removeBackground(ReportPage *page);
+
     // --- Structure ----------------------------------------------------------
     // A new memo (Arial 10 pt) in a page or a band, at `posMm` relative to it.
     ReportMemo *addMemo(ReportObject *container, QPointF posMm);
@@ -75,6 +87,10 @@ public:
     QList<ReportObject *> duplicate(const QList<ReportObject *> &objects);
     // Pages are never removed here; objects inside removed bands go with them.
     void remove(const QList<ReportObject *> &objects);
+    // Moves a memo, line or picture into `container` (its page or one of the page's
+    // bands), at the end of its children, keeping its place on the sheet. False when
+    // the move makes no sense (a page or band moved, another page, the same container).
+    bool moveInto(ReportObject *object, ReportObject *container);
 
     // A name no object of the report has: prefix followed by the lowest free number.
     QString uniqueName(const QString &prefix) const;
@@ -92,6 +108,9 @@ signals:
 private:
     void pushGeometry(const QString &what, const QList<ReportObject *> &objects,
                       const std::function<QRectF(const ReportObject &)> &newRect, bool nudge);
+
+    struct Background;
+    void pushBackground(ReportPage *page, const QString &what, const Background &after);
 
     Report &m_report;
     QUndoStack m_undo;

@@ -10,6 +10,7 @@
 #include "report/ui/ReportDesignerDialog.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -53,6 +54,9 @@ private slots:
     void panelEditsTheSelectedMemos();
     void panelEditsFrameZerosWidthAndVisibility();
     void insertsLinesAndPictures();
+    void scanOfTheBlankIsEditedAndUndone();
+    void objectMovesBetweenPageAndBands_data();
+    void objectMovesBetweenPageAndBands();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
     void unsavedChangesAreDropped();
@@ -442,6 +446,116 @@ void TestReportDesigner::insertsLinesAndPictures()
     dialog.editor().undoStack().undo();
     dialog.editor().undoStack().undo();
     QCOMPARE(int(working.allObjects().size()), before);
+}
+
+void TestReportDesigner::scanOfTheBlankIsEditedAndUndone()
+{
+    LayoutEditor editor(m_report);
+    ReportPage *page = m_report.page(0);
+    const QByteArray original = m_report.toXml();
+    const QByteArray sampleScan = page->backgroundImage;
+    QVERIFY(!sampleScan.isEmpty());
+
+    // A file that is no image leaves the scan there is.
+    QString error;
+    QVERIFY(!editor.setBackground(page, QByteArray("просто текст"), &error));
+    QVERIFY(error.contains(QStringLiteral("не является изображением")));
+    QCOMPARE(editor.undoStack().count(), 0);
+    QCOMPARE(page->backgroundImage, sampleScan);
+
+    QImage scan(200, 100, QImage::Format_RGB32);
+    scan.fill(Qt::yellow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && scan.save(&buffer, "PNG"));
+
+    QVERIFY(editor.setBackground(page, png, &error));
+    QCOMPARE(page->backgroundImage, png);
+    QCOMPARE(page->backgroundRectMm(), QRectF(QPointF(0, 0), page->sheetSizeMm()));
+    QVERIFY(editor.setBackgroundDpi(page, 254));    // 10 dots a millimetre
+    QCOMPARE(page->backgroundSizeMm, QSizeF(20, 10));
+    QVERIFY(!editor.setBackgroundDpi(page, 0));
+    editor.setBackgroundSizeMm(page, QSizeF(210.04, 297));
+    QCOMPARE(page->backgroundSizeMm, QSizeF(210, 297));
+    editor.setBackgroundVisible(page, false);
+    QVERIFY(!page->backgroundVisible);
+
+    // The layout file keeps the scan, its size and that it is hidden.
+    const QString path = m_dir.filePath(QStringLiteral("с фоном.fr3"));
+    QVERIFY(editor.save(path, &error));
+    Report reread;
+    QVERIFY(reread.load(path).ok());
+    QCOMPARE(reread.page(0)->backgroundImage, png);
+    QCOMPARE(reread.page(0)->backgroundSizeMm, QSizeF(210, 297));
+    QVERIFY(!reread.page(0)->backgroundVisible);
+    QCOMPARE(reread.toXml(), m_report.toXml());
+
+    editor.removeBackground(page);
+    QVERIFY(page->backgroundImage.isEmpty());
+    QVERIFY(page->backgroundSizeMm.isEmpty());
+
+    // Each step undoes on its own.
+    editor.undoStack().undo();
+    QCOMPARE(page->backgroundImage, png);
+    QVERIFY(!page->backgroundVisible);
+    editor.undoStack().undo();
+    QVERIFY(page->backgroundVisible);
+    editor.undoStack().undo();
+    QCOMPARE(page->backgroundSizeMm, QSizeF(20, 10));
+    editor.undoStack().undo();
+    QVERIFY(page->backgroundSizeMm.isEmpty());
+    editor.undoStack().undo();
+    QCOMPARE(page->backgroundImage, sampleScan);
+    QCOMPARE(m_report.toXml(), original);
+}
+
+void TestReportDesigner::objectMovesBetweenPageAndBands_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QRectF>("movedMm");    // relative to the target
+
+    // The page header is 12 mm high, so the data band starts 12 mm down the area.
+    QTest::newRow("page to band") << "FIO" << "Disciplines" << QRectF(40, 88, 120, 14);
+    QTest::newRow("band to page") << "DiscMark" << "Page1" << QRectF(150, 12, 45, 6);
+    QTest::newRow("band to band") << "Title" << "Disciplines" << QRectF(60, -10, 75, 8);
+}
+
+void TestReportDesigner::objectMovesBetweenPageAndBands()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, target);
+    QFETCH(QRectF, movedMm);
+
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    LayoutEditor &editor = dialog.editor();
+    Report &working = editor.report();
+    ReportObject *moving = working.findObject(object);
+    ReportObject *from = moving->parent();
+    ReportObject *to = working.findObject(target);
+    const QByteArray original = working.toXml();
+    const QPointF onSheet = dialog.scene().itemFor(moving)->scenePos();
+
+    QVERIFY(editor.moveInto(moving, to));
+    QCOMPARE(moving->parent(), to);
+    QCOMPARE(to->children().back().get(), moving);
+    QCOMPARE(LayoutEditor::rectMm(*moving), movedMm);
+    QCOMPARE(dialog.scene().itemFor(moving)->scenePos(), onSheet);
+
+    editor.undoStack().undo();
+    QCOMPARE(moving->parent(), from);
+    QCOMPARE(working.toXml(), original);
+    QCOMPARE(dialog.scene().itemFor(moving)->scenePos(), onSheet);
+    editor.undoStack().redo();
+    QCOMPARE(moving->parent(), to);
+
+    // Nonsense moves change nothing.
+    const int steps = editor.undoStack().count();
+    QVERIFY(!editor.moveInto(moving, to));
+    QVERIFY(!editor.moveInto(to, from));
+    QVERIFY(!editor.moveInto(moving, working.page(1)));
+    QCOMPARE(editor.undoStack().count(), steps);
 }
 
 void TestReportDesigner::savingWritesTheLayoutFile()
