@@ -475,3 +475,23 @@ bool LayoutEditor::moveInto(ReportObject *object, ReportObject *container)
                                  [=] { move(container, from, before, fromIndex); }));
     return true;
 }
+
+ReportBand *LayoutEditor::bandAt(const ReportPage &page, double yMm)
+{
+    double top = 0;
+    for (const auto &c : page.children()) {
+        if (!isBand(c.get()))
+            continue;
+        const double bottom = top + toMm(c->height());
+        if (yMm >= top && yMm < bottom)
+            return static_cast<ReportBand *>(c.get());
+        top = bottom;
+    }
+    return nullptr;
+}
+
+QPointF LayoutEditor::posInAreaMm(const ReportObject &object)
+{
+    const QPointF units = object.rect().topLeft() + (object.parent() ? cornerInArea(object.parent()) : QPointF());
+    return {toMm(units.x()), toMm(units.y())};
+}

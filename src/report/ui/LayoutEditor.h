@@ -91,6 +91,11 @@ public:
     // bands), at the end of its children, keeping its place on the sheet. False when
     // the move makes no sense (a page or band moved, another page, the same container).
     bool moveInto(ReportObject *object, ReportObject *container);
+    // The band of the page under a point `yMm` down the page's area, as the designer
+    // stacks the bands; nullptr below the last band.
+    static ReportBand *bandAt(const ReportPage &page, double yMm);
+    // An object's top-left corner in its page's area, millimetres.
+    static QPointF posInAreaMm(const ReportObject &object);
 
     // A name no object of the report has: prefix followed by the lowest free number.
     QString uniqueName(const QString &prefix) const;

@@ -102,6 +102,13 @@ QWidget *ReportDesignerDialog::buildActions()
     file->addAction(save);
     QAction *page = make(tr("Параметры страницы…"), {}, [this] { pageSetup(); });
     file->addAction(page);
+    QMenu *scan = file->addMenu(tr("Скан бланка"));
+    scan->addAction(make(tr("Загрузить скан бланка…"), {}, [this] { loadScan(); }));
+    scan->addAction(make(tr("Скрыть или показать скан бланка"), {}, [this] {
+        ReportPage *p = currentPage();
+        m_editor->setBackgroundVisible(p, !p->backgroundVisible);
+    }));
+    scan->addAction(make(tr("Убрать скан бланка"), {}, [this] { m_editor->removeBackground(currentPage()); }));
     file->addSeparator();
     file->addAction(make(tr("Закрыть"), {}, [this] { reject(); }));
 
@@ -120,6 +127,8 @@ QWidget *ReportDesignerDialog::buildActions()
     m_view->addAction(del);
     edit->addAction(dup);
     edit->addAction(del);
+    edit->addAction(make(tr("Перенести в бэнд"), {}, [this] { moveSelection(true); }));
+    edit->addAction(make(tr("Перенести на страницу"), {}, [this] { moveSelection(false); }));
     edit->addAction(make(tr("Выделить всё"), QKeySequence::SelectAll, [this] {
         QList<ReportObject *> all = m_working->allObjects();
         m_scene->selectObjects(all);
@@ -298,6 +307,50 @@ void ReportDesignerDialog::addPicture()
         return;
     }
     m_scene->selectObjects({static_cast<ReportObject *>(m_editor->addPicture(container, pos, bytes, image.size()))});
+}
+
+ReportPage *ReportDesignerDialog::currentPage() const
+{
+    const QList<ReportObject *> selected = m_scene->selectedObjects();
+    if (!selected.isEmpty())
+        return selected.first()->page();
+    ReportPage *page = m_scene->pageAt(m_view->mapToScene(m_view->viewport()->rect().center()));
+    return page ? page : m_working->page(0);
+}
+
+void ReportDesignerDialog::loadScan()
+{
+    ReportPage *page = currentPage();
+    const QString fileName = m_prompter.openFileName(tr("Рисунки (*.png *.jpg *.jpeg *.bmp *.tif *.tiff);;Все файлы (*)"));
+    if (!page || fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QString error;
+    if (!m_editor->setBackground(page, bytes, &error))
+        m_prompter.message(tr("«%1»: %2").arg(QDir::toNativeSeparators(fileName), error));
+}
+
+void ReportDesignerDialog::moveSelection(bool intoBands)
+{
+    const QList<ReportObject *> selected = m_scene->selectedObjects();
+    QList<std::pair<ReportObject *, ReportObject *>> moves;
+    for (ReportObject *o : selected) {
+        if (o->kind() == ReportObject::Kind::Band || o->kind() == ReportObject::Kind::Page)
+            continue;
+        ReportObject *target = intoBands ? LayoutEditor::bandAt(*o->page(), LayoutEditor::posInAreaMm(*o).y())
+                                         : static_cast<ReportObject *>(o->page());
+        if (target && target != o->parent())
+            moves.append(std::pair(o, target));
+    }
+    if (moves.isEmpty())
+        return;
+    // One step of the history however many objects move.
+    m_editor->undoStack().beginMacro(intoBands ? tr("Перенести в бэнд") : tr("Перенести на страницу"));
+    for (const auto &[object, target] : moves)
+        m_editor->moveInto(object, target);
+    m_editor->undoStack().endMacro();
+    m_scene->selectObjects(selected);
 }
 
 void ReportDesignerDialog::addBand(int type)

@@ -12,6 +12,7 @@ class Prompter;
 class QAction;
 class QLabel;
 class Report;
+class ReportPage;
 class ReportObject;
 
 // The layout designer, a modal window on the layout loaded into a report. It works
@@ -47,6 +48,10 @@ private:
     void addLine();
     // Asks for an image file; one that is no image is refused with a message.
     void addPicture();
+    ReportPage *currentPage() const;
+    void loadScan();
+    // Moves the selected objects onto their page, or into the band under each of them.
+    void moveSelection(bool intoBands);
     void pageSetup();
     void duplicate();
     void updateTitle();

@@ -57,6 +57,7 @@ private slots:
     void scanOfTheBlankIsEditedAndUndone();
     void objectMovesBetweenPageAndBands_data();
     void objectMovesBetweenPageAndBands();
+    void windowLoadsTheScanAndMovesObjects();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
     void unsavedChangesAreDropped();
@@ -556,6 +557,60 @@ void TestReportDesigner::objectMovesBetweenPageAndBands()
     QVERIFY(!editor.moveInto(to, from));
     QVERIFY(!editor.moveInto(moving, working.page(1)));
     QCOMPARE(editor.undoStack().count(), steps);
+}
+
+void TestReportDesigner::windowLoadsTheScanAndMovesObjects()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    Report &working = dialog.editor().report();
+    ReportPage *page = working.page(0);
+    const QByteArray sampleScan = page->backgroundImage;
+
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("не скан.png"));
+    QFile notImage(text);
+    QVERIFY(notImage.open(QIODevice::WriteOnly));
+    notImage.write("просто текст");
+    notImage.close();
+    prompter.chooseOpenFile(text);
+    dialog.action(QStringLiteral("Загрузить скан бланка"))->trigger();
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(prompter.messages().first().contains(QStringLiteral("не является изображением")));
+    QCOMPARE(page->backgroundImage, sampleScan);
+    QVERIFY(!dialog.editor().isModified());
+
+    const QString image = dir.filePath(QStringLiteral("бланк.png"));
+    QImage scan(50, 70, QImage::Format_RGB32);
+    scan.fill(Qt::green);
+    QVERIFY(scan.save(image));
+    prompter.chooseOpenFile(image);
+    dialog.action(QStringLiteral("Загрузить скан бланка"))->trigger();
+    QCOMPARE(page->background().size(), QSize(50, 70));
+    dialog.action(QStringLiteral("Скрыть или показать скан бланка"))->trigger();
+    QVERIFY(!page->backgroundVisible);
+    dialog.action(QStringLiteral("Убрать скан бланка"))->trigger();
+    QVERIFY(page->backgroundImage.isEmpty());
+
+    ReportObject *mark = working.findObject(QStringLiteral("DiscMark"));
+    ReportObject *band = mark->parent();
+    const QPointF onSheet = dialog.scene().itemFor(mark)->scenePos();
+    dialog.scene().selectObjects({mark});
+    dialog.action(QStringLiteral("Перенести на страницу"))->trigger();
+    QCOMPARE(mark->parent(), page);
+    QCOMPARE(dialog.scene().itemFor(mark)->scenePos(), onSheet);
+    dialog.action(QStringLiteral("Перенести в бэнд"))->trigger();
+    QCOMPARE(mark->parent(), band);     // the band under it
+    QCOMPARE(dialog.scene().itemFor(mark)->scenePos(), onSheet);
+    QCOMPARE(dialog.scene().selectedObjects(), QList<ReportObject *>{mark});
+    const int steps = dialog.editor().undoStack().count();
+    dialog.action(QStringLiteral("Перенести в бэнд"))->trigger();   // already there: no step
+    QCOMPARE(dialog.editor().undoStack().count(), steps);
+
+    while (dialog.editor().undoStack().canUndo())
+        dialog.editor().undoStack().undo();
+    QCOMPARE(page->backgroundImage, sampleScan);
+    QCOMPARE(working.toXml(), m_report.toXml());
 }
 
 void TestReportDesigner::savingWritesTheLayoutFile()
