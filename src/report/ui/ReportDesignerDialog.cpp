@@ -11,6 +11,7 @@
 #include "report/ui/DesignerView.h"
 #include "report/ui/LayoutEditor.h"
 #include "report/ui/PageSetupDialog.h"
+#include "report/ui/ScanSizeDialog.h"
 
 #include <QAction>
 #include <QImage>
@@ -104,6 +105,15 @@ QWidget *ReportDesignerDialog::buildActions()
     file->addAction(page);
     QMenu *scan = file->addMenu(tr("Скан бланка"));
     scan->addAction(make(tr("Загрузить скан бланка…"), {}, [this] { loadScan(); }));
+    scan->addAction(make(tr("Размер скана бланка…"), {}, [this] {
+        ReportPage *p = currentPage();
+        const QImage image = p->background();
+        if (image.isNull())
+            return;
+        ScanSizeDialog dialog(image.size(), p->backgroundRectMm().size(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            m_editor->setBackgroundSizeMm(p, dialog.sizeMm());
+    }));
     scan->addAction(make(tr("Скрыть или показать скан бланка"), {}, [this] {
         ReportPage *p = currentPage();
         m_editor->setBackgroundVisible(p, !p->backgroundVisible);

@@ -8,6 +8,7 @@
 #include "report/ui/DesignerView.h"
 #include "report/ui/LayoutEditor.h"
 #include "report/ui/ReportDesignerDialog.h"
+#include "report/ui/ScanSizeDialog.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -58,6 +59,7 @@ private slots:
     void objectMovesBetweenPageAndBands_data();
     void objectMovesBetweenPageAndBands();
     void windowLoadsTheScanAndMovesObjects();
+    void scanSizeFollowsTheResolution();
     void savingWritesTheLayoutFile();
     void unsavedChangesAreDropped_data();
     void unsavedChangesAreDropped();
@@ -611,6 +613,14 @@ void TestReportDesigner::windowLoadsTheScanAndMovesObjects()
         dialog.editor().undoStack().undo();
     QCOMPARE(page->backgroundImage, sampleScan);
     QCOMPARE(working.toXml(), m_report.toXml());
+}
+
+void TestReportDesigner::scanSizeFollowsTheResolution()
+{
+    ScanSizeDialog dialog(QSize(2480, 3508), QSizeF(210, 297));
+    QCOMPARE(dialog.findChild<QDoubleSpinBox *>()->value(), 300.0);    // A4 at 300 dpi
+    dialog.setDpi(200);
+    QCOMPARE(dialog.sizeMm(), QSizeF(315, 445.5));
 }
 
 void TestReportDesigner::savingWritesTheLayoutFile()
