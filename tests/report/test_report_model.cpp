@@ -196,6 +196,9 @@ void TestReportModel::damagedFileGivesErrorAndEmptyReport_data()
     QTest::newRow("negative margin") << page("marginTop=\"-1\"") << "атрибута marginTop вне допустимых пределов";
     QTest::newRow("margins fill the sheet") << page("paperWidth=\"100\" marginLeft=\"50\" marginRight=\"50\"")
                                             << "<page> «Лист»: поля не оставляют места на листе";
+    QTest::newRow("scan 1 km wide")
+        << QByteArray("<report><page name=\"Лист\"><background width=\"1e6\" height=\"10\">AA==</background></page></report>")
+        << "<background>: значение 1e6 атрибута width вне допустимых пределов";
     QTest::newRow("font size 0") << memo("size=\"0\"") << "<memo> «Фамилия»: значение 0 атрибута size вне допустимых пределов (от 1 до 500)";
     QTest::newRow("font size 501") << memo("size=\"501\"") << "атрибута size вне допустимых пределов";
     QTest::newRow("far off the page") << memo("left=\"1e9\"") << "<memo> «Фамилия»: значение 1e9 атрибута left";
