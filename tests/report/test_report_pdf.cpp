@@ -24,6 +24,8 @@ private Q_SLOTS:
     void fontOfNoSizeIsNeitherMeasuredNorDrawn();
     void backgroundPrintsOnlyWhenAsked_data();
     void backgroundPrintsOnlyWhenAsked();
+    void backgroundLiesAtItsSize_data();
+    void backgroundLiesAtItsSize();
     void unwritableTargetIsAnError();
 };
 
@@ -212,6 +214,35 @@ void TestReportPdf::backgroundPrintsOnlyWhenAsked_data()
     QTest::addColumn<int>("images");
     QTest::newRow("scan on screen only") << false << 1;
     QTest::newRow("scan printed") << true << 2;
+}
+
+void TestReportPdf::backgroundLiesAtItsSize_data()
+{
+    QTest::addColumn<QSizeF>("sizeMm");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QRectF>("expected");   // empty: the scan is left out
+
+    QTest::newRow("over the sheet") << QSizeF() << true << QRectF(0, 0, 210, 297);
+    QTest::newRow("as scanned") << QSizeF(100, 150.5) << true << QRectF(0, 0, 100, 150.5);
+    QTest::newRow("hidden") << QSizeF(100, 150.5) << false << QRectF();
+}
+
+void TestReportPdf::backgroundLiesAtItsSize()
+{
+    QFETCH(QSizeF, sizeMm);
+    QFETCH(bool, visible);
+    QFETCH(QRectF, expected);
+    Report report;
+    ReportPage *page = report.addPage();
+    page->backgroundImage = png(21, 29, Qt::yellow);
+    page->backgroundSizeMm = sizeMm;
+    page->backgroundVisible = visible;
+    report.prepare();
+
+    const auto &items = report.preparedDocument().pages.first().items;
+    QCOMPARE(items.size(), size_t(expected.isEmpty() ? 0 : 1));
+    if (!expected.isEmpty())
+        QCOMPARE(std::get<PreparedImage>(items[0]).rectMm, expected);
 }
 
 void TestReportPdf::backgroundPrintsOnlyWhenAsked()
