@@ -220,7 +220,8 @@ bool LayoutEditor::setBackground(ReportPage *page, const QByteArray &imageData, 
             *error = tr("Файл не является изображением или повреждён: фон бланка не изменён.");
         return false;
     }
-    pushBackground(page, tr("Фон бланка"), Background{imageData, {}, true, false});
+    // A new scan has its own size; whether it prints stays the page's choice.
+    pushBackground(page, tr("Фон бланка"), Background{imageData, {}, true, page->printBackground});
     return true;
 }
 
