@@ -81,11 +81,11 @@ CardListRows CardGrid::rows() const
 {
     CardListRows rows(list_.value_or(CardKeys::ListId::Prim));
     TSettings card;
-    const CardKeys::CardList &spec = CardKeys::cardList(rows.list());
-    card.SetValue(QLatin1String(spec.countKey), QString::number(rowCount()));
+    const CardKeys::CardList &listDef = CardKeys::cardList(rows.list());
+    card.SetValue(QLatin1String(listDef.countKey), QString::number(rowCount()));
     for (int r = 1; r <= rowCount(); ++r)
-        for (int c = 1; c <= spec.columns && c < columnCount(); ++c)
-            card.SetValue(CardKeys::cellKey(spec, r, c), cellText(r, c));
+        for (int c = 1; c <= listDef.columns && c < columnCount(); ++c)
+            card.SetValue(CardKeys::cellKey(listDef, r, c), cellText(r, c));
     if (rowCount() > 0)
         rows.loadFromCard(card);
     return rows;

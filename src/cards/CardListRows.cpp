@@ -39,9 +39,9 @@ void CardListRows::reset()
 
 bool CardListRows::loadFromCard(const TSettings &card)
 {
-    const CardList &spec = cardList(list_);
+    const CardList &listDef = cardList(list_);
     bool ok = false;
-    const int count = card.GetValue(QLatin1String(spec.countKey)).trimmed().toInt(&ok);
+    const int count = card.GetValue(QLatin1String(listDef.countKey)).trimmed().toInt(&ok);
     if (!ok || count < 0)
         return false;
     if (count == 0) {
@@ -52,7 +52,7 @@ bool CardListRows::loadFromCard(const TSettings &card)
     for (int r = 1; r <= count; ++r) {
         QStringList row;
         for (int c = 1; c <= columns_; ++c)
-            row << card.GetValue(cellKey(spec, r, c));
+            row << card.GetValue(cellKey(listDef, r, c));
         rows_ << row;
     }
     return true;
@@ -60,13 +60,13 @@ bool CardListRows::loadFromCard(const TSettings &card)
 
 void CardListRows::appendToCard(TSettings &card) const
 {
-    const CardList &spec = cardList(list_);
+    const CardList &listDef = cardList(list_);
     const int count = rows_.isEmpty() || rows_.first().first().isEmpty() ? 0 : int(rows_.size());
-    card.SetValue(QLatin1String(spec.countKey), QString::number(count));
+    card.SetValue(QLatin1String(listDef.countKey), QString::number(count));
     for (int r = 1; r <= count; ++r)
         for (int c = 1; c <= columns_; ++c)
             if (!cell(r, c).isEmpty())
-                card.SetValue(cellKey(spec, r, c), cell(r, c));
+                card.SetValue(cellKey(listDef, r, c), cell(r, c));
 }
 
 int CardListRows::addRow(int selected)

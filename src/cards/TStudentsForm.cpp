@@ -295,7 +295,7 @@ void TStudentsForm::createFields()
         }
         control->setObjectName(key);
         FieldWidgets &w = fields_[key.toLower()];
-        w.spec = &f;
+        w.fieldDef = &f;
         w.control = control;
     }
 
@@ -460,19 +460,19 @@ QWidget *TStudentsForm::createStudentTab()
 
 QWidget *TStudentsForm::createListTab(ListId list)
 {
-    const CardList &spec = cardList(list);
+    const CardList &listDef = cardList(list);
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new QToolBar(page);
-    bar->setObjectName(QLatin1String(spec.prefix) + QStringLiteral("ToolBar"));
+    bar->setObjectName(QLatin1String(listDef.prefix) + QStringLiteral("ToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
     for (const char *name : {"AddItem", "DeleteItem", "UpItem", "DownItem"})
         bar->addAction(rowActions_.value(QLatin1String(name)));
     layout->addWidget(bar);
-    auto *grid = new CardGrid(gridName(list), spec.headers, spec.widths, list, page);
+    auto *grid = new CardGrid(gridName(list), listDef.headers, listDef.widths, list, page);
     grid->setRows(CardListRows(list));
     connect(grid, &CardGrid::editingChanged, this, [this](bool editing) { setRowShortcuts(!editing); });
     layout->addWidget(grid, 1);
@@ -590,7 +590,7 @@ QString TStudentsForm::fieldValue(const QString &key) const
     const FieldWidgets w = fields_.value(key.toLower());
     if (!w.control)
         return {};
-    switch (w.spec->form) {
+    switch (w.fieldDef->form) {
     case FieldForm::Text:
     case FieldForm::Digits:
         return static_cast<QLineEdit *>(w.control)->text();
@@ -613,7 +613,7 @@ void TStudentsForm::setFieldValue(const QString &key, const QString &value)
     const FieldWidgets w = fields_.value(key.toLower());
     if (!w.control || value.isEmpty())
         return; // an empty value leaves the control as it is
-    switch (w.spec->form) {
+    switch (w.fieldDef->form) {
     case FieldForm::Text:
     case FieldForm::Digits:
         static_cast<QLineEdit *>(w.control)->setText(value);
@@ -655,7 +655,7 @@ void TStudentsForm::ResetEditor()
     for (FieldWidgets &w : fields_) {
         // Clearing the full name must not touch the sex box, which keeps its choice.
         const QSignalBlocker block(w.control);
-        switch (w.spec->form) {
+        switch (w.fieldDef->form) {
         case FieldForm::Text:
         case FieldForm::Digits:
             static_cast<QLineEdit *>(w.control)->clear();
@@ -718,11 +718,11 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
     AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("MarkTab"))), !cardMode);
     TemplPanel->setVisible(!cardMode);
     for (FieldWidgets &f : fields_) {
-        const bool hidden = groupHides(f.spec->group, kind);
+        const bool hidden = groupHides(f.fieldDef->group, kind);
         if (cardMode)
             setFieldState(f, !hidden, !hidden);
         else
-            setFieldState(f, !hidden, !hidden && !groupIsPersonal(f.spec->group));
+            setFieldState(f, !hidden, !hidden && !groupIsPersonal(f.fieldDef->group));
     }
     QString title = caption;
     const QString fio = fieldValue(QStringLiteral("FIOEdit"));

@@ -116,7 +116,7 @@ private:
     // Moves the selected row of the current list one up (-1) or down (+1).
     void moveItem(int step);
     struct FieldWidgets {
-        const CardKeys::StudentField *spec = nullptr;
+        const CardKeys::StudentField *fieldDef = nullptr;
         QWidget *control = nullptr;
         QList<QWidget *> labels;
         bool enabled = true; // as the mode set it; EditorToCard skips disabled fields in template mode

@@ -34,12 +34,12 @@ int runImportXls(const QStringList &args, CliIo &io)
     QList<std::optional<int>> columns(import.rowCaptions().size());
     QStringList given = o.values.values("--column");
     std::reverse(given.begin(), given.end());
-    for (const QString &spec : given) {
-        const qsizetype eq = spec.lastIndexOf(u'=');
-        const int row = eq > 0 ? int(import.rowCaptions().indexOf(spec.left(eq))) : -1;
-        const int column = eq > 0 ? spec.mid(eq + 1).toInt(&ok) : 0;
+    for (const QString &assignment : given) {
+        const qsizetype eq = assignment.lastIndexOf(u'=');
+        const int row = eq > 0 ? int(import.rowCaptions().indexOf(assignment.left(eq))) : -1;
+        const int column = eq > 0 ? assignment.mid(eq + 1).toInt(&ok) : 0;
         if (row < 0 || !ok || column < 1) {
-            io.err << "Непонятный столбец: " << spec << "\nПоля и дисциплины:\n";
+            io.err << "Непонятный столбец: " << assignment << "\nПоля и дисциплины:\n";
             for (const QString &caption : import.rowCaptions())
                 io.err << "  " << caption << '\n';
             return 2;
