@@ -25,18 +25,8 @@ QByteArray CsvExport::fileBytes(const QList<QStringList> &rows, CsvLayout layout
 ExportResult CsvExport::ExportCsv(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
                                   CsvLayout layout, ExportDetailsSource &details, ExchangeProgress *progress)
 {
-    ExportResult result;
-    result.fileName = ExportFile::withExtension(fileName, QStringLiteral(".csv"));
-    QList<QStringList> rows;
-    try {
-        rows = GraduateExportRows::collect(query, selectStatement, details, progress, result.abandoned);
-    } catch (const JournalError &e) {
-        result.error = e.text();
-        return result;
-    }
-    if (result.abandoned)
-        return result;
-    result.graduates = int(rows.size());
-    result.error = ExportFile::writeAtomically(result.fileName, fileBytes(rows, layout));
-    return result;
+    return GraduateExportRows::exportRows(query, selectStatement, fileName, QStringLiteral(".csv"), details, progress,
+                                          [layout](const QString &file, const QList<QStringList> &rows) {
+                                              return ExportFile::writeAtomically(file, fileBytes(rows, layout));
+                                          });
 }

@@ -111,18 +111,6 @@ QString DbfExport::writeFile(const QString &fileName, const QList<QStringList> &
 ExportResult DbfExport::Export2Dbf(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
                                    ExportDetailsSource &details, ExchangeProgress *progress)
 {
-    ExportResult result;
-    result.fileName = ExportFile::withExtension(fileName, QStringLiteral(".dbf"));
-    QList<QStringList> rows;
-    try {
-        rows = GraduateExportRows::collect(query, selectStatement, details, progress, result.abandoned);
-    } catch (const JournalError &e) {
-        result.error = e.text();
-        return result;
-    }
-    if (result.abandoned)
-        return result;
-    result.graduates = int(rows.size());
-    result.error = writeFile(result.fileName, rows);
-    return result;
+    return GraduateExportRows::exportRows(query, selectStatement, fileName, QStringLiteral(".dbf"), details, progress,
+                                          writeFile);
 }

@@ -1,4 +1,6 @@
 #include "exchange/GraduateExportRows.h"
+#include "journal/JournalError.h"
+#include "exchange/ExportFile.h"
 
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExportDetails.h"
@@ -124,6 +126,26 @@ QList<QStringList> collect(TGradixZQuery &q, const QString &selectStatement, Exp
     if (abandoned)
         rows.clear();
     return rows;
+}
+
+ExportResult exportRows(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
+                        const QString &extension, ExportDetailsSource &details, ExchangeProgress *progress,
+                        const RowsWriter &write)
+{
+    ExportResult result;
+    result.fileName = ExportFile::withExtension(fileName, extension);
+    QList<QStringList> rows;
+    try {
+        rows = collect(query, selectStatement, details, progress, result.abandoned);
+    } catch (const JournalError &e) {
+        result.error = e.text();
+        return result;
+    }
+    if (result.abandoned)
+        return result;
+    result.graduates = int(rows.size());
+    result.error = write(result.fileName, rows);
+    return result;
 }
 
 } // namespace GraduateExportRows

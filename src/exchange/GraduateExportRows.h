@@ -1,7 +1,11 @@
 #pragma once
 
+#include "exchange/ExportResult.h"
+
 #include <QList>
 #include <QStringList>
+
+#include <functional>
 
 class ExchangeProgress;
 class ExportDetailsSource;
@@ -25,6 +29,14 @@ bool isDateField(int index);
 // means the user stopped. Raises JournalError when the journal cannot be read.
 QList<QStringList> collect(TGradixZQuery &query, const QString &selectStatement, ExportDetailsSource &details,
                            ExchangeProgress *progress, bool &abandoned);
+
+// The export of the graduates into `fileName` (given `extension` when it has none):
+// collects the rows and hands them to `write`, which answers an error text (empty when
+// written). Nothing is written when the journal fails or the user stops.
+using RowsWriter = std::function<QString(const QString &fileName, const QList<QStringList> &rows)>;
+ExportResult exportRows(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
+                        const QString &extension, ExportDetailsSource &details, ExchangeProgress *progress,
+                        const RowsWriter &write);
 
 // Surname, first name and patronymic: text before the first blank, between the first and
 // the second, and the rest; parts a name lacks are empty.
