@@ -25,7 +25,10 @@ function(gradix_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
-    TIMEOUT 600)
+    TIMEOUT 600
+    # Windows read their hints through one Qt Help collection file in the user's cache
+    # folder; tests that register it at the same time trip over each other.
+    RESOURCE_LOCK help_collection)
 endfunction()
 
 # Adds each listed sub-folder that has a CMakeLists.txt; folders appear as subsystems land.
