@@ -1,76 +1,86 @@
 #include "exchange/XlsSheetReader.h"
 
-#include "exchange/CellFormats.h"
+#include "core/InstallFolder.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTextFile.h"
+#include "exchange/XlsReply.h"
 
-#include <QFile>
-#include <freexl.h>
+#include <QDir>
+#include <QProcess>
 
+namespace XlsSheetReader {
 namespace {
 
-struct FreexlHandle {
-    const void *handle = nullptr;
-    ~FreexlHandle()
-    {
-        if (handle)
-            freexl_close(handle);
-    }
+struct ReaderProgram {
+    QString program;
+    std::chrono::milliseconds timeout = std::chrono::seconds(60);
 };
 
-ExchangeError notReadable(const QString &fileName, int code)
+ReaderProgram &readerProgram()
 {
-    return ExchangeError(QStringLiteral("Файл «%1» не удалось прочитать как книгу Excel 97-2003 (.xls): "
-                                        "файл повреждён или это не книга Excel (код ошибки %2).")
-                             .arg(ExchangeTextFile::displayName(fileName)).arg(code));
+    static ReaderProgram reader;
+    return reader;
 }
 
-QString cellText(const FreeXL_CellValue &cell)
+QString programPath()
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return CellFormats::number(cell.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-        return cell.value.text_value ? CellFormats::isoDateTime(QString::fromUtf8(cell.value.text_value))
-                                     : QString();
-    default:
-        return {};
-    }
+    if (!readerProgram().program.isEmpty())
+        return readerProgram().program;
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("gradix-xls-reader.exe");
+#else
+    const QString name = QStringLiteral("gradix-xls-reader");
+#endif
+    return InstallFolder::resolve(name);
+}
+
+ExchangeError notReadable(const QString &fileName, const QString &why)
+{
+    return ExchangeError(QStringLiteral("Файл «%1» не удалось прочитать как книгу Excel 97-2003 (.xls): %2.")
+                             .arg(ExchangeTextFile::displayName(fileName), why));
+}
+
+ExchangeError damaged(const QString &fileName, const QString &detail = {})
+{
+    return notReadable(fileName, QStringLiteral("файл повреждён или это не книга Excel") + detail);
 }
 
 } // namespace
 
-namespace XlsSheetReader {
+void setReaderProgram(const QString &program, std::chrono::milliseconds timeout)
+{
+    readerProgram() = {program, timeout};
+}
 
 SheetCells read(const QString &fileName)
 {
-    FreexlHandle xls;
-    int rc = freexl_open(QFile::encodeName(fileName).constData(), &xls.handle);
-    if (rc != FREEXL_OK)
-        throw notReadable(fileName, rc);
-    if ((rc = freexl_select_active_worksheet(xls.handle, 0)) != FREEXL_OK)
-        throw notReadable(fileName, rc);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if ((rc = freexl_worksheet_dimensions(xls.handle, &rows, &columns)) != FREEXL_OK)
-        throw notReadable(fileName, rc);
-
-    SheetCells cells;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls.handle, r, c, &value) == FREEXL_OK)
-                cells.set(int(r) + 1, int(c) + 1, cellText(value));
-        }
+    QProcess reader;
+    reader.setProgram(programPath());
+    reader.setArguments({fileName});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted())
+        throw ExchangeError(QStringLiteral("Книги Excel 97-2003 (.xls) читать нечем: не удалось запустить программу "
+                                           "«%1» (%2). Переустановите Градикс или сохраните книгу в формате .xlsx.")
+                                .arg(QDir::toNativeSeparators(reader.program()), reader.errorString()));
+    if (!reader.waitForFinished(int(readerProgram().timeout.count()))) {
+        reader.kill();
+        reader.waitForFinished();
+        throw notReadable(fileName, QStringLiteral("чтение не закончилось за %1 с; файл повреждён или слишком велик")
+                                        .arg(readerProgram().timeout.count() / 1000.0));
     }
-    return cells;
+
+    const QByteArray reply = reader.readAllStandardOutput();
+    const bool ended = reader.exitStatus() == QProcess::NormalExit;
+    if (ended && reader.exitCode() == XlsReply::ReadExit) {
+        if (std::optional<SheetCells> cells = XlsReply::cells(reply))
+            return std::move(*cells);
+    } else if (ended && reader.exitCode() == XlsReply::RefusedExit) {
+        if (const std::optional<int> code = XlsReply::errorCode(reply))
+            throw damaged(fileName, QStringLiteral(" (код ошибки %1)").arg(*code));
+    }
+    throw damaged(fileName);
 }
 
 } // namespace XlsSheetReader

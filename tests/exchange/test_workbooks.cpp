@@ -4,6 +4,8 @@
 #include "exchange/ExcelImport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/TExcel.h"
+#include "exchange/XlsReply.h"
+#include "exchange/XlsSheetReader.h"
 
 #include <QtTest>
 
@@ -49,6 +51,7 @@ TSettings templ()
 class TestWorkbooks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void readsWorkbooks_data();
     void readsWorkbooks();
     void xlsxDateCell();
@@ -56,12 +59,21 @@ private Q_SLOTS:
     void notWhatItClaims_data();
     void notWhatItClaims();
     void damagedWorkbookFromFuzzing();
+    void readerProgramFailures_data();
+    void readerProgramFailures();
+    void readerReplies_data();
+    void readerReplies();
     void rowsOfTheWindow();
     void fetchGraduateColumns();
     void fetchWithoutColumnNumbers();
     void importWritesCards();
     void importRefusesBadMarks();
 };
+
+void TestWorkbooks::initTestCase()
+{
+    XlsSheetReader::setReaderProgram(GRADIX_BIN_DIR "/gradix-xls-reader");
+}
 
 void TestWorkbooks::readsWorkbooks_data()
 {
@@ -163,12 +175,83 @@ void TestWorkbooks::notWhatItClaims()
 void TestWorkbooks::damagedWorkbookFromFuzzing()
 {
     TExcel book;
-    book.setFileName(GRADIX_TEST_DATA "/freexl-finding.xls");
+    book.setFileName(GRADIX_FUZZ_REGRESSIONS "/xls/freexl-finding.xls");
     try {
         book.OpenBook();
         QCOMPARE(book.kind(), TExcel::Kind::Xls);
     } catch (const ExchangeError &e) {
         QVERIFY2(e.text().contains(QString("freexl-finding.xls")), qPrintable(e.text()));
+    }
+}
+
+// Whatever becomes of the reader program, the import gets a message.
+void TestWorkbooks::readerProgramFailures_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString stub = XLS_READER_STUB;
+    const QString notRead = "не удалось прочитать как книгу Excel 97-2003 (.xls): ";
+    QTest::newRow("crashes") << stub << "crash.xls" << notRead + "файл повреждён";
+    QTest::newRow("never ends") << stub << "hang.xls" << notRead + "чтение не закончилось";
+    QTest::newRow("answers nonsense") << stub << "garbage.xls" << notRead + "файл повреждён";
+    QTest::newRow("refuses the file") << stub << "refused.xls"
+                                      << notRead + "файл повреждён или это не книга Excel (код ошибки -2)";
+    QTest::newRow("is not installed") << QString(GRADIX_BIN_DIR "/no-such-reader") << "книга.xls"
+                                      << "Книги Excel 97-2003 (.xls) читать нечем";
+}
+
+void TestWorkbooks::readerProgramFailures()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    XlsSheetReader::setReaderProgram(program, std::chrono::milliseconds(500));
+    const auto restore = qScopeGuard([this] { initTestCase(); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, xlsBytes(sampleCells, sampleNumbers));
+    try {
+        XlsSheetReader::read(path);
+        QFAIL("read");
+    } catch (const ExchangeError &e) {
+        QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+    }
+}
+
+void TestWorkbooks::readerReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("cellB3");
+    QTest::newRow("every kind") << QByteArray(R"({"cells": [[3, 1, "t", "Иванов"], [3, 2, "n", 2.5], [4, 2, "i", 7],
+                                                             [5, 2, "d", "2024-06-30"]]})")
+                                << true << "2,5";
+    QTest::newRow("no cells") << QByteArray(R"({"cells": []})") << true << "";
+    QTest::newRow("row 0") << QByteArray(R"({"cells": [[0, 1, "t", "x"]]})") << false << "";
+    QTest::newRow("fractional column") << QByteArray(R"({"cells": [[1, 1.5, "t", "x"]]})") << false << "";
+    QTest::newRow("row past any sheet") << QByteArray(R"({"cells": [[1e12, 1, "t", "x"]]})") << false << "";
+    QTest::newRow("unknown kind") << QByteArray(R"({"cells": [[1, 1, "z", "x"]]})") << false << "";
+    QTest::newRow("text where a number goes") << QByteArray(R"({"cells": [[1, 1, "n", "x"]]})") << false << "";
+    QTest::newRow("short entry") << QByteArray(R"({"cells": [[1, 1, "t"]]})") << false << "";
+    QTest::newRow("cut off") << QByteArray(R"({"cells": [[1, 1, "t", "x"])") << false << "";
+    QTest::newRow("an error reply") << QByteArray(R"({"error": -2})") << false << "";
+}
+
+void TestWorkbooks::readerReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, valid);
+    QFETCH(QString, cellB3);
+    const std::optional<SheetCells> cells = XlsReply::cells(reply);
+    QCOMPARE(cells.has_value(), valid);
+    if (!cells)
+        return;
+    QCOMPARE(cells->text(3, 2), cellB3);
+    if (!cellB3.isEmpty()) {
+        QCOMPARE(cells->text(3, 1), QString("Иванов"));
+        QCOMPARE(cells->text(4, 2), QString("7"));
+        QCOMPARE(cells->text(5, 2), QString("30.06.2024"));
     }
 }
 
