@@ -2,6 +2,7 @@
 
 #include "app/DialogRunner.h"
 #include "app/ExchangeProgressDialog.h"
+#include "app/MainListView.h"
 #include "app/MainListOrder.h"
 #include "app/TExcelImportForm.h"
 #include "app/TExportForm.h"
@@ -133,6 +134,9 @@ void ExchangeCommands::ExportToIniExecute()
     const ExportResult result =
         IsecubExport::ExportToIni(main_.journal().workQuery(), listOrder(), marks, file, &progress);
     lastIniName_ = result.fileName;
+    // The export walks the list to its end, and the selection ends there with it.
+    if (result.error.isEmpty() && main_.mainList()->rowCount() > 0)
+        main_.mainList()->selectRow(main_.mainList()->rowCount() - 1);
     finishExport(result);
 }
 

@@ -48,6 +48,7 @@ class TestExchangeWindows : public QObject {
 private Q_SLOTS:
     void exportDetailsOnceForAll();
     void abandonAtThirdGraduate();
+    void isecubExportEndsOnLastGraduate();
     void importCsvFromTheMenu();
     void excelImportWindow();
     void windowPictures();
@@ -109,6 +110,18 @@ void TestExchangeWindows::abandonAtThirdGraduate()
         QCOMPARE(fileBytes(target), QByteArray("old"));
     }
     QCOMPARE(p.prompter.messages(), QStringList());
+}
+
+void TestExchangeWindows::isecubExportEndsOnLastGraduate()
+{
+    Program p;
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", group)));
+    p.form->mainList()->selectRow(0);
+    p.prompter.chooseSaveFile(p.files.filePath("экуб.csv"));
+    p.trigger("ExportToIni");
+    QCOMPARE(p.prompter.messages(), QStringList());
+    QCOMPARE(Windows1251::decode(fileBytes(p.files.filePath("экуб.csv"))).count(";\r\n"), 3);
+    QCOMPARE(p.form->mainList()->currentRow(), 2);
 }
 
 void TestExchangeWindows::importCsvFromTheMenu()
