@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
 #include <freexl.h>
 
 namespace {
@@ -40,7 +41,8 @@ QJsonValue cellEntry(unsigned int row, unsigned short column, const FreeXL_CellV
     case FREEXL_CELL_INT:
         return entry("i", cell.value.int_value);
     case FREEXL_CELL_DOUBLE:
-        return entry("n", cell.value.double_value);
+        // JSON has no NaN or infinity; a damaged cell holding one is left empty.
+        return std::isfinite(cell.value.double_value) ? entry("n", cell.value.double_value) : QJsonValue();
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_TIME:
