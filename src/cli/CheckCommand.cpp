@@ -1,5 +1,6 @@
 // gradix-cli check: the check before printing over a journal, for a printing day's batch.
 #include "cli/CliCommand.h"
+#include "cli/CliOptions.h"
 #include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
 
@@ -26,27 +27,16 @@ bool isPerGraduate(int number)
 
 int runCheck(const QStringList &args, CliIo &io)
 {
-    QString journalPath, layout, rowsText;
-    int number = 0;
-    bool all = false, haveNumber = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--document") && hasValue) {
-            number = args[++i].toInt(&haveNumber);
-        } else if (a == QLatin1String("--rows") && hasValue) {
-            rowsText = args[++i];
-        } else if (a == QLatin1String("--all")) {
-            all = true;
-        } else if (a == QLatin1String("--layout") && hasValue) {
-            layout = args[++i];
-        } else if (a.startsWith(QLatin1String("--")) || !journalPath.isEmpty()) {
-            io.err << "Неизвестный параметр: " << a << '\n' << usage;
-            return 2;
-        } else {
-            journalPath = a;
-        }
+    const CliOptions o = CliOptions::parse(args, {"--document", "--rows", "--layout"}, {"--all"});
+    if (const QString error = o.errorWithNames(1); !error.isEmpty()) {
+        io.err << error << '\n' << usage;
+        return 2;
     }
+    bool haveNumber = false;
+    const int number = o.value(QStringLiteral("--document")).toInt(&haveNumber);
+    const QString journalPath = o.positional.value(0), layout = o.value(QStringLiteral("--layout")),
+                  rowsText = o.value(QStringLiteral("--rows"));
+    const bool all = o.flags.contains(QStringLiteral("--all"));
     if (journalPath.isEmpty() || !haveNumber || all == !rowsText.isEmpty()) {
         io.err << usage;
         return 2;

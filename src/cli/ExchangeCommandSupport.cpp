@@ -12,30 +12,7 @@
 
 namespace ExchangeCommandSupport {
 
-Options parse(const QStringList &args, const QStringList &valued, const QStringList &flagNames)
-{
-    Options o;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (!a.startsWith(QLatin1String("--"))) {
-            o.positional << a;
-        } else if (flagNames.contains(a)) {
-            o.flags.insert(a);
-        } else if (valued.contains(a)) {
-            if (i + 1 >= args.size()) {
-                o.error = QStringLiteral("После %1 нужно значение.").arg(a);
-                return o;
-            }
-            o.values.insert(a, args.at(++i));
-        } else {
-            o.error = QStringLiteral("Неизвестный параметр: %1").arg(a);
-            return o;
-        }
-    }
-    return o;
-}
-
-bool exportDetails(const Options &options, ExportDetails &details, QString &error)
+bool exportDetails(const CliOptions &options, ExportDetails &details, QString &error)
 {
     details.bookIndex = options.value(QStringLiteral("--index"));
     details.oksoCode = options.value(QStringLiteral("--okso"));

@@ -11,7 +11,7 @@
 int runExportCsv(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const Options o = parse(args, {"--index", "--degree", "--okso", "--protocol"}, {"--separate"});
+    const CliOptions o = CliOptions::parse(args, {"--index", "--degree", "--okso", "--protocol"}, {"--separate"});
     ExportDetails details;
     QString error;
     if (!o.error.isEmpty() || o.positional.size() != 2 || !exportDetails(o, details, error)) {

@@ -11,7 +11,7 @@
 int runExportDbf(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const Options o = parse(args, {"--index", "--degree", "--okso", "--protocol"}, {});
+    const CliOptions o = CliOptions::parse(args, {"--index", "--degree", "--okso", "--protocol"}, {});
     ExportDetails details;
     QString error;
     if (!o.error.isEmpty() || o.positional.size() != 2 || !exportDetails(o, details, error)) {

@@ -10,7 +10,7 @@
 int runExportIsecub(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const Options o = parse(args, {"--template"}, {});
+    const CliOptions o = CliOptions::parse(args, {"--template"}, {});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << "Использование: gradix-cli export-isecub ЖУРНАЛ ФАЙЛ.csv [--template ШАБЛОН.dtmpl]\n";
         return 2;

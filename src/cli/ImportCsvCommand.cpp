@@ -11,7 +11,7 @@
 int runImportCsv(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const Options o = parse(args, {"--template"}, {"--separate"});
+    const CliOptions o = CliOptions::parse(args, {"--template"}, {"--separate"});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
                << "Использование: gradix-cli import-csv ЖУРНАЛ ФАЙЛ.csv [--separate] [--template ШАБЛОН.dtmpl]\n";

@@ -10,7 +10,7 @@
 int runImportIsecub(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const Options o = parse(args, {}, {});
+    const CliOptions o = CliOptions::parse(args, {}, {});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << "Использование: gradix-cli import-isecub ЖУРНАЛ ФАЙЛ\n";
         return 2;

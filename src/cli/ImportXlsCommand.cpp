@@ -12,7 +12,7 @@
 int runImportXls(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const Options o = parse(args, {"--first-row", "--column", "--template"}, {});
+    const CliOptions o = CliOptions::parse(args, {"--first-row", "--column", "--template"}, {});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
                << "Использование: gradix-cli import-xls ЖУРНАЛ КНИГА [--first-row N] [--column \"ПОЛЕ=N\" ...] "
@@ -32,9 +32,7 @@ int runImportXls(const QStringList &args, CliIo &io)
     const ExcelImport import(ExcelImport::readFieldList(), session.journalTemplate(o.value("--template")));
 
     QList<std::optional<int>> columns(import.rowCaptions().size());
-    QStringList given = o.values.values("--column");
-    std::reverse(given.begin(), given.end());
-    for (const QString &assignment : given) {
+    for (const QString &assignment : o.all("--column")) {
         const qsizetype eq = assignment.lastIndexOf(u'=');
         const int row = eq > 0 ? int(import.rowCaptions().indexOf(assignment.left(eq))) : -1;
         const int column = eq > 0 ? assignment.mid(eq + 1).toInt(&ok) : 0;

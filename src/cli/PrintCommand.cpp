@@ -1,6 +1,7 @@
 // gradix-cli print: prepares documents from a journal as the program's print commands
 // do and writes them to PDF, for batch printing and proofs.
 #include "cli/CliCommand.h"
+#include "cli/CliOptions.h"
 #include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
 
@@ -28,37 +29,26 @@ const char usage[] = "Использование: gradix-cli print ЖУРНАЛ.
 
 int runPrint(const QStringList &args, CliIo &io)
 {
-    QString journalPath, out, layout, rowsText;
-    int number = 0;
-    bool all = false, background = false, dump = false, haveNumber = false;
-    QList<std::pair<QString, QString>> overrides;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--document") && hasValue) {
-            number = args[++i].toInt(&haveNumber);
-        } else if (a == QLatin1String("--rows") && hasValue) {
-            rowsText = args[++i];
-        } else if (a == QLatin1String("--all")) {
-            all = true;
-        } else if (a == QLatin1String("--out") && hasValue) {
-            out = args[++i];
-        } else if (a == QLatin1String("--layout") && hasValue) {
-            layout = args[++i];
-        } else if (a == QLatin1String("--set") && hasValue && args[i + 1].contains(QLatin1Char('='))) {
-            const QString kv = args[++i];
-            overrides.append({kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1)});
-        } else if (a == QLatin1String("--background")) {
-            background = true;
-        } else if (a == QLatin1String("--dump")) {
-            dump = true;
-        } else if (a.startsWith(QLatin1String("--")) || !journalPath.isEmpty()) {
-            io.err << "Неизвестный параметр: " << a << '\n' << usage;
-            return 2;
-        } else {
-            journalPath = a;
-        }
+    const CliOptions o = CliOptions::parse(args, {"--document", "--rows", "--out", "--layout", "--set"},
+                                           {"--all", "--background", "--dump"});
+    if (const QString error = o.errorWithNames(1); !error.isEmpty()) {
+        io.err << error << '\n' << usage;
+        return 2;
     }
+    QList<std::pair<QString, QString>> overrides;
+    for (const QString &kv : o.all(QStringLiteral("--set"))) {
+        if (!kv.contains(QLatin1Char('='))) {
+            io.err << "После --set нужно КЛЮЧ=ЗНАЧЕНИЕ: " << kv << '\n' << usage;
+            return 2;
+        }
+        overrides.append({kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1)});
+    }
+    bool haveNumber = false;
+    const int number = o.value(QStringLiteral("--document")).toInt(&haveNumber);
+    const QString journalPath = o.positional.value(0), out = o.value(QStringLiteral("--out")),
+                  layout = o.value(QStringLiteral("--layout")), rowsText = o.value(QStringLiteral("--rows"));
+    const bool all = o.flags.contains(QStringLiteral("--all")), dump = o.flags.contains(QStringLiteral("--dump")),
+               background = o.flags.contains(QStringLiteral("--background"));
     const bool wholeJournal = number == DocumentKinds::RegisterBook || number == DocumentKinds::GraduateList;
     if (journalPath.isEmpty() || !haveNumber || (out.isEmpty() && !dump) || (all == !rowsText.isEmpty() && !wholeJournal)) {
         io.err << usage;

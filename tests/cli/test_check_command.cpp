@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("bad rows") << QStringList{"--document", "5", "--rows", "3-1"};
         QTest::newRow("no document") << QStringList{"--rows", "1"};
         QTest::newRow("whole-journal document") << QStringList{"--document", "20", "--all"};
+        QTest::newRow("unknown option") << QStringList{"--document", "5", "--all", "--fix"};
+        QTest::newRow("second journal") << QStringList{"--document", "5", "--all", "other.db3"};
     }
     void usageErrors()
     {

@@ -110,6 +110,10 @@ private slots:
         QTest::newRow("bad rows") << QStringList{"--document", "9", "--rows", "2-1", "--out", "x.pdf"};
         QTest::newRow("no document") << QStringList{"--rows", "1", "--out", "x.pdf"};
         QTest::newRow("not printable") << QStringList{"--document", "17", "--all", "--out", "x.pdf"};
+        QTest::newRow("unknown option") << QStringList{"--document", "9", "--all", "--copies", "2", "--out", "x.pdf"};
+        QTest::newRow("second journal") << QStringList{"--document", "9", "--all", "other.db3", "--out", "x.pdf"};
+        QTest::newRow("setting without a value") << QStringList{"--document", "9", "--all", "--set", "KursOborot", "--out", "x.pdf"};
+        QTest::newRow("option without its value") << QStringList{"--all", "--out", "x.pdf", "--document"};
     }
     void usageErrors()
     {
