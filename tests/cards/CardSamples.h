@@ -1,16 +1,8 @@
 #pragma once
 
+#include "ScratchJournal.h"
 #include "cards/CardKeys.h"
-#include "core/InstallFolder.h"
 #include "core/TSettings.h"
-#include "journal/TGradixZQuery.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <SQLiteCpp/Database.h>
-
-#include <memory>
 
 // Cards and journals shared by the card tests.
 namespace CardSamples {
@@ -80,32 +72,5 @@ inline TSettings fullCard(int variant = 0)
     card.SetValue("Prim_2_1", "Второе; с \"кавычками\"");
     return card;
 }
-
-// A scratch journal made from the empty journal, with the installation folder pointing
-// at the build's (for "sql.ini").
-struct ScratchJournal {
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<SQLite::Database> db;
-    std::unique_ptr<TGradixZQuery> q;
-
-    ScratchJournal()
-    {
-        InstallFolder::setPath(QStringLiteral(GRADIX_BIN_DIR));
-        path = dir.filePath("journal.db3");
-        QFile::copy(GRADIX_BIN_DIR "/template.db3", path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE);
-        q = std::make_unique<TGradixZQuery>(*db);
-    }
-    int count(const QString &sql)
-    {
-        TGradixZQuery c(*db);
-        c.open(sql);
-        const int n = c.text(0).toInt();
-        c.close();
-        return n;
-    }
-};
 
 } // namespace CardSamples

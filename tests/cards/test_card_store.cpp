@@ -68,7 +68,7 @@ void TestCardStore::savingAgainReplacesEveryList()
     QCOMPARE(loaded.GetValue("Disc_2_1"), QString());
     // The other card is untouched.
     QCOMPARE(store.LoadCard(other).GetValue(discCount), QString("2"));
-    QCOMPARE(j.count("select count(*) from students"), 2);
+    QCOMPARE(j.count("students"), 2);
 }
 
 void TestCardStore::loaderKeysAndEmptyValues()
@@ -127,7 +127,7 @@ void TestCardStore::failedSaveWritesNothing()
     j.q->exec("create trigger no_notes before insert on notes begin select raise(abort, 'диск заполнен'); end");
     QVERIFY_THROWS_EXCEPTION(JournalError, store.SaveCard(id, fullCard(1)));
     QCOMPARE(store.LoadCard(id).GetValue("FIOEdit"), fullCard(0).GetValue("FIOEdit"));
-    QCOMPARE(j.count("select count(*) from disciplines"), 2);
+    QCOMPARE(j.count("disciplines"), 2);
 }
 
 void TestCardStore::failedNewCardLeavesNoRow()
@@ -137,9 +137,9 @@ void TestCardStore::failedNewCardLeavesNoRow()
     TSettings bad = fullCard();
     bad.SetValue("Kurs_2_2", "x");
     QVERIFY_THROWS_EXCEPTION(JournalError, store.SaveCard({}, bad));
-    QCOMPARE(j.count("select count(*) from students"), 0);
-    QCOMPARE(j.count("select count(*) from kursovie"), 0);
-    QCOMPARE(j.count("select count(*) from disciplines"), 0);
+    QCOMPARE(j.count("students"), 0);
+    QCOMPARE(j.count("kursovie"), 0);
+    QCOMPARE(j.count("disciplines"), 0);
 }
 
 void TestCardStore::deleteRemovesEveryChildRow()
@@ -151,8 +151,8 @@ void TestCardStore::deleteRemovesEveryChildRow()
     store.DeleteCard(a);
     QCOMPARE(store.cardIds(), QStringList{b});
     for (const char *table : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"})
-        QCOMPARE(j.count(QString("select count(*) from %1 where student_id=%2").arg(table, a)), 0);
-    QCOMPARE(j.count("select count(*) from disciplines"), 2);
+        QCOMPARE(j.scalar(QString("select count(*) from %1 where student_id=%2").arg(table, a)).toInt(), 0);
+    QCOMPARE(j.count("disciplines"), 2);
     // A new card never shows the deleted card's lists.
     TSettings empty = fullCard(1);
     for (const CardList &l : cardLists())

@@ -137,7 +137,7 @@ void TestStudentsForm::fullCardTypedSavedAndReloaded()
 
     TSettings typed;
     f.EditorToCard(typed);
-    CardSamples::ScratchJournal j;
+    ScratchJournal j;
     CardStore store(*j.q);
     const QString id = store.SaveCard({}, typed);
 
