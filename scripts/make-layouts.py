@@ -271,6 +271,18 @@ def check_draft():
     return report("Контрольный черновик", [page(210, 297, False, (20, 10, 10, 10), content)])
 
 
+def table_columns(cols, head_height, row_height, size, small=()):
+    """Framed header captions and row cells of a list, side by side; keys in `small` one point smaller."""
+    head, rows, x = [], [], 0
+    for key, caption, w, value, align in cols:
+        head.append(memo(f"mmoHead{key}", x, 0, w, head_height, caption, size, bold=True, align="center",
+                         valign="center", frame="all", gap=1))
+        rows.append(memo(f"mmo{key}", x, 0, w, row_height, value, size - 1 if key in small else size, align=align,
+                         valign="center", frame="all", gap=1))
+        x += w
+    return head, rows
+
+
 # --- Книга регистрации: A4 landscape table over the journal ---------------------------
 def register_book():
     cols = [("Number", "№ п/п", 14, "[first_line_number + <Line#> - 1]", "center"),
@@ -282,15 +294,8 @@ def register_book():
             ("Decision", "Решение ГАК: дата, № протокола", 30, "[Дата_решения], № [Номер_протокола]", "center"),
             ("IssueDate", "Дата выдачи", 23, "[Дата_выдачи]", "center"),
             ("Signature", "Подпись получателя", 20, "", "center")]
-    head, rows, x = [], [], 0
-    for key, caption, w, value, align in cols:
-        head.append(memo(f"mmoHead{key}", x, 0, w, 12, caption, 9, bold=True, align="center", valign="center",
-                         frame="all", gap=1))
-        # Long texts (speciality, qualification) in a smaller size keep the row at its height.
-        small = key in ("Speciality", "Qualification")
-        rows.append(memo(f"mmo{key}", x, 0, w, 12, value, 8 if small else 9, align=align, valign="center",
-                         frame="all", gap=1))
-        x += w
+    # Long texts (speciality, qualification) in a smaller size keep the row at its height.
+    head, rows = table_columns(cols, 12, 12, 9, small=("Speciality", "Qualification"))
     content = [
         band("reportTitle", "bndTitle", 22, [
             memo("mmoTitle", 0, 0, 277, 7, "Книга регистрации выданных документов", 14, bold=True,
@@ -312,12 +317,7 @@ def graduate_list():
             ("Document", "Серия и номер диплома", 35, '[Student_list."Диплом_номер"]', "center"),
             ("RegNumber", "Рег. номер", 25, '[Student_list."Диплом_рег_номер"]', "center"),
             ("IssueDate", "Дата выдачи", 25, '[Student_list."Дата_выдачи"]', "center")]
-    head, rows, x = [], [], 0
-    for key, caption, w, value, align in cols:
-        head.append(memo(f"mmoHead{key}", x, 0, w, 10, caption, 10, bold=True, align="center", valign="center",
-                         frame="all", gap=1))
-        rows.append(memo(f"mmo{key}", x, 0, w, 7, value, 10, align=align, valign="center", frame="all", gap=1))
-        x += w
+    head, rows = table_columns(cols, 10, 7, 10)
     content = [
         band("reportTitle", "bndTitle", 22, [
             memo("mmoTitle", 0, 0, 190, 7, "Список выпускников", 14, bold=True, align="center", wrap=False),
