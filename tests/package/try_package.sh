@@ -61,7 +61,8 @@ HOME=$tmp/home1 "$cli" show group.db3 >show.out 2>&1 || { cat show.out; fail "sh
 grep -q "Орлова" show.out || { cat show.out; fail "the imported graduate is not in the journal"; }
 HOME=$tmp/home1 "$cli" print group.db3 --document 5 --all --out diploma.pdf >print.out 2>&1 \
   || { cat print.out; fail "print"; }
-pdftotext diploma.pdf - | grep -q "Иванов" || fail "the printed diploma lacks the graduate's name"
+pdftotext diploma.pdf diploma.txt
+grep -q "Иванов" diploma.txt || fail "the printed diploma lacks the graduate's name"
 
 data1=$tmp/home1/.local/share/Tarvenik/gradix
 ls "$data1"/Blanks/Defaults/*.fr3 >/dev/null 2>&1 || fail "factory layouts not in $data1/Blanks/Defaults"
