@@ -1,5 +1,6 @@
-// CSV import files: Windows-1251 checks and line splitting, the ";" split of a line and
-// the import date parser on every field.
+// CSV import files: Windows-1251 checks and line splitting, the ";" split of a line, the
+// checks of a line's name and dates and the import date parser on every field.
+#include "exchange/CsvImporter.h"
 #include "exchange/CsvLayout.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTextFile.h"
@@ -19,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort(); // every message names the file
         return 0;
     }
+    TSettings columnMap;
+    columnMap.AddLine(QStringLiteral("SEX=Dbirth_date"));
     for (const QString &line : lines) {
+        CsvImporter::lineProblem(line, CsvLayout::OneField, columnMap);
+        CsvImporter::lineProblem(line, CsvLayout::SeparateFields, columnMap);
         const QStringList fields = SplitCsvLine(line);
         // Joining the fields back gives the line without its trailing ";".
         QString joined = fields.join(u';');
@@ -29,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (joined != expected)
             std::abort();
         for (const QString &field : fields) {
-            const QString date = ParseImportDate(field);
-            // The record writer reads day, month and year at fixed places.
-            if (date.size() < 10 || date.at(2) != u'-' || date.at(5) != u'-')
+            // A date the reader accepts is a real one, in the record writer's form.
+            const QString date = ImportDate::forRecord(field);
+            if (!date.isEmpty() && !QDate::fromString(date, QStringLiteral("dd.MM.yyyy")).isValid())
                 std::abort();
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -13,6 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const SheetCells cells = XlsxSheetReader::read(buffer, QStringLiteral("fuzz.xlsx"));
         cells.text(1, 1);
+    } catch (const ExchangeError &) {
+    }
+    // Reading only the import's columns: the shared strings are then resolved after the sheet.
+    buffer.seek(0);
+    try {
+        const SheetCells cells = XlsxSheetReader::read(buffer, QStringLiteral("fuzz.xlsx"), {1, 3});
+        if (!cells.text(1, 2).isEmpty())
+            std::abort();
     } catch (const ExchangeError &) {
     }
     return 0;

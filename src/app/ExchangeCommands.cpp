@@ -19,9 +19,12 @@
 #include "exchange/IsecubImport.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
+#include "templates/ImportTemplate.h"
 #include "templates/TemplateFolder.h"
 
 #include <QAction>
+
+#include <optional>
 
 namespace {
 
@@ -36,6 +39,21 @@ TSettings journalTemplate(TMainForm &main)
     if (!error.isEmpty())
         main.prompter().message(error);
     return templ;
+}
+
+// The journal's template for an import. When it is missing or refused the user is told
+// so and chooses whether to import without it; nothing when the user declines.
+std::optional<TSettings> importTemplate(TMainForm &main)
+{
+    const ImportTemplate::Read r = ImportTemplate::journalTemplate(main.mainSettings(), main.journal().properties());
+    if (r.problem.isEmpty())
+        return r.card;
+    const auto answer = main.prompter().ask(r.problem + QStringLiteral("\n\nПродолжить импорт без шаблона?"),
+                                            QStringLiteral("Импорт"), QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return std::nullopt;
+    return r.card;
 }
 
 } // namespace
@@ -75,6 +93,8 @@ void ExchangeCommands::finishExport(const ExportResult &result)
 {
     if (!result.error.isEmpty())
         main_.prompter().message(result.error);
+    else if (result.written() && !result.changes.isEmpty())
+        main_.prompter().message(result.changesText());
 }
 
 void ExchangeCommands::importCsv(CsvLayout layout)
@@ -84,9 +104,11 @@ void ExchangeCommands::importCsv(CsvLayout layout)
     const QString file = main_.prompter().openFileName(csvOpenFilter);
     if (file.isEmpty())
         return;
-    const TSettings templ = journalTemplate(main_);
+    const std::optional<TSettings> templ = importTemplate(main_);
+    if (!templ)
+        return;
     DeclensionAdapter declension(main_.prompter());
-    CsvImporter importer(main_.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(templ); });
+    CsvImporter importer(main_.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(*templ); });
     ExchangeProgressDialog progress(&main_);
     finishImport(importer.ImportCsv(file, layout, &progress));
 }
@@ -157,8 +179,10 @@ void ExchangeCommands::Action16Execute()
 {
     if (!main_.journal().isOpen())
         return;
-    excelImportForm_->prepare(ExcelImport::readFieldList(), journalTemplate(main_), &main_.journal().workQuery(),
-                              &main_.prompter());
+    const std::optional<TSettings> templ = importTemplate(main_);
+    if (!templ)
+        return;
+    excelImportForm_->prepare(ExcelImport::readFieldList(), *templ, &main_.journal().workQuery(), &main_.prompter());
     main_.dialogRunner().exec(*excelImportForm_);
     if (excelImportForm_->importedCount() > 0)
         main_.LoadMainList();

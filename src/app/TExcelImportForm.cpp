@@ -160,17 +160,23 @@ void TExcelImportForm::Button2Click()
         columns.append(ok && column > 0 ? std::optional<int>(column) : std::nullopt);
     }
 
+    QSet<int> mapped;
+    for (const auto &column : columns)
+        if (column)
+            mapped.insert(*column);
     TExcel book;
     book.setFileName(Edit1->text());
     QList<QStringList> graduates;
     try {
-        book.OpenBook();
+        book.OpenBook(mapped);
         graduates = import_->fetch(book, SpinEdit1->value(), columns);
         book.CloseBook();
     } catch (const ExchangeError &e) {
         prompter_->message(e.text());
         return;
     }
+    fetchedRow_ = SpinEdit1->value();
+    fetchedColumns_ = columns;
 
     StringGrid1->setColumnCount(int(graduates.size()) + 1);
     for (int g = 0; g < graduates.size(); ++g) {
@@ -195,7 +201,8 @@ void TExcelImportForm::Button3Click()
         graduates << values;
     }
     ExchangeProgressDialog progress(this);
-    const ImportResult result = import_->importGraduates(*workQuery_, graduates, &progress);
+    const ImportResult result =
+        import_->importGraduates(*workQuery_, graduates, &progress, {fetchedRow_, fetchedColumns_});
     imported_ = result.written;
     if (!result.ok()) {
         prompter_->message(result.message());

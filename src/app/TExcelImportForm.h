@@ -3,7 +3,9 @@
 #include "core/TSettings.h"
 
 #include <QDialog>
+#include <QList>
 #include <memory>
+#include <optional>
 
 class DialogRunner;
 class ExcelImport;
@@ -51,4 +53,7 @@ private:
     std::unique_ptr<ExcelImport> import_;
     TGradixZQuery *workQuery_ = nullptr;
     int imported_ = 0;
+    // Where the preview was fetched from, for messages naming a cell.
+    int fetchedRow_ = 0;
+    QList<std::optional<int>> fetchedColumns_;
 };

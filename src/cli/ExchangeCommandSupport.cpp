@@ -6,9 +6,7 @@
 #include "exchange/ExportDetails.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
-#include "templates/TemplateFolder.h"
-
-#include <QFileInfo>
+#include "templates/ImportTemplate.h"
 
 namespace ExchangeCommandSupport {
 
@@ -43,22 +41,22 @@ bool Session::open(const QString &fileName)
     return journal_->openFile(fileName);
 }
 
-TSettings Session::journalTemplate(const QString &templateFile)
+std::optional<TSettings> Session::journalTemplate(const QString &templateFile)
 {
-    QString error;
-    TSettings templ;
     if (!templateFile.isEmpty()) {
-        if (!QFileInfo(templateFile).isFile())
-            io_.err << "Файл шаблона не найден: " << templateFile << '\n';
-        templ.LoadSection(templateFile, QString::fromLatin1(TemplateFolder::section));
-        return templ;
+        const ImportTemplate::Read r = ImportTemplate::file(templateFile);
+        if (!r.problem.isEmpty()) {
+            io_.err << r.problem << '\n';
+            return std::nullopt;
+        }
+        return r.card;
     }
     TSettings mainSettings;
     MainSettings::load(mainSettings);
-    templ = TemplateFolder::readJournalTemplate(mainSettings, journal_->properties(), &error);
-    if (!error.isEmpty())
-        io_.err << error << '\n';
-    return templ;
+    const ImportTemplate::Read r = ImportTemplate::journalTemplate(mainSettings, journal_->properties());
+    if (!r.problem.isEmpty())
+        io_.err << r.problem << '\n';
+    return r.card;
 }
 
 QString Session::listOrder() const

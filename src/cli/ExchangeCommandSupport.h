@@ -5,6 +5,7 @@
 #include "core/TSettings.h"
 
 #include <memory>
+#include <optional>
 
 class CliPrompter;
 class JournalFile;
@@ -25,9 +26,12 @@ public:
     ~Session();
     bool open(const QString &fileName);  // messages already written
     JournalFile &journal() { return *journal_; }
-    // The journal's speciality template: `templateFile` when given, otherwise the
-    // journal's own from the templates folder. An unreadable file is reported.
-    TSettings journalTemplate(const QString &templateFile);
+    // The speciality template: `templateFile` when given (a relative path from the
+    // current folder), otherwise the journal's own from the templates folder. A given
+    // file that is missing or cannot be read is reported and gives nothing (the command
+    // stops); a journal's own template that is missing or refused is reported and the
+    // command goes on without it.
+    std::optional<TSettings> journalTemplate(const QString &templateFile);
     // The statement that reads the graduates in the main list's order.
     QString listOrder() const;
     // Saves the journal as the program does (atomic, the journal locked).

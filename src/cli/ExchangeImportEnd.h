@@ -15,5 +15,7 @@ inline int finishImport(ExchangeCommandSupport::Session &session, const ImportRe
     if (!session.save())
         return 1;
     io.out << "Импортировано выпускников: " << result.written << "\nЖурнал сохранён.\n";
+    if (!result.skipped.isEmpty())
+        io.out << "Пропущенные строки:\n" << result.skippedText() << '\n';
     return 0;
 }

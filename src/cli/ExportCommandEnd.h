@@ -13,5 +13,7 @@ inline int finishExport(const ExportResult &result, CliIo &io)
     }
     io.out << "Экспортировано выпускников: " << result.graduates << "\nФайл: "
            << QDir::toNativeSeparators(result.fileName) << '\n';
+    if (!result.changes.isEmpty())
+        io.err << result.changesText() << '\n';
     return 0;
 }

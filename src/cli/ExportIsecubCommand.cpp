@@ -18,8 +18,11 @@ int runExportIsecub(const QStringList &args, CliIo &io)
     Session session(io);
     if (!session.open(o.positional.at(0)))
         return 1;
+    const std::optional<TSettings> templ = session.journalTemplate(o.value("--template"));
+    if (!templ)
+        return 1;
     JournalMarkLists marks;
-    marks.LoadJournalMarkLists(session.journalTemplate(o.value("--template")));
+    marks.LoadJournalMarkLists(*templ);
     return finishExport(IsecubExport::ExportToIni(session.journal().workQuery(), session.listOrder(), marks,
                                                   o.positional.at(1)),
                         io);

@@ -20,10 +20,14 @@ int runImportCsv(const QStringList &args, CliIo &io)
     Session session(io);
     if (!session.open(o.positional.at(0)))
         return 1;
-    const TSettings templ = session.journalTemplate(o.value("--template"));
+    const std::optional<TSettings> templ = session.journalTemplate(o.value("--template"));
+    if (!templ) {
+        io.err << "Журнал не сохранён.\n";
+        return 1;
+    }
     CliPrompter prompter(io.err);
     DeclensionAdapter declension(prompter);
-    CsvImporter importer(session.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(templ); });
+    CsvImporter importer(session.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(*templ); });
     const ImportResult r = importer.ImportCsv(
         o.positional.at(1), o.flags.contains("--separate") ? CsvLayout::SeparateFields : CsvLayout::OneField);
     return finishImport(session, r, io);

@@ -29,7 +29,12 @@ int runImportXls(const QStringList &args, CliIo &io)
     Session session(io);
     if (!session.open(o.positional.at(0)))
         return 1;
-    const ExcelImport import(ExcelImport::readFieldList(), session.journalTemplate(o.value("--template")));
+    const std::optional<TSettings> templ = session.journalTemplate(o.value("--template"));
+    if (!templ) {
+        io.err << "Журнал не сохранён.\n";
+        return 1;
+    }
+    const ExcelImport import(ExcelImport::readFieldList(), *templ);
 
     QList<std::optional<int>> columns(import.rowCaptions().size());
     for (const QString &assignment : o.all("--column")) {
@@ -45,16 +50,22 @@ int runImportXls(const QStringList &args, CliIo &io)
         columns[row] = column;
     }
 
+    QSet<int> mapped;
+    for (const auto &column : columns)
+        if (column)
+            mapped.insert(*column);
     TExcel book;
     book.setFileName(o.positional.at(1));
     QList<QStringList> graduates;
     try {
-        book.OpenBook();
+        book.OpenBook(mapped);
         graduates = import.fetch(book, firstRow, columns);
         book.CloseBook();
     } catch (const ExchangeError &e) {
         io.err << e.text() << "\nЖурнал не сохранён.\n";
         return 1;
     }
-    return finishImport(session, import.importGraduates(session.journal().workQuery(), graduates), io);
+    return finishImport(session,
+                        import.importGraduates(session.journal().workQuery(), graduates, nullptr, {firstRow, columns}),
+                        io);
 }

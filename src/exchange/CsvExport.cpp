@@ -5,10 +5,19 @@
 #include "exchange/GraduateExportRows.h"
 #include "journal/JournalError.h"
 
-QByteArray CsvExport::fileBytes(const QList<QStringList> &rows, CsvLayout layout)
+QByteArray CsvExport::fileBytes(const QList<QStringList> &rows, CsvLayout layout, QStringList *changes)
 {
     QString text = GraduateExportRows::headerLine() + QStringLiteral("\r\n");
     for (QStringList row : rows) {
+        const QStringList stored = row;
+        for (int f = 0; f < row.size(); ++f) {
+            const QString safe = GraduateExportRows::lineSafe(row.at(f));
+            if (safe == row.at(f))
+                continue;
+            if (changes)
+                changes->append(GraduateExportRows::changeNote(stored, f, row.at(f), safe));
+            row[f] = safe;
+        }
         if (layout == CsvLayout::SeparateFields) {
             const QStringList parts = GraduateExportRows::splitFullName(row.at(GraduateExportRows::fioField));
             row.replace(GraduateExportRows::fioField, parts.at(0));
@@ -26,7 +35,9 @@ ExportResult CsvExport::ExportCsv(TGradixZQuery &query, const QString &selectSta
                                   CsvLayout layout, ExportDetailsSource &details, ExchangeProgress *progress)
 {
     return GraduateExportRows::exportRows(query, selectStatement, fileName, QStringLiteral(".csv"), details, progress,
-                                          [layout](const QString &file, const QList<QStringList> &rows) {
-                                              return ExportFile::writeAtomically(file, fileBytes(rows, layout));
+                                          [layout](const QString &file, const QList<QStringList> &rows,
+                                                   QStringList &changes) {
+                                              return ExportFile::writeAtomically(file,
+                                                                                 fileBytes(rows, layout, &changes));
                                           });
 }

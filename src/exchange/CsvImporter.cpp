@@ -4,6 +4,8 @@
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExchangeTextFile.h"
+#include "exchange/ImportChecks.h"
+#include "exchange/ParseImportDate.h"
 #include "exchange/WholeCardWriter.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
@@ -74,6 +76,25 @@ TSettings CsvImporter::columnsForCard(const TSettings &card, const TSettings &co
     return columns;
 }
 
+QString CsvImporter::lineProblem(const QString &line, CsvLayout layout, const TSettings &columnMap)
+{
+    const QStringList names = csvImportFieldNames(layout);
+    const QStringList fields = SplitCsvLine(line);
+    const int nameFields = layout == CsvLayout::OneField ? 1 : 3;
+    QStringList nameParts;
+    for (int j = 0; j < nameFields; ++j)
+        nameParts << fields.value(j).trimmed();
+    const QString name = nameParts.join(u' ').trimmed();
+    if (const QString why = ImportChecks::nameProblem(name); !why.isEmpty())
+        return (nameFields == 1 ? QStringLiteral("поле 1: ") : QStringLiteral("поля 1–3: ")) + why;
+    for (int j = 0; j < names.size() && j < fields.size(); ++j) {
+        QDate date;
+        if (columnMap.GetValue(names.at(j)).startsWith(u'D') && !ImportDate::read(fields.at(j), date))
+            return QStringLiteral("поле %1: %2.").arg(j + 1).arg(ImportDate::problem(fields.at(j)));
+    }
+    return {};
+}
+
 ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, ExchangeProgress *progress)
 {
     ImportResult result;
@@ -89,14 +110,37 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
     const TSettings columnMap = readColumnMap();
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
 
-    if (progress)
-        progress->start(QStringLiteral("Импорт из файла CSV"), int(lines.size()));
-    WholeCardWriter writer(q_);
+    // Every line is checked before the first card is written.
+    QList<int> graduateLines;
     for (int i = 0; i < lines.size(); ++i) {
-        if (progress && !progress->advance(i)) {
+        if (ImportChecks::isBlankLine(lines.at(i))) {
+            result.skipped.append({i + 1, QStringLiteral("пустая строка")});
+            continue;
+        }
+        if (const QString why = lineProblem(lines.at(i), layout, columnMap); !why.isEmpty()) {
+            result.error = QStringLiteral("Файл «%1», строка %2, %3")
+                               .arg(ExchangeTextFile::displayName(fileName)).arg(i + 1).arg(why);
+            return result;
+        }
+        graduateLines.append(i);
+    }
+    if (templateCard_ && !graduateLines.isEmpty()) {
+        if (const QString why = ImportChecks::templateDateProblem(templateCard_(), fieldTypeMap); !why.isEmpty()) {
+            result.error = QStringLiteral("Импорт из файла «%1» невозможен: %2")
+                               .arg(ExchangeTextFile::displayName(fileName), why);
+            return result;
+        }
+    }
+
+    if (progress)
+        progress->start(QStringLiteral("Импорт из файла CSV"), int(graduateLines.size()));
+    WholeCardWriter writer(q_);
+    for (int n = 0; n < graduateLines.size(); ++n) {
+        if (progress && !progress->advance(n)) {
             result.cancelled = true;
             break;
         }
+        const int i = graduateLines.at(n);
         const TSettings card = cardForLine(lines.at(i), layout, columnMap);
         try {
             writer.insertCard(columnsForCard(card, columnMap, fieldTypeMap), card);
@@ -107,6 +151,7 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
         }
         ++result.written;
     }
+    writer.commit(result);
     if (progress)
         progress->finish();
     return result;

@@ -14,8 +14,8 @@ class TGradixZQuery;
 // sex from the declension library. The column map "csv.ini" takes the file's fields to
 // `students` columns, the field-type map "sql.ini" the editor's fields.
 //
-// The whole file is read and checked before anything is written; each graduate is then
-// written in a transaction of its own.
+// The whole file is read and checked before anything is written; blank lines are left
+// out (and listed in the result); each graduate is then written as a whole card.
 class CsvImporter {
 public:
     static constexpr char columnMapFile[] = "csv.ini";
@@ -30,6 +30,9 @@ public:
     static TSettings columnsForCard(const TSettings &card, const TSettings &columnMap,
                                     const TSettings &fieldTypeMap);
     static TSettings readColumnMap();
+    // Why a line cannot be imported ("поле 1: ..."), empty when it can: a name that is no
+    // name, a field of a date column that is no real date.
+    static QString lineProblem(const QString &line, CsvLayout layout, const TSettings &columnMap);
 
 private:
     TGradixZQuery &q_;

@@ -42,33 +42,51 @@ struct DbfHandle {
 
 } // namespace
 
-QString DbfExport::writeFile(const QString &fileName, const QList<QStringList> &rows)
+const QList<int> &DbfExport::fieldWidths()
+{
+    // Names, numbers and short codes get room to spare; texts such as the speciality, the
+    // schools and the final work take dBase's largest character field.
+    static const QList<int> widths{
+        20, 20, 10, 120, 254, 20, 20, 10, 20, 254, // KNIGA_IND .. KVALIFY
+        10, 3, 20, 20, 8, 8, 20, 8, 20, 10,         // END_YEAR .. POLE_20
+        10, 1, 10, 10, 10, 10, 10, 10, 10, 8,       // POLE_21 .. BIRTHDAY
+        10, 10, 10, 120, 30, 10, 10, 50, 254, 254,  // INTEST .. UZ_END
+        254, 254, 254, 254, 254};                   // UZ_IN .. VKR
+    return widths;
+}
+
+QString DbfExport::writeFile(const QString &fileName, const QList<QStringList> &rows, QStringList &changes)
 {
     const QStringList &names = GraduateExportRows::dbaseFieldNames();
+    const QList<int> &widths = fieldWidths();
     const int fields = int(names.size());
 
-    // Values in the file's form, and the width each field needs.
+    // Values in the file's form; what does not fit its field is listed.
     QList<QList<QByteArray>> values;
-    QList<int> widths(fields, 1);
-    QList<bool> dates(fields, false);
-    for (int f = 0; f < fields; ++f) {
-        dates[f] = GraduateExportRows::isDateField(f);
-        for (const QStringList &row : rows)
-            if (dates[f] && !row.value(f).isEmpty() && dbaseDate(row.value(f)).isEmpty())
-                dates[f] = false; // a stored text that is no date: keep the field as text
-    }
     for (const QStringList &row : rows) {
         QList<QByteArray> encoded;
         for (int f = 0; f < fields; ++f) {
-            QByteArray v = dates[f] ? dbaseDate(row.value(f)) : Windows1251::encode(row.value(f));
-            if (v.size() > maxFieldWidth)
-                v.truncate(maxFieldWidth);
-            widths[f] = qMax(widths[f], int(v.size()));
+            const QString value = row.value(f);
+            QByteArray v;
+            if (GraduateExportRows::isDateField(f)) {
+                v = dbaseDate(value);
+                if (v.isEmpty() && !value.trimmed().isEmpty())
+                    changes.append(GraduateExportRows::changeNote(row, f, value, QString()));
+            } else {
+                v = Windows1251::encode(value);
+                if (v.size() > widths.at(f)) {
+                    v.truncate(widths.at(f));
+                    changes.append(GraduateExportRows::changeNote(row, f, value, Windows1251::decode(v))
+                                   + QStringLiteral(" (поле вмещает %1 знаков)").arg(widths.at(f)));
+                }
+            }
             encoded.append(v);
         }
         values.append(encoded);
     }
 
+    if (const QString why = ExportFile::targetProblem(fileName); !why.isEmpty())
+        return why;
     const QFileInfo target(fileName);
     QTemporaryDir work(target.absolutePath() + QStringLiteral("/.gradix-dbf-XXXXXX"));
     if (!work.isValid())
@@ -81,8 +99,9 @@ QString DbfExport::writeFile(const QString &fileName, const QList<QStringList> &
             return errorText(fileName, QStringLiteral("файл не создаётся"));
         for (int f = 0; f < fields; ++f) {
             const QByteArray name = names.at(f).toLatin1();
-            const int rc = dates[f] ? DBFAddNativeFieldType(dbf.h, name.constData(), 'D', 8, 0)
-                                    : DBFAddField(dbf.h, name.constData(), FTString, widths[f], 0);
+            const int rc = GraduateExportRows::isDateField(f)
+                ? DBFAddNativeFieldType(dbf.h, name.constData(), 'D', 8, 0)
+                : DBFAddField(dbf.h, name.constData(), FTString, widths.at(f), 0);
             if (rc < 0)
                 return errorText(fileName, QStringLiteral("поле %1 не создаётся").arg(names.at(f)));
         }
@@ -112,5 +131,5 @@ ExportResult DbfExport::Export2Dbf(TGradixZQuery &query, const QString &selectSt
                                    ExportDetailsSource &details, ExchangeProgress *progress)
 {
     return GraduateExportRows::exportRows(query, selectStatement, fileName, QStringLiteral(".dbf"), details, progress,
-                                          writeFile);
+                                          &DbfExport::writeFile);
 }

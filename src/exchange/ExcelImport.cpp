@@ -1,6 +1,8 @@
 #include "exchange/ExcelImport.h"
 
+#include "exchange/CellFormats.h"
 #include "exchange/ExchangeProgress.h"
+#include "exchange/ImportChecks.h"
 #include "exchange/ParseImportDate.h"
 #include "exchange/TExcel.h"
 #include "exchange/WholeCardWriter.h"
@@ -79,31 +81,60 @@ TSettings ExcelImport::preparedList(const QStringList &values, const TSettings &
     TSettings dated;
     for (int i = 0; i < prepared.count(); ++i) {
         const QString name = prepared.name(i);
-        dated.AddLine(name.startsWith(u'D') ? name + u'=' + ParseImportDate(prepared.value(i)) : prepared.line(i));
+        dated.AddLine(name.startsWith(u'D') ? name + u'=' + ImportDate::forRecord(prepared.value(i)) : prepared.line(i));
     }
     return dated;
 }
 
-ImportResult ExcelImport::importGraduates(TGradixZQuery &workQuery, const QList<QStringList> &graduates,
-                                          ExchangeProgress *progress) const
+QString ExcelImport::problem(const QList<QStringList> &graduates, const Places &places) const
 {
-    ImportResult result;
+    const auto where = [&](int g, int i) {
+        const auto column = i < places.columns.size() ? places.columns.at(i) : std::nullopt;
+        const QString caption = QStringLiteral("выпускник %1, «%2»").arg(g + 1).arg(captions_.at(i));
+        if (places.firstRow < 1 || !column)
+            return caption[0].toUpper() + caption.mid(1);
+        return QStringLiteral("Ячейка %1%2 (%3)").arg(CellFormats::columnLetters(*column)).arg(places.firstRow + g)
+            .arg(caption);
+    };
     for (int g = 0; g < graduates.size(); ++g) {
-        for (int k = 0; k < disciplineCount(); ++k) {
-            const QString mark = graduates.at(g).value(fieldRows_ + k).trimmed();
-            bool ok = mark.isEmpty();
-            if (!ok)
-                mark.toInt(&ok);
-            if (!ok) {
-                result.error = QStringLiteral("Выпускник %1, дисциплина «%2»: оценка «%3» не является кодом оценки "
-                                              "(целым числом).")
-                                   .arg(g + 1).arg(captions_.at(fieldRows_ + k), mark);
-                return result;
+        const QStringList &values = graduates.at(g);
+        for (int i = 0; i < captions_.size(); ++i) {
+            const QString value = values.value(i);
+            if (const QString why = ImportChecks::characterProblem(value); !why.isEmpty())
+                return where(g, i) + QStringLiteral(": ") + why;
+            const QString type = i < fieldRows_ ? fieldList_.value(i) : QString();
+            QDate date;
+            if (type.startsWith(u'D') && !ImportDate::read(value, date))
+                return where(g, i) + QStringLiteral(": ") + ImportDate::problem(value) + u'.';
+            if (type == u"TFIO")
+                if (const QString why = ImportChecks::nameProblem(value.simplified()); !why.isEmpty())
+                    return where(g, i) + QStringLiteral(": ") + why;
+            if (i >= fieldRows_) {
+                const QString mark = value.trimmed();
+                bool ok = mark.isEmpty();
+                if (!ok)
+                    mark.toInt(&ok);
+                if (!ok)
+                    return where(g, i) + QStringLiteral(": оценка «%1» не является кодом оценки (целым числом).")
+                                             .arg(mark);
             }
         }
     }
+    return {};
+}
 
+ImportResult ExcelImport::importGraduates(TGradixZQuery &workQuery, const QList<QStringList> &graduates,
+                                          ExchangeProgress *progress, const Places &places) const
+{
+    ImportResult result;
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
+    result.error = problem(graduates, places);
+    if (const QString why = ImportChecks::templateDateProblem(template_, fieldTypeMap);
+        result.error.isEmpty() && !why.isEmpty())
+        result.error = QStringLiteral("Импорт невозможен: ") + why;
+    if (!result.error.isEmpty())
+        return result;
+
     WholeCardWriter writer(workQuery);
     if (progress)
         progress->start(QStringLiteral("Импорт из Excel"), int(graduates.size()));
@@ -122,6 +153,7 @@ ImportResult ExcelImport::importGraduates(TGradixZQuery &workQuery, const QList<
         }
         ++result.written;
     }
+    writer.commit(result);
     if (progress)
         progress->finish();
     return result;

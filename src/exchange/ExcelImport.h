@@ -11,6 +11,13 @@ class ExchangeProgress;
 class TExcel;
 class TGradixZQuery;
 
+// Where graduates were fetched from (as ExcelImport::fetch() takes them): with it messages
+// name the cell ("ячейка B3"), without it the graduate and the row caption.
+struct SheetPlaces {
+    int firstRow = 0;
+    QList<std::optional<int>> columns;
+};
+
 // The rules of the Excel import, apart from its window: the rows (fields of "import.ini",
 // then the disciplines of the journal's template), fetching graduate columns from a
 // workbook, and writing one card per graduate column.
@@ -38,13 +45,20 @@ public:
 
     // The prepared list of one graduate: template fields through "sql.ini", the sheet's
     // fields through the field list over them, the disciplines with the sheet's marks,
-    // dates through ParseImportDate.
+    // dates as ImportDate reads them (no date when unreadable).
     TSettings preparedList(const QStringList &values, const TSettings &fieldTypeMap) const;
 
-    // Writes one card per graduate, each whole in its own transaction. Marks that are not
-    // whole numbers are reported before anything is written.
+    using Places = SheetPlaces;
+
+    // Why the graduates cannot be written, for the first value that cannot: a name that
+    // is no name, a date that is no real date, a character the journal cannot hold, a
+    // mark that is no whole number. Empty when all can.
+    QString problem(const QList<QStringList> &graduates, const Places &places = {}) const;
+
+    // Writes one card per graduate, each whole in its own transaction, after problem()
+    // found nothing (otherwise nothing is written and the result says why).
     ImportResult importGraduates(TGradixZQuery &workQuery, const QList<QStringList> &graduates,
-                                 ExchangeProgress *progress = nullptr) const;
+                                 ExchangeProgress *progress = nullptr, const Places &places = {}) const;
 
 private:
     TSettings fieldList_;

@@ -59,6 +59,28 @@ bool isDateField(int index)
     return index == 14 || index == 15 || index == 17 || index == 29;
 }
 
+QString lineSafe(const QString &value)
+{
+    QString safe = value;
+    safe.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    safe.replace(u'\r', u' ');
+    safe.replace(u'\n', u' ');
+    safe.replace(u';', u',');
+    return safe;
+}
+
+QString changeNote(const QStringList &row, int field, const QString &before, const QString &after)
+{
+    const auto shown = [](const QString &v) {
+        QString s = v;
+        s.replace(QLatin1String("\r\n"), QStringLiteral("↵")).replace(u'\r', QStringLiteral("↵"))
+            .replace(u'\n', QStringLiteral("↵"));
+        return s.size() > 60 ? s.left(60) + QStringLiteral("…") : s;
+    };
+    return QStringLiteral("«%1», %2: «%3» записано как «%4»")
+        .arg(row.value(fioField), dbaseFieldNames().value(field), shown(before), shown(after));
+}
+
 QStringList splitFullName(const QString &fio)
 {
     const qsizetype first = fio.indexOf(u' ');
@@ -83,7 +105,6 @@ QList<QStringList> collect(TGradixZQuery &q, const QString &selectStatement, Exp
     details.startExport();
     if (progress)
         progress->start(QStringLiteral("Экспорт выпускников"), total);
-    QString specKod, specSprav;
     for (q.open(selectStatement); !q.eof(); q.next()) {
         if (progress && !progress->advance(int(rows.size()))) {
             abandoned = true;
@@ -94,11 +115,9 @@ QList<QStringList> collect(TGradixZQuery &q, const QString &selectStatement, Exp
             abandoned = true;
             break;
         }
-        // Unreadable speciality codes keep the previous graduate's values.
-        if (q.hasColumn(QStringLiteral("spec_kod")) && !q.isNull(QStringLiteral("spec_kod")))
-            specKod = text(q, "spec_kod");
-        if (q.hasColumn(QStringLiteral("spec_sprav")) && !q.isNull(QStringLiteral("spec_sprav")))
-            specSprav = text(q, "spec_sprav");
+        // A graduate's own codes, a NULL being none: never the previous graduate's.
+        const QString specKod = text(q, "spec_kod");
+        const QString specSprav = text(q, "spec_sprav");
 
         const QString sn = text(q, "diplom_sn");
         const qsizetype blank = sn.indexOf(u' ');
@@ -144,7 +163,9 @@ ExportResult exportRows(TGradixZQuery &query, const QString &selectStatement, co
     if (result.abandoned)
         return result;
     result.graduates = int(rows.size());
-    result.error = write(result.fileName, rows);
+    result.error = write(result.fileName, rows, result.changes);
+    if (!result.error.isEmpty())
+        result.changes.clear();
     return result;
 }
 

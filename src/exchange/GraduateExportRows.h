@@ -33,10 +33,17 @@ QList<QStringList> collect(TGradixZQuery &query, const QString &selectStatement,
 // The export of the graduates into `fileName` (given `extension` when it has none):
 // collects the rows and hands them to `write`, which answers an error text (empty when
 // written). Nothing is written when the journal fails or the user stops.
-using RowsWriter = std::function<QString(const QString &fileName, const QList<QStringList> &rows)>;
+// `write` adds to `changes` the values it had to change.
+using RowsWriter =
+    std::function<QString(const QString &fileName, const QList<QStringList> &rows, QStringList &changes)>;
 ExportResult exportRows(TGradixZQuery &query, const QString &selectStatement, const QString &fileName,
                         const QString &extension, ExportDetailsSource &details, ExchangeProgress *progress,
                         const RowsWriter &write);
+
+// A value made fit for a ";"-separated line: ";" becomes ",", each line break a blank.
+QString lineSafe(const QString &value);
+// The note on a value the export changed: "«Иванов Иван», SCHOOL: «a;b» записано как «a,b»".
+QString changeNote(const QStringList &row, int field, const QString &before, const QString &after);
 
 // Surname, first name and patronymic: text before the first blank, between the first and
 // the second, and the rest; parts a name lacks are empty.

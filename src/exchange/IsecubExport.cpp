@@ -5,15 +5,25 @@
 #include "exchange/EditorCard.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExportFile.h"
+#include "exchange/GraduateExportRows.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 #include "journal/TGradixZQuery.h"
 
-QByteArray IsecubExport::lineOf(const TSettings &card)
+QByteArray IsecubExport::lineOf(const TSettings &card, QStringList *changes)
 {
     QString line;
-    for (int i = 0; i < card.count(); ++i)
-        line += card.line(i) + u';';
+    for (int i = 0; i < card.count(); ++i) {
+        const QString entry = card.line(i);
+        const qsizetype eq = entry.indexOf(u'=');
+        const QString value = eq < 0 ? entry : entry.mid(eq + 1);
+        const QString safe = GraduateExportRows::lineSafe(value);
+        if (safe != value && changes)
+            changes->append(QStringLiteral("«%1», %2: «%3» записано как «%4»")
+                                .arg(card.GetValue(QStringLiteral("FIOEdit")), eq < 0 ? QString() : entry.left(eq),
+                                     value.left(60), safe.left(60)));
+        line += (eq < 0 ? safe : entry.left(eq + 1) + safe) + u';';
+    }
     return Windows1251::encode(line);
 }
 
@@ -31,7 +41,7 @@ ExportResult IsecubExport::exportCards(int count, const CardLoader &loadCard, co
                 result.abandoned = true;
                 break;
             }
-            bytes += lineOf(loadCard(i + 1)) + "\r\n";
+            bytes += lineOf(loadCard(i + 1), &result.changes) + "\r\n";
         }
     } catch (const JournalError &e) {
         result.error = e.text();
@@ -42,6 +52,8 @@ ExportResult IsecubExport::exportCards(int count, const CardLoader &loadCard, co
         return result;
     result.graduates = count;
     result.error = ExportFile::writeAtomically(result.fileName, bytes);
+    if (!result.error.isEmpty())
+        result.changes.clear();
     return result;
 }
 

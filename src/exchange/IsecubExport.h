@@ -19,7 +19,9 @@ public:
     // editor gives it after loading that card.
     using CardLoader = std::function<TSettings(int position)>;
 
-    static QByteArray lineOf(const TSettings &card);
+    // The line of a card. A ";" in a value becomes "," and a line break a blank, so no
+    // value shifts or splits the line; the values changed are added to `changes`.
+    static QByteArray lineOf(const TSettings &card, QStringList *changes = nullptr);
 
     // Writes the `count` graduates of the main list to `fileName` (its extension made
     // ".csv"). The file is written whole or not at all.

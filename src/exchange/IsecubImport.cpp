@@ -4,6 +4,8 @@
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExchangeTextFile.h"
+#include "exchange/ImportChecks.h"
+#include "exchange/ParseImportDate.h"
 #include "exchange/WholeCardWriter.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
@@ -45,12 +47,24 @@ QString takeUntil(QString &rest, QChar c)
 
 } // namespace
 
-QList<IsecubImport::Graduate> IsecubImport::parse(const QStringList &lines, const QString &fileName)
+QList<IsecubImport::Graduate> IsecubImport::parse(const QStringList &lines, const QString &fileName,
+                                                  QList<ImportResult::SkippedLine> *skipped)
 {
+    const QString file = ExchangeTextFile::displayName(fileName);
+    if (lines.isEmpty() || lines.first() != QLatin1String(marker))
+        throw ExchangeError(QStringLiteral("Файл «%1» не является файлом ИС ЭКУБ: его первая строка должна быть "
+                                           "«%2». Журнал не изменён.")
+                                .arg(file, QLatin1String(marker)));
     QList<Graduate> graduates;
-    if (lines.size() < 3 || lines.first() != QLatin1String(marker))
-        return graduates;
+    const auto lineError = [&](int line, const QString &why) {
+        return ExchangeError(QStringLiteral("Файл «%1», строка %2, %3").arg(file).arg(line).arg(why));
+    };
     for (int i = 2; i < lines.size(); ++i) {
+        if (ImportChecks::isBlankLine(lines.at(i))) {
+            if (skipped)
+                skipped->append({i + 1, QStringLiteral("пустая строка")});
+            continue;
+        }
         QString rest = lines.at(i);
         Graduate g;
         g.line = i + 1;
@@ -60,6 +74,16 @@ QList<IsecubImport::Graduate> IsecubImport::parse(const QStringList &lines, cons
         g.birthDate = takeField(rest).replace(u'/', u'.');
         g.diplomaSN = takeField(rest);
         g.issueDate = takeField(rest).replace(u'/', u'.');
+
+        const QString name = QStringList{g.surname, g.firstName, g.patronymic}.join(u' ').simplified();
+        if (const QString why = ImportChecks::nameProblem(name); !why.isEmpty())
+            throw lineError(g.line, QStringLiteral("поля 1–3: ") + why);
+        for (auto [field, date] : {std::pair{4, &g.birthDate}, std::pair{6, &g.issueDate}}) {
+            QDate read;
+            if (!ImportDate::read(*date, read))
+                throw lineError(g.line, QStringLiteral("поле %1: %2.").arg(field).arg(ImportDate::problem(*date)));
+            *date = ImportDate::forRecord(*date);
+        }
 
         QString part = rest + u',';
         for (;;) {
@@ -107,7 +131,7 @@ ImportResult IsecubImport::importFile(const QString &fileName, ExchangeProgress 
     ImportResult result;
     QList<Graduate> graduates;
     try {
-        graduates = parse(ExchangeTextFile::readLines(fileName), fileName);
+        graduates = parse(ExchangeTextFile::readLines(fileName), fileName, &result.skipped);
     } catch (const ExchangeError &e) {
         result.error = e.text();
         return result;
@@ -144,6 +168,7 @@ ImportResult IsecubImport::importFile(const QString &fileName, ExchangeProgress 
         }
         ++result.written;
     }
+    cards.commit(result);
     if (progress)
         progress->finish();
     return result;

@@ -25,13 +25,16 @@ public:
     struct Graduate {
         int line = 0; // in the file, from 1
         QString surname, firstName, patronymic;
-        QString birthDate, diplomaSN, issueDate; // "/" already turned into "."
+        QString birthDate, diplomaSN, issueDate; // dates "dd.mm.yyyy" or empty
         QList<QPair<QString, int>> disciplines;  // name and mark; pairs without a mark left out
     };
 
-    // Graduates of the file's lines; a file without the marker line, or with fewer than
-    // three lines, has none. A mark that is not a whole number raises ExchangeError.
-    static QList<Graduate> parse(const QStringList &lines, const QString &fileName);
+    // Graduates of the file's lines; a file with fewer than three lines has none, blank
+    // lines are left out (listed in `skipped`). ExchangeError naming the line and field
+    // for a file without the marker line, a name that is no name, a date that is no real
+    // date, a mark that is not a whole number. Dates come out as "dd.mm.yyyy" or empty.
+    static QList<Graduate> parse(const QStringList &lines, const QString &fileName,
+                                 QList<ImportResult::SkippedLine> *skipped = nullptr);
 
     IsecubImport(TGradixZQuery &workQuery, DeclensionAdapter &declension);
 

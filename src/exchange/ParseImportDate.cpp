@@ -1,92 +1,76 @@
 #include "exchange/ParseImportDate.h"
 
+#include <QRegularExpression>
 #include <QStringList>
-#include <optional>
+
+namespace ImportDate {
 
 namespace {
 
-std::optional<int> wholeNumber(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return text.toInt();
-}
-
-std::optional<int> month(const QString &text)
+int monthByName(const QString &text)
 {
     static const QStringList names{"января", "февраля", "марта", "апреля", "мая", "июня",
                                    "июля", "августа", "сентября", "октября", "ноября", "декабря"};
-    const qsizetype index = names.indexOf(text.toLower());
-    if (index >= 0)
-        return int(index) + 1;
-    return wholeNumber(text);
+    return int(names.indexOf(text.toLower())) + 1;
 }
 
-std::optional<int> year(const QString &text)
+int fullYear(const QString &digits)
 {
-    QString digits;
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    return wholeNumber(digits);
+    const int y = digits.toInt();
+    if (digits.size() == 2)
+        return y + (y >= 50 ? 1900 : 2000);
+    return y;
 }
 
-struct Attempt {
-    std::optional<int> day, month, year;
-    bool complete() const { return day && month && year; }
-};
-
-// Day before the first separator, month up to the second, year the rest; a separator
-// that does not occur leaves the part before it empty and removes nothing.
-Attempt attempt(const QString &text, QChar separator)
+// The text without a time of day after the date.
+QString withoutTime(const QString &text)
 {
-    QString rest = text, dayPart, monthPart;
-    qsizetype at = rest.indexOf(separator);
-    if (at >= 0) {
-        dayPart = rest.left(at).trimmed();
-        rest = rest.mid(at + 1);
-    }
-    at = rest.indexOf(separator);
-    if (at >= 0) {
-        monthPart = rest.left(at).trimmed();
-        rest = rest.mid(at + 1);
-    }
-    const QString yearPart = rest.trimmed();
-
-    // A day, month or year outside the calendar counts as unread: the record writer takes
-    // them from fixed places of the result, which a three-digit month would shift.
-    Attempt a;
-    a.month = month(monthPart);
-    if (!a.month || *a.month < 1 || *a.month > 12)
-        return Attempt();
-    a.day = wholeNumber(dayPart);
-    if (!a.day || *a.day < 1 || *a.day > 31) {
-        a.day.reset();
-        return a;
-    }
-    a.year = year(yearPart);
-    if (a.year && *a.year > 9999)
-        a.year.reset();
-    return a;
+    static const QRegularExpression time(QStringLiteral("^(.*\\S)(?:\\s+|T)\\d{1,2}:\\d{2}(?::\\d{2}(?:[.,]\\d+)?)?$"));
+    const auto m = time.match(text);
+    return m.hasMatch() ? m.captured(1) : text;
 }
 
 } // namespace
 
-QString ParseImportDate(const QString &text)
+bool read(const QString &text, QDate &date)
 {
-    Attempt last;
-    for (QChar separator : {u' ', u':', u'-', u'.', u'/'}) {
-        last = attempt(text, separator);
-        if (last.complete())
-            break;
+    date = QDate();
+    const QString t = withoutTime(text.trimmed());
+    if (t.isEmpty())
+        return true;
+
+    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,2})\\s*([./:-])\\s*(\\d{1,2})\\s*\\2\\s*(\\d{4}|\\d{2})$"));
+    static const QRegularExpression named(
+        QStringLiteral("^(\\d{1,2})\\s+(\\w+)\\s+(\\d{4}|\\d{2})(?:\\s*г\\.?)?$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+
+    int d = 0, m = 0, y = 0;
+    if (const auto a = numeric.match(t); a.hasMatch()) {
+        d = a.captured(1).toInt(), m = a.captured(3).toInt(), y = fullYear(a.captured(4));
+    } else if (const auto b = named.match(t); b.hasMatch()) {
+        d = b.captured(1).toInt(), m = monthByName(b.captured(2)), y = fullYear(b.captured(3));
+    } else if (const auto c = iso.match(t); c.hasMatch()) {
+        y = c.captured(1).toInt(), m = c.captured(2).toInt(), d = c.captured(3).toInt();
+    } else {
+        return false;
     }
-    if (!last.year)
-        return QStringLiteral("01-01-1900");
-    int y = *last.year;
-    if (y < 100)
-        y += y >= 50 ? 1900 : 2000;
-    return QString::asprintf("%.2d-%.2d-%.4d", last.day.value_or(1), last.month.value_or(1), y);
+    // Year 0 and the years before the calendar reform are no dates of a graduate's life.
+    if (y < 1000 || !QDate::isValid(y, m, d))
+        return false;
+    date = QDate(y, m, d);
+    return true;
 }
+
+QString forRecord(const QString &text)
+{
+    QDate date;
+    return read(text, date) && date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString problem(const QString &text)
+{
+    return QStringLiteral("«%1» не является датой (ожидается дата календаря, например 25.06.2011)").arg(text.trimmed());
+}
+
+} // namespace ImportDate

@@ -23,7 +23,7 @@ QByteArray fileStart(const QString &fileName)
 
 } // namespace
 
-void TExcel::OpenBook()
+void TExcel::OpenBook(const QSet<int> &columns)
 {
     CloseBook();
     const QByteArray start = fileStart(fileName_);
@@ -32,7 +32,7 @@ void TExcel::OpenBook()
         cells_ = XlsSheetReader::read(fileName_);
         kind_ = Kind::Xls;
     } else if (start.startsWith("PK\x03\x04")) {
-        cells_ = XlsxSheetReader::read(fileName_);
+        cells_ = XlsxSheetReader::read(fileName_, columns);
         kind_ = Kind::Xlsx;
     } else if (suffix == u"xls" || suffix == u"xlsx") {
         // A workbook name on something else (a renamed text file, a damaged download):

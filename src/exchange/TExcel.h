@@ -2,6 +2,7 @@
 
 #include "exchange/SheetCells.h"
 
+#include <QSet>
 #include <QString>
 
 // The workbook reader of the Excel import: the first worksheet of a ".xls" (freexl) or
@@ -20,7 +21,9 @@ public:
     void setFileName(const QString &fileName) { fileName_ = fileName; }
     const QString &fileName() const { return fileName_; }
 
-    void OpenBook();
+    // `columns`: the columns the import takes; a ".xlsx" book keeps only their cells
+    // (all when empty).
+    void OpenBook(const QSet<int> &columns = {});
     // Row and column from 1; the empty text for a cell outside the sheet.
     QString CellText(int row, int column) const;
     void CloseBook();

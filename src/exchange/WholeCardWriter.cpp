@@ -1,8 +1,15 @@
 #include "exchange/WholeCardWriter.h"
 
+#include "exchange/ImportResult.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 #include "journal/TGradixZQuery.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 WholeCardWriter::WholeCardWriter(TGradixZQuery &workQuery)
     : q_(workQuery)
@@ -13,9 +20,53 @@ WholeCardWriter::WholeCardWriter(TGradixZQuery &workQuery)
 
 WholeCardWriter::~WholeCardWriter()
 {
+    if (!done_)
+        rollback();
+}
+
+void WholeCardWriter::rollback()
+{
     q_.close();
-    if (outer_ && !q_.tryExec(QStringLiteral("RELEASE gradix_import")))
-        q_.tryExec(QStringLiteral("ROLLBACK TO gradix_import")), q_.tryExec(QStringLiteral("RELEASE gradix_import"));
+    if (outer_ && !q_.tryExec(QStringLiteral("ROLLBACK TO gradix_import")))
+        q_.tryExec(QStringLiteral("ROLLBACK"));
+    if (outer_)
+        q_.tryExec(QStringLiteral("RELEASE gradix_import"));
+    done_ = true;
+}
+
+void WholeCardWriter::commit(ImportResult &result)
+{
+    q_.close();
+    if (done_ || !outer_) {
+        done_ = true;
+        return;
+    }
+    try {
+        q_.exec(QStringLiteral("RELEASE gradix_import"));
+        done_ = true;
+        return;
+    } catch (const JournalError &e) {
+        const int code = q_.connection().getErrorCode();
+        const QString folder = QFileInfo(QString::fromStdString(q_.connection().getFilename())).absolutePath();
+        rollback();
+        const QString earlier = result.error;
+        result.error = commitFailure(code, e.text(), folder);
+        if (!earlier.isEmpty())
+            result.error += QStringLiteral("\nДо этого: ") + earlier;
+        result.written = 0;
+        result.cancelled = false;
+    }
+}
+
+QString WholeCardWriter::commitFailure(int errorCode, const QString &why, const QString &workFolder)
+{
+    if ((errorCode & 0xff) == SQLITE_FULL)
+        return QStringLiteral("Не хватило места во временной папке «%1» для рабочей копии журнала: "
+                              "импорт не записан, журнал остался прежним. Освободите место на диске "
+                              "и повторите импорт.")
+            .arg(QDir::toNativeSeparators(workFolder));
+    return QStringLiteral("Импорт не удалось записать в рабочую копию журнала (%1): журнал остался прежним.")
+        .arg(why);
 }
 
 void WholeCardWriter::inCard(const std::function<void()> &write)

@@ -5,6 +5,8 @@
 #include "exchange/ExchangeTextFile.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <QList>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -12,6 +14,7 @@
 #include <quazipfile.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -19,17 +22,30 @@ const QString relNamespace = QStringLiteral("http://schemas.openxmlformats.org/o
 
 class Workbook {
 public:
-    Workbook(QuaZip &zip, const QString &fileName) : zip_(zip), fileName_(fileName) {}
+    Workbook(QuaZip &zip, const QString &fileName, const QSet<int> &columns)
+        : zip_(zip), fileName_(fileName), columns_(columns) {}
 
     SheetCells read()
     {
         const QByteArray workbook = part(QStringLiteral("xl/workbook.xml"), true).value();
         readWorkbook(workbook);
-        if (auto strings = part(QStringLiteral("xl/sharedStrings.xml"), false))
-            readSharedStrings(*strings);
         if (auto styles = part(QStringLiteral("xl/styles.xml"), false))
             readStyles(*styles);
-        return readSheet(part(sheetPath(), true).value());
+        // The sheet first: only the shared strings its kept cells name are then kept.
+        SheetCells cells = readSheet(part(sheetPath(), true).value());
+        if (!stringCells_.isEmpty()) {
+            if (auto strings = part(QStringLiteral("xl/sharedStrings.xml"), false))
+                readSharedStrings(*strings);
+        }
+        for (const StringCell &c : std::as_const(stringCells_)) {
+            const auto text = strings_.constFind(c.index);
+            if (text == strings_.constEnd())
+                fail(QStringLiteral("ячейка %1%2 ссылается на общую строку № %3, которой в книге нет. "
+                                    "Книга повреждена; откройте и сохраните её заново в Excel.")
+                         .arg(CellFormats::columnLetters(c.column)).arg(c.row).arg(c.index));
+            cells.set(c.row, c.column, *text);
+        }
+        return cells;
     }
 
 private:
@@ -139,10 +155,20 @@ private:
 
     void readSharedStrings(const QByteArray &data)
     {
+        QSet<qint64> wanted;
+        for (const StringCell &c : std::as_const(stringCells_))
+            wanted.insert(c.index);
         QXmlStreamReader xml(data);
+        qint64 index = 0;
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-                strings_.append(runText(xml));
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
+                continue;
+            if (index >= XlsxSheetReader::maxSharedStrings)
+                fail(tooMany(QStringLiteral("строк текста"), XlsxSheetReader::maxSharedStrings));
+            const QString text = runText(xml);
+            if (wanted.contains(index))
+                strings_.insert(index, text);
+            ++index;
         }
         checkXml(xml, QStringLiteral("xl/sharedStrings.xml"));
     }
@@ -214,11 +240,18 @@ private:
         return CellFormats::number(value);
     }
 
+    static QString tooMany(const QString &what, int cap)
+    {
+        return QStringLiteral("в книге больше %1 %2 — столько не бывает в списке группы. Оставьте в книге "
+                              "(на первом листе) только список выпускников и повторите импорт.")
+            .arg(QLocale(QLocale::Russian).toString(cap).replace(QChar(0xA0), u' '), what);
+    }
+
     SheetCells readSheet(const QByteArray &data)
     {
         SheetCells cells;
         QXmlStreamReader xml(data);
-        int row = 0, column = 0;
+        int row = 0, column = 0, read = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -227,6 +260,8 @@ private:
                 row = r > 0 ? r : row + 1;
                 column = 0;
             } else if (xml.name() == u"c") {
+                if (++read > XlsxSheetReader::maxCells)
+                    fail(tooMany(QStringLiteral("ячеек"), XlsxSheetReader::maxCells));
                 const auto attrs = xml.attributes();
                 const int c = CellFormats::columnNumber(attrs.value(QLatin1String("r")));
                 column = c > 0 ? c : column + 1;
@@ -247,11 +282,20 @@ private:
                         hasInline = true;
                     }
                 }
+                if (!columns_.isEmpty() && !columns_.contains(column))
+                    continue;
                 QString text;
                 if (type == u"s") {
+                    if (raw.trimmed().isEmpty())
+                        continue;
                     bool ok = false;
-                    const int index = raw.toInt(&ok);
-                    text = ok && index >= 0 && index < strings_.size() ? strings_.at(index) : QString();
+                    const qint64 index = raw.trimmed().toLongLong(&ok);
+                    if (!ok || index < 0)
+                        fail(QStringLiteral("в ячейке %1%2 вместо номера общей строки «%3».")
+                                 .arg(CellFormats::columnLetters(column)).arg(row).arg(raw));
+                    if (row > 0)
+                        stringCells_.append({row, column, index});
+                    continue;
                 } else if (type == u"inlineStr" || hasInline) {
                     text = inlineText;
                 } else if (type == u"b") {
@@ -275,17 +319,24 @@ private:
     QString sheetRelation_;
     QString sheetPath_ = QStringLiteral("лист книги");
     bool date1904_ = false;
-    QStringList strings_;
+    QSet<int> columns_;
+    // Cells holding a shared string, resolved once the sheet is read.
+    struct StringCell {
+        int row, column;
+        qint64 index;
+    };
+    QList<StringCell> stringCells_;
+    QHash<qint64, QString> strings_;
     QList<bool> dateStyles_;
 };
 
-SheetCells readZip(QuaZip &zip, const QString &fileName)
+SheetCells readZip(QuaZip &zip, const QString &fileName, const QSet<int> &columns)
 {
     if (!zip.open(QuaZip::mdUnzip))
         throw ExchangeError(QStringLiteral("Файл «%1» не удалось прочитать как книгу Excel (.xlsx): "
                                            "архив книги повреждён.")
                                 .arg(ExchangeTextFile::displayName(fileName)));
-    Workbook workbook(zip, fileName);
+    Workbook workbook(zip, fileName, columns);
     SheetCells cells = workbook.read();
     zip.close();
     return cells;
@@ -295,16 +346,16 @@ SheetCells readZip(QuaZip &zip, const QString &fileName)
 
 namespace XlsxSheetReader {
 
-SheetCells read(const QString &fileName)
+SheetCells read(const QString &fileName, const QSet<int> &columns)
 {
     QuaZip zip(fileName);
-    return readZip(zip, fileName);
+    return readZip(zip, fileName, columns);
 }
 
-SheetCells read(QIODevice &device, const QString &fileName)
+SheetCells read(QIODevice &device, const QString &fileName, const QSet<int> &columns)
 {
     QuaZip zip(&device);
-    return readZip(zip, fileName);
+    return readZip(zip, fileName, columns);
 }
 
 } // namespace XlsxSheetReader

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void abandonAtThirdGraduate();
     void isecubExportEndsOnLastGraduate();
     void importCsvFromTheMenu();
+    void importWithoutItsTemplateAsks();
     void excelImportWindow();
     void windowPictures();
 };
@@ -144,6 +145,31 @@ void TestExchangeWindows::importCsvFromTheMenu()
     QCOMPARE(p.prompter.messages().size(), 1);
     QVERIFY(p.prompter.messages().first().contains("выпуск.csv»"));
     QCOMPARE(p.form->mainList()->rowCount(), 2);
+}
+
+// The journal names a template the templates folder lacks: the user is told and chooses.
+void TestExchangeWindows::importWithoutItsTemplateAsks()
+{
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini"));
+    const QString journal = p.makeJournal("группа.db3", {});
+    {
+        SQLite::Database db(journal.toStdString(), SQLite::OPEN_READWRITE);
+        TGradixZQuery(db).exec("update properties set template_name = ?", {QString("Пропавший")});
+    }
+    QVERIFY(p.form->journal().openFile(journal));
+    const QString csv = p.files.filePath("выпуск.csv");
+    writeBytes(csv, Windows1251::encode(u"Орлов Глеб Ильич;М\r\n"));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        p.prompter.chooseOpenFile(csv);
+        p.prompter.answer(answer);
+        p.trigger("ImportCSV");
+    }
+    QCOMPARE(p.prompter.questions().size(), 2);
+    const QString question = p.prompter.questions().first().text;
+    QVERIFY2(question.contains("Шаблон журнала «Пропавший» не найден") && question.endsWith("Продолжить импорт без шаблона?"),
+             qPrintable(question));
+    QCOMPARE(p.listColumn(1), QStringList{"Орлов Глеб Ильич"}); // once: after "Да"
 }
 
 void TestExchangeWindows::excelImportWindow()

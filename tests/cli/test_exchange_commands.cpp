@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 using namespace WorkbookFixtures;
 
@@ -20,6 +21,10 @@ private Q_SLOTS:
     void importXls();
     void isecubRoundTrip();
     void exportDbf();
+    void failedCommitIsNotSaved();
+    void templateOption_data();
+    void templateOption();
+    void missingJournalTemplateIsTold();
     void badFileLeavesJournalUnchanged_data();
     void badFileLeavesJournalUnchanged();
     void wrongArguments_data();
@@ -174,6 +179,80 @@ void TestExchangeCommands::exportDbf()
     QCOMPARE(uchar(dbf.at(29)), uchar(0xC9));
 }
 
+namespace {
+// Every connection the process opens from now on checks foreign keys: a deferred one then
+// fails the import's commit, as a full temporary folder does.
+int checkForeignKeys(sqlite3 *db, char **, const void *)
+{
+    return sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+}
+} // namespace
+
+void TestExchangeCommands::failedCommitIsNotSaved()
+{
+    {
+        SQLite::Database db(journal_.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("create table commit_parent (id integer primary key);"
+                "create table commit_child (parent integer references commit_parent(id) deferrable initially deferred);"
+                // On a list table: opening a journal rebuilds `students` without its triggers.
+                "create trigger fail_at_commit after insert on disciplines begin "
+                "insert into commit_child values (new.id); end;");
+    }
+    const QByteArray before = bytes(journal_);
+    const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\n");
+    const auto entry = reinterpret_cast<void (*)()>(&checkForeignKeys);
+    sqlite3_auto_extension(entry);
+    const CliRun r = CliRun::of({"import-csv", journal_, csv, "--separate", "--template", template_});
+    sqlite3_cancel_auto_extension(entry);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("журнал остался прежним") && r.err.contains("Журнал не сохранён."), qPrintable(r.err));
+    QVERIFY(!r.out.contains("Журнал сохранён"));
+    QCOMPARE(bytes(journal_), before);
+}
+
+void TestExchangeCommands::templateOption_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("relative to the current folder") << "Экономика.dtmpl" << 0 << "";
+    QTest::newRow("missing") << "Нет такого.dtmpl" << 1 << "Файл шаблона не найден";
+    QTest::newRow("no template") << "Чужой.dtmpl" << 1 << "повреждён";
+}
+
+// A relative --template is the current folder's; one that cannot be read stops the import.
+void TestExchangeCommands::templateOption()
+{
+    QFETCH(QString, option);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    write("Чужой.dtmpl", "[main]\r\nx=1\r\n");
+    const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\n");
+    const QByteArray before = bytes(journal_);
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    const CliRun r = CliRun::of({"import-csv", journal_, csv, "--separate", "--template", option});
+    QDir::setCurrent(current);
+    QCOMPARE(r.code, code);
+    if (code == 0) {
+        QCOMPARE(column("select specialnost from students"), QStringList{"Экономика"});
+    } else {
+        QVERIFY2(r.err.contains(message) && r.err.contains("Журнал не сохранён."), qPrintable(r.err));
+        QCOMPARE(bytes(journal_), before);
+    }
+}
+
+// The journal names a template the templates folder lacks: the import goes on, and says so.
+void TestExchangeCommands::missingJournalTemplateIsTold()
+{
+    const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\n");
+    const CliRun r = CliRun::of({"import-csv", journal_, csv, "--separate"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains("Шаблон журнала «Экономика» не найден") && r.err.contains("без дисциплин"),
+             qPrintable(r.err));
+    QCOMPARE(column("select count(*) from disciplines"), QStringList{"0"});
+}
+
 void TestExchangeCommands::badFileLeavesJournalUnchanged_data()
 {
     QTest::addColumn<QString>("command");
@@ -182,6 +261,7 @@ void TestExchangeCommands::badFileLeavesJournalUnchanged_data()
     QTest::newRow("binary csv") << "import-csv" << "a.csv" << QByteArray("Иванов\0\x01\x02", 9);
     QTest::newRow("empty csv") << "import-csv" << "a.csv" << QByteArray();
     QTest::newRow("renamed text as xls") << "import-xls" << "a.xls" << QByteArray("Иванов;1\r\n");
+    QTest::newRow("isecub without its marker") << "import-isecub" << "a.txt" << QByteArray("Ivanov,Ivan,,,,,\r\n");
     QTest::newRow("bad mark in isecub") << "import-isecub" << "a.txt" << QByteArray("ISECUB\r\nx\r\nА,Б,В,,,,\"Ф\",пять\r\n");
 }
 

@@ -154,6 +154,40 @@ inline QString xmlEscaped(const QString &s)
     return s.toHtmlEscaped();
 }
 
+// A zip archive of the named parts.
+inline bool writeZip(const QString &path, const QMap<QString, QByteArray> &parts)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(it.key())))
+            return false;
+        f.write(it.value());
+        f.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+// A workbook of the given sheet and shared strings parts (whole XML documents).
+inline bool writeXlsxParts(const QString &path, const QByteArray &sheet, const QByteArray &sharedStrings)
+{
+    return writeZip(path, {
+        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                            "<sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                       "<Relationship Id=\"rId7\" Type=\"worksheet\" Target=\"worksheets/list.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                          "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+        {"xl/sharedStrings.xml", sharedStrings},
+        {"xl/worksheets/list.xml", sheet},
+    });
+}
+
 // A workbook whose first sheet holds the cells as shared strings and the numbers as
 // numbers; `dateStyled` numbers get a date style (built-in format 14).
 inline bool writeXlsx(const QString &path, const Cells &cells, const QMap<QPair<int, int>, double> &numbers = {},
@@ -188,30 +222,7 @@ inline bool writeXlsx(const QString &path, const Cells &cells, const QMap<QPair<
         sheet += QString("<row r=\"%1\">").arg(it.key()) + it.value() + "</row>";
     sheet += "</sheetData></worksheet>";
 
-    const QMap<QString, QString> parts{
-        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-        {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-                            "<sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                       "<Relationship Id=\"rId7\" Type=\"worksheet\" Target=\"worksheets/list.xml\"/></Relationships>"},
-        {"xl/styles.xml", "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                          "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
-        {"xl/sharedStrings.xml", sst},
-        {"xl/worksheets/list.xml", sheet},
-    };
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(it.key())))
-            return false;
-        f.write(it.value().toUtf8());
-        f.close();
-    }
-    zip.close();
-    return zip.getZipError() == 0;
+    return writeXlsxParts(path, sheet.toUtf8(), sst.toUtf8());
 }
 
 } // namespace WorkbookFixtures

@@ -5,6 +5,9 @@
 #include "core/ScriptedPrompter.h"
 #include "exchange/CsvImporter.h"
 #include "exchange/EditorCard.h"
+#include "exchange/WholeCardWriter.h"
+
+#include <sqlite3.h>
 
 #include <QtTest>
 
@@ -49,11 +52,16 @@ private Q_SLOTS:
     void oneFieldLine();
     void separateFieldsGuessSex();
     void linesAreGraduatesAsTheyStand();
+    void hostileLinesWriteNothing_data();
+    void hostileLinesWriteNothing();
+    void templateDateThatIsNoDate();
     void editorValueOverColumnMap_data();
     void editorValueOverColumnMap();
     void badFileWritesNothing();
     void failureKeepsEarlierCardsWhole();
     void cancelledImportCountsWholeCards();
+    void failedCommitWritesNothing();
+    void noRoomForTheCommitIsNamed();
 };
 
 void TestCsvImport::oneFieldLine()
@@ -78,24 +86,64 @@ void TestCsvImport::separateFieldsGuessSex()
              QStringList{"Петрова Анна Сергеевна|Ж|Петровой Анне Сергеевне"});
 }
 
-// A title line is a graduate, an empty line a card of two blanks, a DFIO field is replaced
-// by the computed dative, quotes are part of the values.
+// A title line is a graduate, a DFIO field is replaced by the computed dative, quotes are
+// part of the values; blank lines are left out and listed.
 void TestCsvImport::linesAreGraduatesAsTheyStand()
 {
     CsvRun run;
     const ImportResult r = run.import("FIO;SEX;DFIO\r\n"
                                       "Смирнов Олег Петрович;М;чужой текст\r\n"
                                       "\r\n"
-                                      "\"Орлова; Вера\";Ж\n",
+                                      "\"Орлова; Вера\";Ж\n"
+                                      " ;;  \r\n",
                                       CsvLayout::OneField);
     QVERIFY2(r.ok(), qPrintable(r.message()));
-    QCOMPARE(r.written, 4);
+    QCOMPARE(r.written, 3);
+    QCOMPARE(r.skippedText(), QString("строка 3: пустая строка\nстрока 5: пустая строка"));
     const QStringList rows = run.students("FIO || '|' || sex || '|' || dat_FIO");
+    QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0).section('|', 0, 0), QString("FIO"));
     QCOMPARE(rows.at(1), QString("Смирнов Олег Петрович|М|Смирнову Олегу Петровичу"));
-    QCOMPARE(rows.at(2).section('|', 0, 0), QString("  "));
-    QCOMPARE(rows.at(3).section('|', 0, 1), QString("\"Орлова| Вера\""));
-    QCOMPARE(run.j.count("disciplines"), 8);
+    QCOMPARE(rows.at(2).section('|', 0, 1), QString("\"Орлова| Вера\""));
+    QCOMPARE(run.j.count("disciplines"), 6);
+}
+
+void TestCsvImport::hostileLinesWriteNothing_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("message");
+    const int one = int(CsvLayout::OneField), separate = int(CsvLayout::SeparateFields);
+    QTest::newRow("CP866") << QByteArray("\x88\xA2\xA0\xAD\xAE\xA2 \x88\xA2\xA0\xAD;\x8C") << one << "знак «€»";
+    QTest::newRow("KOI8-R") << QByteArray("\xE9\xD7\xC1\xCE\xCF\xD7 \xE9\xD7\xC1\xCE;\xED") << one
+                            << "строчная буква перед прописными";
+    QTest::newRow("binary without zero bytes") << QByteArray("\x01\x02\x7F\x1B;\x03") << one << "управляющий символ";
+    QTest::newRow("no letters") << QByteArray("12345;М") << one << "ни русских, ни латинских букв";
+    QTest::newRow("no name in three fields") << QByteArray(";;;М") << separate << "поля 1–3: нет фамилии";
+}
+
+// The whole file is checked first: a bad line anywhere writes nothing and is named.
+void TestCsvImport::hostileLinesWriteNothing()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, layout);
+    QFETCH(QString, message);
+    CsvRun run;
+    const ImportResult r = run.importBytes(cp1251("Иванов;Иван;Иванович;М\r\n") + line + "\r\n", CsvLayout(layout));
+    QCOMPARE(r.written, 0);
+    QVERIFY2(r.error.contains(QString("выпуск.csv», строка 2, ")) && r.error.contains(message), qPrintable(r.error));
+    QCOMPARE(run.j.count("students"), 0);
+}
+
+void TestCsvImport::templateDateThatIsNoDate()
+{
+    CsvRun run;
+    run.templ.SetValue("VidDateEdit", "31.02.2020");
+    const ImportResult r = run.import("Иванов Иван;М\r\n", CsvLayout::OneField);
+    QCOMPARE(r.written, 0);
+    QVERIFY2(r.error.contains("поле «VidDateEdit» шаблона журнала: «31.02.2020» не является датой"),
+             qPrintable(r.error));
+    QCOMPARE(run.j.count("students"), 0);
 }
 
 void TestCsvImport::editorValueOverColumnMap_data()
@@ -163,6 +211,36 @@ void TestCsvImport::cancelledImportCountsWholeCards()
     QCOMPARE(r.message(), QString("Импорт прерван. Импортировано выпускников: 2."));
     QCOMPARE(run.j.count("students"), 2);
     QCOMPARE(run.j.count("disciplines"), 4);
+}
+
+// The commit is the import's last write, and the one a full temporary folder stops: a
+// deferred constraint fails the same way, at the commit and not before.
+void TestCsvImport::failedCommitWritesNothing()
+{
+    CsvRun run;
+    run.j.q->exec("PRAGMA foreign_keys=ON");
+    run.j.q->exec("create table commit_parent (id integer primary key)");
+    run.j.q->exec("create table commit_child (parent integer references commit_parent(id) deferrable initially deferred)");
+    run.j.q->exec("create trigger fail_at_commit after insert on students begin "
+                  "insert into commit_child values (new.id); end");
+    const ImportResult r = run.import("Первый;М\r\nВторой;М\r\n", CsvLayout::OneField);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.written, 0);
+    QVERIFY2(r.message().contains("журнал остался прежним") && r.message().contains("Выпускники не импортированы."),
+             qPrintable(r.message()));
+    QCOMPARE(run.j.count("students"), 0);
+    QCOMPARE(run.j.count("disciplines"), 0);
+    // The connection is usable again: no transaction was left open.
+    run.j.q->exec("drop trigger fail_at_commit");
+    QVERIFY(run.import("Третий;М\r\n", CsvLayout::OneField).ok());
+    QCOMPARE(run.students("FIO"), QStringList{"Третий"});
+}
+
+void TestCsvImport::noRoomForTheCommitIsNamed()
+{
+    const QString text = WholeCardWriter::commitFailure(SQLITE_FULL, "database or disk is full", "/tmp/work");
+    QVERIFY2(text.contains("Не хватило места во временной папке «/tmp/work»"), qPrintable(text));
+    QVERIFY(!WholeCardWriter::commitFailure(SQLITE_IOERR, "disk I/O error", "/tmp").contains("места"));
 }
 
 QTEST_GUILESS_MAIN(TestCsvImport)

@@ -101,27 +101,44 @@ void TestExchangeText::splitCsvLine()
 void TestExchangeText::parseImportDate_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("date");
-    QTest::newRow("dots") << "25.06.2011" << "25-06-2011";
-    QTest::newRow("month name") << "5 июня 2011 г." << "05-06-2011";
-    QTest::newRow("month name, capital") << "1 Января 2000" << "01-01-2000";
-    QTest::newRow("slashes, year 49") << "05/06/49" << "05-06-2049";
-    QTest::newRow("dashes, year 50") << "1-2-50" << "01-02-1950";
-    QTest::newRow("spreadsheet date cell") << "25.06.1990" << "25-06-1990";
-    QTest::newRow("colons") << "03:04:2005" << "03-04-2005";
-    QTest::newRow("year only: no date") << "2011" << "01-01-1900";
-    QTest::newRow("empty: no date") << "" << "01-01-1900";
-    QTest::newRow("words: no date") << "нет" << "01-01-1900";
-    QTest::newRow("month 199 is no month") << "06.199.0" << "01-01-1900";
-    QTest::newRow("day 45 is no day") << "45.06.2011" << "01-01-1900";
-    QTest::newRow("five-digit year") << "01.02.20111" << "01-01-1900";
+    QTest::newRow("dots") << "25.06.2011" << true << "25.06.2011";
+    QTest::newRow("month name") << "5 июня 2011 г." << true << "05.06.2011";
+    QTest::newRow("month name, capital") << "1 Января 2000" << true << "01.01.2000";
+    QTest::newRow("slashes, year 49") << "05/06/49" << true << "05.06.2049";
+    QTest::newRow("dashes, year 50") << "1-2-50" << true << "01.02.1950";
+    QTest::newRow("colons") << "03:04:2005" << true << "03.04.2005";
+    QTest::newRow("iso") << "2011-06-25" << true << "25.06.2011";
+    QTest::newRow("date with a time") << "12.05.2020 10:30" << true << "12.05.2020";
+    QTest::newRow("date with seconds") << "12.05.2020 10:30:15" << true << "12.05.2020";
+    QTest::newRow("29 February of a leap year") << "29.02.2004" << true << "29.02.2004";
+    QTest::newRow("empty: no date") << "" << true << "";
+    QTest::newRow("blanks: no date") << "  " << true << "";
+    QTest::newRow("31 February") << "31.02.2020" << false << "";
+    QTest::newRow("30 February") << "30.02.2021" << false << "";
+    QTest::newRow("29 February of a common year") << "29.02.2021" << false << "";
+    QTest::newRow("four parts") << "1.2.3.4" << false << "";
+    QTest::newRow("all nines") << "99/99/9999" << false << "";
+    QTest::newRow("year only") << "2011" << false << "";
+    QTest::newRow("words") << "нет" << false << "";
+    QTest::newRow("month 199") << "06.199.0" << false << "";
+    QTest::newRow("day 45") << "45.06.2011" << false << "";
+    QTest::newRow("five-digit year") << "01.02.20111" << false << "";
+    QTest::newRow("mixed separators") << "01.02/2011" << false << "";
+    QTest::newRow("unknown month name") << "5 червня 2011" << false << "";
+    QTest::newRow("time only") << "10:30" << false << "";
 }
 
 void TestExchangeText::parseImportDate()
 {
     QFETCH(QString, text);
+    QFETCH(bool, accepted);
     QFETCH(QString, date);
-    QCOMPARE(ParseImportDate(text), date);
+    QDate read;
+    QCOMPARE(ImportDate::read(text, read), accepted);
+    QCOMPARE(ImportDate::forRecord(text), date);
+    QCOMPARE(read.isValid(), !date.isEmpty());
 }
 
 void TestExchangeText::columnLetters_data()

@@ -5,6 +5,7 @@
 #include "exchange/CsvExport.h"
 #include "exchange/DbfExport.h"
 #include "exchange/ExportDetails.h"
+#include "exchange/GraduateExportRows.h"
 #include "exchange/IsecubExport.h"
 
 #include <QtTest>
@@ -59,9 +60,12 @@ private Q_SLOTS:
     void csvLines_data();
     void csvLines();
     void emptyJournalGivesHeaderOnly();
-    void unquotedValuesShiftFields();
+    void separatorsInValuesReplaced();
+    void nullCodesAreEmpty();
+    void readOnlyTargetRefused();
     void abandonLeavesFileUnchanged();
     void dbfReadsBack();
+    void dbfStructureIsFixed();
     void isecubLines();
 };
 
@@ -129,13 +133,56 @@ void TestExports::emptyJournalGivesHeaderOnly()
     QCOMPARE(fileLines(r.fileName).size(), 1);
 }
 
-void TestExports::unquotedValuesShiftFields()
+// A ";" or a line break inside a value would shift or split the line: replaced, listed.
+void TestExports::separatorsInValuesReplaced()
 {
     ScratchJournal j;
     addGraduate(j, "Иванов Иван Иванович", "", 0, 0, "Иванову; Ивану");
+    j.q->exec("update students set school = 'Школа 5\r\nг. Тверь'");
     FixedExportDetails details({});
     const ExportResult r = CsvExport::ExportCsv(*j.q, listOrder, j.file("a.csv"), CsvLayout::OneField, details);
-    QCOMPARE(fileLines(r.fileName).at(1).count(';'), 46);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    const QStringList lines = fileLines(r.fileName);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).count(';'), 45);
+    QCOMPARE(lines.at(1).split(';').at(33), QString("Иванову, Ивану"));
+    QCOMPARE(lines.at(1).split(';').at(41), QString("Школа 5 г. Тверь"));
+    QCOMPARE(r.changes, (QStringList{"«Иванов Иван Иванович», DFIO: «Иванову; Ивану» записано как «Иванову, Ивану»",
+                                     "«Иванов Иван Иванович», SCHOOL: «Школа 5↵г. Тверь» записано как «Школа 5 г. Тверь»"}));
+    QVERIFY(r.changesText().contains("a.csv"));
+}
+
+// A graduate without speciality codes gets empty ones, not the previous graduate's.
+void TestExports::nullCodesAreEmpty()
+{
+    ScratchJournal j;
+    addGraduate(j, "Алексеев Олег", "", 0, 0);
+    addGraduate(j, "Борисов Пётр", "", 0, 0);
+    j.q->exec("update students set spec_kod = NULL, spec_sprav = NULL where FIO = 'Борисов Пётр'");
+    FixedExportDetails details({});
+    const ExportResult r = CsvExport::ExportCsv(*j.q, listOrder, j.file("a.csv"), CsvLayout::OneField, details);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    const QStringList lines = fileLines(r.fileName);
+    QCOMPARE(lines.at(1).split(';').at(5), QString("080100"));
+    QCOMPARE(lines.at(2).split(';').mid(5, 2), (QStringList{"", ""}));
+}
+
+// A read-only file is refused by every export, and stays as it was.
+void TestExports::readOnlyTargetRefused()
+{
+    ScratchJournal j;
+    addGraduate(j, "Иванов Иван Иванович", "", 0, 0);
+    for (const QString &name : {QString("реестр.csv"), QString("реестр.dbf")}) {
+        const QString path = writeFile(j.file(name), "old");
+        QFile::setPermissions(path, QFile::ReadOwner);
+        FixedExportDetails details({});
+        const ExportResult r = name.endsWith(".csv")
+            ? CsvExport::ExportCsv(*j.q, listOrder, path, CsvLayout::OneField, details)
+            : DbfExport::Export2Dbf(*j.q, listOrder, path, details);
+        QVERIFY(!r.written());
+        QVERIFY2(r.error.contains(name) && r.error.contains("только для чтения"), qPrintable(r.error));
+        QCOMPARE(readFile(path), QByteArray("old"));
+    }
 }
 
 void TestExports::abandonLeavesFileUnchanged()
@@ -199,6 +246,46 @@ void TestExports::dbfReadsBack()
     DBFClose(dbf);
 }
 
+// Every file has the same fields, widths and types, whatever the values; what does not
+// fit is listed.
+void TestExports::dbfStructureIsFixed()
+{
+    QList<QByteArray> headers;
+    for (int run = 0; run < 2; ++run) {
+        ScratchJournal j;
+        addGraduate(j, "Иванов Иван Иванович", "АБ 1", 0, 0);
+        if (run == 1) {
+            j.q->exec("update students set school = ?, vid_date = '25.13.2011'", {QString(300, u'ш')});
+        }
+        FixedExportDetails details({});
+        const ExportResult r = DbfExport::Export2Dbf(*j.q, listOrder, j.file("реестр.dbf"), details);
+        QVERIFY2(r.written(), qPrintable(r.error));
+        if (run == 0) {
+            QCOMPARE(r.changes, QStringList());
+        } else {
+            QCOMPARE(r.changes.size(), 2);
+            QVERIFY2(r.changes.at(0).startsWith("«Иванов Иван Иванович», VID_DATE: «25.13.2011» записано как «»"),
+                     qPrintable(r.changes.at(0)));
+            QVERIFY2(r.changes.at(1).contains("SCHOOL") && r.changes.at(1).contains("(поле вмещает 254 знаков)"),
+                     qPrintable(r.changes.at(1)));
+        }
+        DBFHandle dbf = DBFOpen(QFile::encodeName(r.fileName).constData(), "rb");
+        QVERIFY(dbf);
+        for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
+            int width = 0, decimals = 0;
+            DBFGetFieldInfo(dbf, f, nullptr, &width, &decimals);
+            QCOMPARE(width, DbfExport::fieldWidths().at(f));
+            QCOMPARE(DBFGetNativeFieldType(dbf, f), GraduateExportRows::isDateField(f) ? 'D' : 'C');
+        }
+        if (run == 1)
+            QCOMPARE(QByteArray(DBFReadStringAttribute(dbf, 0, DBFGetFieldIndex(dbf, "SCHOOL"))).size(), 254);
+        DBFClose(dbf);
+        // Past the version byte and the date of the last change: record count, sizes, fields.
+        headers << readFile(r.fileName).mid(4, 32 * 46 - 4);
+    }
+    QCOMPARE(headers.at(0), headers.at(1));
+}
+
 void TestExports::isecubLines()
 {
     ScratchJournal j;
@@ -211,15 +298,16 @@ void TestExports::isecubLines()
     QVERIFY2(r.written(), qPrintable(r.error));
     QCOMPARE(r.fileName, j.file("экуб.csv"));
     const QStringList lines = fileLines(r.fileName);
-    QCOMPARE(lines.size(), 4); // the line break inside a value splits its line
-    for (int i : {0, 2, 3})
+    QCOMPARE(lines.size(), 3); // the line break inside a value became a blank
+    for (int i : {0, 1, 2})
         QVERIFY(lines.at(i).endsWith(';'));
     QVERIFY(lines.at(0).startsWith("BirthDayEdit=01.02.1990;VstIspEdit=0;VKRBallEdit=0;"));
     QVERIFY(lines.at(0).contains(";FIOEdit=Иванов Иван Иванович;"));
     QVERIFY(lines.at(0).contains(";DiscCount=1;Disc_1_1=Математика;Disc_1_2=0;Disc_1_3=108;Disc_1_4=0;Disc_1_5=5;"));
     QVERIFY(lines.at(0).endsWith(";m9=9. освобожден;ii1=1. сдал;ii2=2. сдала;ii3=3. не предусмотрены;"));
-    QVERIFY(lines.at(1).endsWith("DFIOEdit=Петрову"));
-    QVERIFY(lines.at(3).contains("FIOEdit=Сидоров Олег;"));
+    QVERIFY(lines.at(1).contains(";DFIOEdit=Петрову Петру;"));
+    QCOMPARE(r.changes, QStringList{"«Петров Пётр», DFIOEdit: «Петрову\r\nПетру» записано как «Петрову Петру»"});
+    QVERIFY(lines.at(2).contains("FIOEdit=Сидоров Олег;"));
 }
 
 QTEST_GUILESS_MAIN(TestExports)

@@ -33,6 +33,9 @@ private Q_SLOTS:
     void disciplinePairs_data();
     void disciplinePairs();
     void badMarkWritesNothing();
+    void badLinesWriteNothing_data();
+    void badLinesWriteNothing();
+    void dateWithATime();
 };
 
 void TestIsecubImport::graduateWithDisciplines()
@@ -57,19 +60,59 @@ void TestIsecubImport::graduateWithDisciplines()
 void TestIsecubImport::nothingWithoutTheMarker_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("two lines only") << "ISECUB\r\nзаголовки\r\n";
-    QTest::newRow("marker in lower case") << "isecub\r\nзаголовки\r\nИванов,Иван,Иванович,,,,\r\n";
-    QTest::newRow("our own export") << "BirthDayEdit=01.02.1990;FIOEdit=Иванов;\r\nFIOEdit=Петров;\r\nFIOEdit=Сидоров;\r\n";
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("two lines only") << "ISECUB\r\nзаголовки\r\n" << true;
+    QTest::newRow("marker in lower case") << "isecub\r\nзаголовки\r\nИванов,Иван,Иванович,,,,\r\n" << false;
+    QTest::newRow("our own export") << "BirthDayEdit=01.02.1990;FIOEdit=Иванов;\r\nFIOEdit=Петров;\r\nFIOEdit=Сидоров;\r\n"
+                                    << false;
+    QTest::newRow("a CSV list") << "Иванов Иван Иванович;М\r\n" << false;
 }
 
+// A file without the marker line is no file of the outside system: said so, nothing written.
 void TestIsecubImport::nothingWithoutTheMarker()
 {
     QFETCH(QString, text);
+    QFETCH(bool, accepted);
     IsecubRun run;
     const ImportResult r = run.import(text);
-    QVERIFY(r.ok());
+    QCOMPARE(r.ok(), accepted);
+    if (!accepted)
+        QVERIFY2(r.error.contains("не является файлом ИС ЭКУБ"), qPrintable(r.error));
     QCOMPARE(r.written, 0);
     QCOMPARE(run.j.count("students"), 0);
+}
+
+void TestIsecubImport::badLinesWriteNothing_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("31 February") << "Петров,Пётр,Петрович,31/02/2020,АБ 2,," << "строка 4, поле 4: «31.02.2020» не является датой";
+    QTest::newRow("30 February") << "Петров,Пётр,Петрович,,АБ 2,30.02.2021," << "строка 4, поле 6: «30.02.2021»";
+    QTest::newRow("four parts") << "Петров,Пётр,Петрович,1.2.3.4,,," << "поле 4: «1.2.3.4»";
+    QTest::newRow("nines") << "Петров,Пётр,Петрович,99/99/9999,,," << "поле 4: «99.99.9999»";
+    QTest::newRow("KOI8-R name") << "рЕФТПЧ,рЈФТ,рЕФТПЧЙЮ,,,," << "строка 4, поля 1–3: имя «рЕФТПЧ";
+    QTest::newRow("no letters") << "1,2,3,,,," << "ни русских, ни латинских букв";
+}
+
+void TestIsecubImport::badLinesWriteNothing()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    IsecubRun run;
+    const ImportResult r = run.import("ISECUB\r\nx\r\nИванов,Иван,Иванович,01/02/1990,АБ 1,25/06/2011,\r\n" + line + "\r\n");
+    QCOMPARE(r.written, 0);
+    QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    QCOMPARE(run.j.count("students"), 0);
+}
+
+// Dates with a time keep their date; blank lines are left out.
+void TestIsecubImport::dateWithATime()
+{
+    IsecubRun run;
+    const ImportResult r = run.import("ISECUB\r\nx\r\n\r\nИванов,Иван,Иванович,1/2/1990 00:00,АБ 1,12.05.2020 10:30,\r\n");
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.skippedText(), QString("строка 3: пустая строка"));
+    QCOMPARE(run.j.column("select birth_date || '|' || vid_date from students"), QStringList{"1990-02-01|2020-05-12"});
 }
 
 void TestIsecubImport::disciplinePairs_data()

@@ -6,6 +6,7 @@
 #include "exchange/TExcel.h"
 #include "exchange/XlsReply.h"
 #include "exchange/XlsSheetReader.h"
+#include "exchange/XlsxSheetReader.h"
 
 #include <QtTest>
 
@@ -68,6 +69,11 @@ private Q_SLOTS:
     void fetchWithoutColumnNumbers();
     void importWritesCards();
     void importRefusesBadMarks();
+    void hostileWorkbooks_data();
+    void hostileWorkbooks();
+    void keepsOnlyTheTakenColumns();
+    void importRefusesBadValues_data();
+    void importRefusesBadValues();
 };
 
 void TestWorkbooks::initTestCase()
@@ -320,8 +326,114 @@ void TestWorkbooks::importRefusesBadMarks()
     const ExcelImport import(fieldList(), templ());
     const ImportResult r = import.importGraduates(*j.q, {{"Иванов", "", "", "", "5", ""}, {"Петров", "", "", "", "отлично", ""}});
     QCOMPARE(r.written, 0);
-    QVERIFY2(r.error.contains(QString("Выпускник 2")) && r.error.contains(QString("отлично")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QString("Выпускник 2, «Математика»")) && r.error.contains(QString("отлично")),
+             qPrintable(r.error));
     QCOMPARE(j.count("students"), 0);
+}
+
+namespace {
+
+QByteArray sheetOf(const QByteArray &cells)
+{
+    return "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData><row r=\"3\">" + cells + "</row></sheetData></worksheet>";
+}
+
+QByteArray stringsOf(const QByteArray &items)
+{
+    return "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + items
+        + "</sst>";
+}
+
+} // namespace
+
+void TestWorkbooks::hostileWorkbooks_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QByteArray>("strings");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing shared string")
+        << sheetOf("<c r=\"A3\" t=\"s\"><v>0</v></c><c r=\"B3\" t=\"s\"><v>7</v></c>")
+        << stringsOf("<si><t>Иванов Иван</t></si>") << "ячейка B3 ссылается на общую строку № 7";
+    QTest::newRow("shared string number that is no number")
+        << sheetOf("<c r=\"A3\" t=\"s\"><v>x</v></c>") << stringsOf("<si><t>a</t></si>") << "в ячейке A3";
+    // A few hundred kilobytes packed, millions of entries unpacked.
+    QTest::newRow("too many cells") << sheetOf(QByteArray("<c/>").repeated(XlsxSheetReader::maxCells + 1))
+                                    << stringsOf("") << "больше 1 000 000 ячеек";
+    QTest::newRow("too many shared strings")
+        << sheetOf("<c r=\"A3\" t=\"s\"><v>0</v></c>")
+        << stringsOf(QByteArray("<si/>").repeated(XlsxSheetReader::maxSharedStrings + 1)) << "больше 1 000 000 строк";
+}
+
+void TestWorkbooks::hostileWorkbooks()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QByteArray, strings);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("книга.xlsx");
+    QVERIFY(writeXlsxParts(path, sheet, strings));
+    TExcel book;
+    book.setFileName(path);
+    try {
+        book.OpenBook();
+        QFAIL("opened");
+    } catch (const ExchangeError &e) {
+        QVERIFY2(e.text().contains(message) && e.text().contains("книга.xlsx"), qPrintable(e.text()));
+    }
+}
+
+// Cells of other columns are not kept, nor are the strings only they name checked.
+void TestWorkbooks::keepsOnlyTheTakenColumns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("книга.xlsx");
+    QVERIFY(writeXlsxParts(path, sheetOf("<c r=\"A3\" t=\"s\"><v>0</v></c><c r=\"B3\"><v>5</v></c>"
+                                         "<c r=\"C3\" t=\"s\"><v>9</v></c>"),
+                           stringsOf("<si><t>Иванов Иван</t></si>")));
+    TExcel book;
+    book.setFileName(path);
+    book.OpenBook({1, 2});
+    QCOMPARE(book.CellText(3, 1), QString("Иванов Иван"));
+    QCOMPARE(book.CellText(3, 2), QString("5"));
+    QCOMPARE(book.CellText(3, 3), QString());
+}
+
+void TestWorkbooks::importRefusesBadValues_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("31 February") << 1 << "31.02.2020" << "Ячейка B6 (выпускник 2, «Дата рождения»): «31.02.2020» не является датой";
+    QTest::newRow("30 February") << 1 << "30.02.2021" << "«30.02.2021» не является датой";
+    QTest::newRow("four parts") << 1 << "1.2.3.4" << "«1.2.3.4» не является датой";
+    QTest::newRow("nines") << 1 << "99/99/9999" << "«99/99/9999» не является датой";
+    QTest::newRow("outside the code page") << 2 << "Zoë Müller" << "Ячейка C6 (выпускник 2, «Специальность»): в значении «Zoë Müller» есть символы";
+    QTest::newRow("name in another code page") << 0 << Windows1251::decode("\x88\xA2\xA0\xAD\xAE\xA2") << "Ячейка A6 (выпускник 2, «Фамилия, имя и отчество»): имя";
+    QTest::newRow("name without letters") << 0 << "12345" << "ни русских, ни латинских букв";
+    QTest::newRow("no name") << 0 << "" << "нет фамилии, имени и отчества";
+}
+
+// The sheet's values are checked before the first card is written; messages name the cell.
+void TestWorkbooks::importRefusesBadValues()
+{
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    ScratchJournal j;
+    const ExcelImport import(fieldList(), templ());
+    QList<QStringList> graduates{{"Иванов Иван Иванович", "12.05.2020 10:30", "", "", "", ""},
+                                 {"Петрова Анна Сергеевна", "", "", "", "", ""}};
+    graduates[1][row] = value;
+    const ImportResult r = import.importGraduates(*j.q, graduates, nullptr, {5, {1, 2, 3, 4}});
+    QCOMPARE(r.written, 0);
+    QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    QCOMPARE(j.count("students"), 0);
+
+    // The same values that are right: the date-time cell gives its date.
+    graduates[1][row] = row == 0 ? "Петрова Анна Сергеевна" : "";
+    QVERIFY(import.importGraduates(*j.q, graduates).ok());
+    QCOMPARE(j.column("select birth_date from students order by id"), (QStringList{"2020-05-12", "1900-01-01"}));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbooks)
