@@ -149,6 +149,19 @@ static JournalError notAJournal(const QString &source, const QString &reason)
                             .arg(QDir::toNativeSeparators(source), reason));
 }
 
+// The upgrade writes into the working copy: a temporary folder that filled up is told as
+// such, not as a file that is no journal. The copy is removed either way.
+static JournalError cannotOpen(WorkingCopy &copy, const QString &source, const QString &reason)
+{
+    // The rebuild of the graduates needs about the copy's size once more.
+    const QString problem = StorageCheck::folderProblem(QDir::tempPath(), QFileInfo(copy.path()).size());
+    copy.remove();
+    if (!problem.isEmpty())
+        return JournalError(QStringLiteral("Не удалось открыть журнал «%1»: %2.\nОсвободите место на диске и повторите.")
+                                .arg(QDir::toNativeSeparators(source), problem));
+    return notAJournal(source, reason);
+}
+
 bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journal, const QString &shownName,
                          std::unique_ptr<JournalLock> lock, const JournalDiskStamp &disk, bool readOnly)
 {
@@ -168,12 +181,10 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
             db->exec("PRAGMA query_only=1");
     } catch (const JournalError &e) {
         db.reset();
-        copy->remove();
-        throw notAJournal(shownName, e.text());
+        throw cannotOpen(*copy, shownName, e.text());
     } catch (const std::exception &e) {
         db.reset();
-        copy->remove();
-        throw notAJournal(shownName, QString::fromLocal8Bit(e.what()));
+        throw cannotOpen(*copy, shownName, QString::fromLocal8Bit(e.what()));
     }
 
     db_ = std::move(db);

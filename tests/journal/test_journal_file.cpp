@@ -500,6 +500,10 @@ void TestJournalFile::diskProblemsAreToldInRussian_data()
     QTest::newRow("read-only folder") << "read-only folder" << "папка «%1» доступна только для чтения";
     QTest::newRow("full disk at save") << "full target" << "на диске с папкой «%1» нет места: нужно ";
     QTest::newRow("full temporary folder at opening") << "full temp" << "на диске с папкой «%1» нет места: нужно ";
+#ifdef Q_OS_UNIX
+    QTest::newRow("temporary folder fills during the upgrade")
+        << "full during upgrade" << "Не удалось открыть журнал «%2»: на диске с папкой «%1» нет места: нужно ";
+#endif
     QTest::newRow("full temporary folder while editing")
         << "full working copy" << "Изменение не записано: на диске с временной папкой «%1» нет места.";
 #ifdef Q_OS_UNIX
@@ -526,6 +530,26 @@ void TestJournalFile::diskProblemsAreToldInRussian()
         text = prompter.messages().first();
         QVERIFY(text.startsWith("Не удалось создать рабочую копию журнала «" + QDir::toNativeSeparators(file) + "»: "));
         QVERIFY(workingCopies().isEmpty());
+#ifdef Q_OS_UNIX
+    } else if (fault == "full during upgrade") {
+        // Room for the copy, none for the rebuild of the graduates.
+        folder = path("tmp");
+        const qint64 room = QFileInfo(file).size() + 512;
+        StorageCheck::setFreeSpaceProbe([&](const QString &f) { return f == folder ? room : qint64(1) << 40; });
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = rlim_t(room);
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool opened = j.openFile(file);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!opened);
+        QCOMPARE(prompter.messages().size(), 1);
+        text = prompter.messages().first();
+        expected = expected.arg("%1", QDir::toNativeSeparators(file));
+        QVERIFY(workingCopies().isEmpty());
+#endif
     } else {
         QVERIFY(j.openFile(file));
         addCard(j, "Второй");
