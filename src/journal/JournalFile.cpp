@@ -153,8 +153,8 @@ static JournalError notAJournal(const QString &source, const QString &reason)
 // such, not as a file that is no journal. The copy is removed either way.
 static JournalError cannotOpen(WorkingCopy &copy, const QString &source, const QString &reason)
 {
-    // The rebuild of the graduates needs about the copy's size once more.
-    const QString problem = StorageCheck::folderProblem(QDir::tempPath(), QFileInfo(copy.path()).size());
+    // The rebuild of the graduates needs about the copy's size once more, besides the copy.
+    const QString problem = StorageCheck::folderProblem(QDir::tempPath(), 2 * QFileInfo(copy.path()).size());
     copy.remove();
     if (!problem.isEmpty())
         return JournalError(QStringLiteral("Не удалось открыть журнал «%1»: %2.\nОсвободите место на диске и повторите.")
