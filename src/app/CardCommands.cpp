@@ -85,6 +85,12 @@ void CardCommands::StudentEditExecute()
     }
     editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
     editor.setWindowTitle(QStringLiteral("Редактировать карточку выпускника - ") + editor.fieldValue(QStringLiteral("FIOEdit")));
+    if (journal.isReadOnly()) {
+        // The card can be read; nothing of it is written.
+        if (form_.dialogRunner().exec(editor) == QDialog::Accepted)
+            form_.prompter().message(QStringLiteral("Журнал открыт только для чтения: изменения карточки не сохранены."));
+        return;
+    }
     const bool saved = runEditorAndSave([&](const TSettings &card) {
         CardStore(journal.workQuery()).SaveCard(id, card);
     });

@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -41,6 +42,17 @@ const QHash<QString, Availability> &byCategory()
     return table;
 }
 
+// Commands that change the journal; a read-only journal disables them (the card editor
+// still opens, to read a card).
+bool changesJournal(const QString &command)
+{
+    static const QStringList commands{"FileSave", "FileProperties", "StudentCreate", "StudentDelete", "Action29"};
+    if (commands.contains(command))
+        return true;
+    const CommandInfo *info = CommandTable::find(command);
+    return info && info->category == QStringLiteral("Импорт");
+}
+
 } // namespace
 
 bool CommandStates::isEnabled(const QString &command, const JournalUiState &state)
@@ -51,6 +63,8 @@ bool CommandStates::isEnabled(const QString &command, const JournalUiState &stat
     } else if (const CommandInfo *info = CommandTable::find(command)) {
         availability = byCategory().value(info->category, Availability::WhenJournalOpen);
     }
+    if (state.journalOpen && state.journalReadOnly && changesJournal(command))
+        return false;
     return availability == Availability::Always || state.journalOpen;
 }
 

@@ -6,6 +6,7 @@
 struct JournalUiState {
     bool journalOpen = false;
     bool journalOpenedInRun = false;   // a journal has been opened at least once since start-up
+    bool journalReadOnly = false;      // the open journal takes no changes
 };
 
 // The journal-dependent state table of the main window: which commands are enabled,

@@ -5,6 +5,7 @@
 #include "app/TSplashPicForm.h"
 #include "core/InstallFolder.h"
 #include "help/HelpFiles.h"
+#include "journal/JournalRecovery.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,7 +34,10 @@ void run(TMainForm &form, const Options &options)
     }
 
     form.createCardEditor();
-    if (!journal.isEmpty())
+    // Changes a crash kept from being saved come first; a recovered journal stays open
+    // in place of the one named on the command line.
+    const bool recovered = JournalRecovery::offer(form.journal(), form.prompter());
+    if (!journal.isEmpty() && !recovered)
         form.openJournalReportingErrors(journal);
     form.OfferStartChoice();
 }

@@ -113,6 +113,7 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
     connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
     connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);
+    connect(m_journal.get(), &JournalFile::readOnlyChanged, this, [this] { applyJournalState(m_journal->isOpen()); });
     ApplicationHelp::setKeywordHelp(m_keywordHelp.get());
     ApplicationHelp::installF1(this, [] { return HelpKeywords::MainFormKeyword; });
     // The journal's template may have changed with its properties.
@@ -333,6 +334,7 @@ void TMainForm::showContextMenu(const QPoint &pos)
 void TMainForm::applyJournalState(bool journalOpen)
 {
     m_uiState.journalOpen = journalOpen;
+    m_uiState.journalReadOnly = journalOpen && m_journal->isReadOnly();
     if (journalOpen)
         m_uiState.journalOpenedInRun = true;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
@@ -435,6 +437,11 @@ void TMainForm::ListView1ColumnClick(int column)
     TSettings &properties = m_journal->properties();
     const QString stored = properties.GetValue(JournalProperties::sort);
     properties.SetValue(JournalProperties::sort, MainListOrder::sortValueForColumn(column));
+    if (m_journal->isReadOnly()) {
+        // The order holds for this session only.
+        LoadMainList();
+        return;
+    }
     try {
         m_journal->saveProperties();
     } catch (const JournalError &e) {

@@ -39,6 +39,11 @@ int runUpgrade(const QStringList &args, CliIo &io)
     const TSettings &properties = journal.properties();
     for (int i = 0; i < properties.count(); ++i)
         io.out << "  " << properties.line(i) << '\n';
+    if (!journal.repairedCards().isEmpty()) {
+        io.out << "Исправлены карточки (пустые обязательные поля заполнены значениями по умолчанию):\n";
+        for (const RepairedCard &card : journal.repairedCards())
+            io.out << "  " << card.id << ' ' << card.fio << ": " << card.fields.join(QStringLiteral(", ")) << '\n';
+    }
 
     if (!journal.save()) {
         journal.CloseJournal(false);

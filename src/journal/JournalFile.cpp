@@ -7,13 +7,16 @@
 #include "journal/JournalLock.h"
 #include "journal/JournalProperties.h"
 #include "journal/JournalSchema.h"
+#include "journal/StorageCheck.h"
 #include "journal/TGradixZQuery.h"
+#include "journal/WorkingCopy.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
@@ -27,44 +30,12 @@ const char saveFilter[] = "Файл журналов (*.db3)";
 const char proposedName[] = "Новый.db3";
 const char unsupportedKind[] = "Файл не поддерживается данной версией программы";
 const char missingTemplate[] = "Не найден файл-шаблон. Переустановите приложение";
+const char readOnlyMark[] = " (только для чтения)";
+const char saveElsewhereHint[] = "Сохраните журнал под другим именем командой «Сохранить журнал как...».";
 
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// Copies `source` into a new file of unique name in the temporary folder.
-QString makeWorkingCopy(const QString &source)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw JournalError(QStringLiteral("Не удалось открыть файл «%1»: %2")
-                               .arg(native(source), in.errorString()));
-    QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("gradix-XXXXXX.tmp")));
-    copy.setAutoRemove(false);
-    if (!copy.open())
-        throw JournalError(QStringLiteral("Не удалось создать рабочую копию журнала во временной папке %1: %2")
-                               .arg(native(QDir::tempPath()), copy.errorString()));
-    const QString path = copy.fileName();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (copy.write(chunk) != chunk.size()) {
-            copy.close();
-            QFile::remove(path);
-            throw JournalError(QStringLiteral("Не удалось записать рабочую копию журнала %1: %2")
-                                   .arg(native(path), copy.errorString()));
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        copy.close();
-        QFile::remove(path);
-        throw JournalError(QStringLiteral("Не удалось прочитать файл «%1»: %2")
-                               .arg(native(source), in.errorString()));
-    }
-    copy.close();
-    return path;
 }
 
 // "группа1.txt" -> "группа1.db3", "группа1" -> "группа1.db3".
@@ -81,6 +52,13 @@ QString withJournalExtension(const QString &fileName)
 bool samePath(const QString &a, const QString &b)
 {
     return JournalLock::lockFilePath(a) == JournalLock::lockFilePath(b);
+}
+
+// "группа1.db3" -> "группа1 - копия.db3" in the same folder.
+QString copyName(const QString &journal)
+{
+    const QFileInfo info(journal);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(" - копия.db3"));
 }
 
 } // namespace
@@ -102,7 +80,12 @@ QString JournalFile::caption() const
         return program;
     const QString shown = fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption)
                                               : QFileInfo(fileName_).fileName();
-    return program + QStringLiteral(" - [") + shown + u']';
+    return program + QStringLiteral(" - [") + shown + u']' + (readOnly_ ? QString::fromUtf8(readOnlyMark) : QString());
+}
+
+QString JournalFile::workingCopyPath() const
+{
+    return copy_ ? copy_->path() : QString();
 }
 
 int JournalFile::totalChanges() const
@@ -112,7 +95,7 @@ int JournalFile::totalChanges() const
 
 bool JournalFile::isModified() const
 {
-    return isOpen() && (fileName_.isEmpty() || totalChanges() != savedChanges_);
+    return isOpen() && !readOnly_ && (fileName_.isEmpty() || recovered_ || totalChanges() != savedChanges_);
 }
 
 SQLite::Database &JournalFile::database()
@@ -146,11 +129,16 @@ void JournalFile::discard()
 {
     workQuery_.reset();
     db_.reset();
-    if (!workingCopy_.isEmpty())
-        QFile::remove(workingCopy_);
-    workingCopy_.clear();
+    if (copy_)
+        copy_->remove();
+    copy_.reset();
     lock_.reset();
     fileName_.clear();
+    disk_ = {};
+    cleanHash_.clear();
+    repaired_.clear();
+    readOnly_ = false;
+    recovered_ = false;
 }
 
 // Whatever fails while reading the copy (not an SQLite file, another program's database,
@@ -161,36 +149,53 @@ static JournalError notAJournal(const QString &source, const QString &reason)
                             .arg(QDir::toNativeSeparators(source), reason));
 }
 
-bool JournalFile::openWorkingCopy(const QString &source, bool lockSource)
+// The upgrade writes into the working copy: a temporary folder that filled up is told as
+// such, not as a file that is no journal. The copy is removed either way.
+static JournalError cannotOpen(WorkingCopy &copy, const QString &source, const QString &reason)
 {
-    std::unique_ptr<JournalLock> lock = lockSource ? JournalLock::acquire(source) : nullptr;
-    const QString copy = makeWorkingCopy(source);
+    // The rebuild of the graduates needs about the copy's size once more, besides the copy.
+    const QString problem = StorageCheck::folderProblem(QDir::tempPath(), 2 * QFileInfo(copy.path()).size());
+    copy.remove();
+    if (!problem.isEmpty())
+        return JournalError(QStringLiteral("Не удалось открыть журнал «%1»: %2.\nОсвободите место на диске и повторите.")
+                                .arg(QDir::toNativeSeparators(source), problem));
+    return notAJournal(source, reason);
+}
+
+bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journal, const QString &shownName,
+                         std::unique_ptr<JournalLock> lock, const JournalDiskStamp &disk, bool readOnly)
+{
     std::unique_ptr<SQLite::Database> db;
     TSettings properties;
+    QList<RepairedCard> repaired;
     try {
-        db = std::make_unique<SQLite::Database>(copy.toUtf8().toStdString(), SQLite::OPEN_READWRITE);
-        UpgradeJournalSchema(*db);
+        db = std::make_unique<SQLite::Database>(copy->path().toUtf8().toStdString(), SQLite::OPEN_READWRITE);
+        UpgradeJournalSchema(*db, &repaired);
         try {
             LoadJournalProperties(*db, properties);
         } catch (const JournalError &) {
             // Properties that cannot be read in full leave the keys read so far.
         }
+        // Read-only is the database's own rule, whatever a command tries.
+        if (readOnly)
+            db->exec("PRAGMA query_only=1");
     } catch (const JournalError &e) {
         db.reset();
-        QFile::remove(copy);
-        throw notAJournal(source, e.text());
+        throw cannotOpen(*copy, shownName, e.text());
     } catch (const std::exception &e) {
         db.reset();
-        QFile::remove(copy);
-        throw notAJournal(source, QString::fromLocal8Bit(e.what()));
+        throw cannotOpen(*copy, shownName, QString::fromLocal8Bit(e.what()));
     }
 
     db_ = std::move(db);
     workQuery_ = std::make_unique<TGradixZQuery>(*db_);
     lock_ = std::move(lock);
-    workingCopy_ = copy;
-    fileName_ = QFileInfo(source).absoluteFilePath();
+    copy_ = std::move(copy);
+    fileName_ = journal.isEmpty() ? QString() : QFileInfo(journal).absoluteFilePath();
+    disk_ = disk;
+    readOnly_ = readOnly;
     properties_ = properties;
+    repaired_ = repaired;
     savedChanges_ = totalChanges();
 
     bool isNumber = false;
@@ -202,15 +207,111 @@ bool JournalFile::openWorkingCopy(const QString &source, bool lockSource)
         CloseJournal(false);
         return false;
     }
+    cleanHash_ = copy_->contentHash();
+    writeRecoveryNote();
     return true;
+}
+
+void JournalFile::writeRecoveryNote() const
+{
+    if (copy_)
+        copy_->writeNote({fileName_, disk_, cleanHash_});
+}
+
+void JournalFile::reportRepairs()
+{
+    if (repaired_.isEmpty())
+        return;
+    QStringList lines;
+    for (const RepairedCard &card : repaired_)
+        lines << QStringLiteral("  %1 (карточка %2): %3")
+                     .arg(card.fio.isEmpty() ? QStringLiteral("без фамилии") : card.fio)
+                     .arg(card.id)
+                     .arg(card.fields.join(QStringLiteral(", ")));
+    const QString journal = fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : native(fileName_);
+    prompter_.message(QStringLiteral("В журнале «%1» у некоторых карточек не было значений в обязательных полях. "
+                                     "Эти поля заполнены значениями по умолчанию:\n%2\n"
+                                     "Проверьте эти карточки и сохраните журнал.")
+                          .arg(journal, lines.join(u'\n')));
 }
 
 bool JournalFile::OpenDatabase(const QString &fileName)
 {
     if (isOpen())
         CloseJournal(false);
-    if (!openWorkingCopy(fileName, true))
+    if (!QFileInfo(fileName).isFile())
+        throw JournalError(QStringLiteral("Не удалось открыть файл «%1»: файл не найден.").arg(native(fileName)));
+
+    // The lock comes before the copy, so that nobody saves the file between the two.
+    JournalLock::Attempt attempt = JournalLock::tryAcquire(fileName);
+    QString notice;
+    switch (attempt.result) {
+    case JournalLock::Result::Taken:
+        break;
+    case JournalLock::Result::HeldByOther: {
+        const auto answer = prompter_.ask(
+            QStringLiteral("Журнал «%1» открыт %2.\n"
+                           "Если изменять его одновременно, изменения одного из вас пропадут.\n\n"
+                           "Открыть журнал только для чтения?")
+                .arg(native(fileName), attempt.holder.description()),
+            QStringLiteral("Журнал занят"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        break;
+    }
+    case JournalLock::Result::CannotCreate:
+        notice = QStringLiteral("Журнал «%1» открыт только для чтения: %2.\n"
+                                "Чтобы изменять его, сохраните его в другую папку командой «Сохранить журнал как...».")
+                     .arg(native(fileName), attempt.problem);
+        break;
+    }
+    const bool readOnly = attempt.result != JournalLock::Result::Taken;
+    JournalDiskStamp disk;
+    std::unique_ptr<WorkingCopy> copy = WorkingCopy::copyOf(fileName, disk);
+    if (!attach(std::move(copy), fileName, fileName, std::move(attempt.lock), disk, readOnly))
         return false;
+    if (!notice.isEmpty())
+        prompter_.message(notice);
+    reportRepairs();
+    Q_EMIT opened();
+    Q_EMIT captionChanged(caption());
+    return true;
+}
+
+bool JournalFile::recover(std::unique_ptr<WorkingCopy> copy)
+{
+    if (isOpen())
+        CloseJournal(false);
+    WorkingCopy::Note note;
+    copy->readNote(note);
+    QString journal = note.journal;
+    std::unique_ptr<JournalLock> lock;
+    QString notice;
+    if (!journal.isEmpty()) {
+        JournalLock::Attempt attempt = JournalLock::tryAcquire(journal);
+        if (attempt.result == JournalLock::Result::Taken) {
+            lock = std::move(attempt.lock);
+        } else {
+            const QString why = attempt.result == JournalLock::Result::HeldByOther
+                                    ? QStringLiteral("сейчас открыт %1").arg(attempt.holder.description())
+                                    : QStringLiteral("нельзя занять для записи: %1").arg(attempt.problem);
+            notice = QStringLiteral("Журнал «%1» %2.\nВосстановленные изменения открыты как новый журнал: "
+                                    "сохраните их под другим именем.")
+                         .arg(native(journal), why);
+            journal.clear();
+        }
+    }
+    const QString shown = note.journal.isEmpty() ? copy->path() : note.journal;
+    if (!attach(std::move(copy), journal, shown, std::move(lock), journal.isEmpty() ? JournalDiskStamp{} : note.disk,
+                false))
+        return false;
+    recovered_ = true;
+    // Until saved, the copy still holds changes the journal file lacks.
+    cleanHash_ = note.cleanHash;
+    writeRecoveryNote();
+    if (!notice.isEmpty())
+        prompter_.message(notice);
+    reportRepairs();
     Q_EMIT opened();
     Q_EMIT captionChanged(caption());
     return true;
@@ -220,7 +321,8 @@ bool JournalFile::CloseJournal(bool ask)
 {
     if (!isOpen())
         return true;
-    if (ask) {
+    // A read-only journal holds nothing that could be saved.
+    if (ask && !readOnly_) {
         const auto answer = prompter_.ask(QStringLiteral("Сохранить файл ") + native(fileName_) + u'?',
                                           QStringLiteral("Сохранить"),
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -250,9 +352,9 @@ bool JournalFile::newJournal()
     }
     try {
         // The template itself is never locked nor written: every copy may start from it.
-        if (!openWorkingCopy(templatePath, false))
+        JournalDiskStamp templateStamp;
+        if (!attach(WorkingCopy::copyOf(templatePath, templateStamp), QString(), templatePath, nullptr, {}, false))
             return false;
-        fileName_.clear();
         Q_EMIT opened();
         Q_EMIT captionChanged(caption());
         TGradixZQuery &q = workQuery();
@@ -265,6 +367,9 @@ bool JournalFile::newJournal()
             q.exec(QStringLiteral("insert into properties (template_name,uz_name,listtype) values ('','',?);"),
                    {kind_});
         properties_.SetValue(QString::fromLatin1(JournalProperties::listtype), QString::number(kind_));
+        // An untouched new journal is not worth recovering after a crash.
+        cleanHash_ = copy_->contentHash();
+        writeRecoveryNote();
     } catch (const JournalError &e) {
         prompter_.message(e.text());
         return false;
@@ -298,14 +403,46 @@ bool JournalFile::save()
         return false;
     if (fileName_.isEmpty())
         return saveAs();
-    return writeWorkingCopyTo(fileName_);
+    if (readOnly_) {
+        prompter_.message(QStringLiteral("Журнал «%1» открыт только для чтения и не может быть сохранён в этот файл.\n%2")
+                              .arg(native(fileName_), QString::fromUtf8(saveElsewhereHint)));
+        return false;
+    }
+    if (changedOnDisk(fileName_))
+        return offerSaveElsewhere();
+    if (!writeWorkingCopyTo(fileName_))
+        return false;
+    writeRecoveryNote();
+    return true;
 }
 
-bool JournalFile::saveAs()
+bool JournalFile::changedOnDisk(const QString &path) const
+{
+    // A journal that is gone has nothing to lose; it is written anew.
+    return disk_.isValid() && QFileInfo::exists(path) && !disk_.matches(path);
+}
+
+bool JournalFile::offerSaveElsewhere()
+{
+    const auto answer = prompter_.ask(
+        QStringLiteral("Журнал «%1» изменён на диске после того, как вы его открыли или сохранили: "
+                       "его сохранила другая программа или другой пользователь.\n"
+                       "Журнал не перезаписан, чтобы те изменения не пропали.\n\n"
+                       "Сохранить ваши изменения под другим именем?")
+            .arg(native(fileName_)),
+        QStringLiteral("Журнал изменён"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return false;
+    return saveAs(copyName(fileName_));
+}
+
+bool JournalFile::saveAs(const QString &offered)
 {
     if (!isOpen())
         return false;
-    const QString proposed = lastSaveName_.isEmpty() ? QString::fromUtf8(proposedName) : lastSaveName_;
+    const QString proposed = !offered.isEmpty()        ? offered
+                             : lastSaveName_.isEmpty() ? QString::fromUtf8(proposedName)
+                                                       : lastSaveName_;
     const QString chosen = prompter_.saveFileName(QString::fromUtf8(saveFilter), proposed);
     if (chosen.isEmpty())
         return false;
@@ -314,11 +451,30 @@ bool JournalFile::saveAs()
 
     std::unique_ptr<JournalLock> targetLock;
     const bool sameFile = !fileName_.isEmpty() && samePath(fileName_, target);
-    if (!sameFile) {
-        try {
-            targetLock = JournalLock::acquire(target);
-        } catch (const JournalError &e) {
-            prompter_.message(e.text());
+    if (sameFile) {
+        if (readOnly_ || changedOnDisk(target)) {
+            prompter_.message(QStringLiteral("Журнал «%1» не перезаписан: %2.\nВыберите другое имя файла.")
+                                  .arg(native(target), readOnly_ ? QStringLiteral("он открыт только для чтения")
+                                                                 : QStringLiteral("его изменила другая программа "
+                                                                                  "после того, как вы его открыли")));
+            return false;
+        }
+    } else {
+        JournalLock::Attempt attempt = JournalLock::tryAcquire(target);
+        switch (attempt.result) {
+        case JournalLock::Result::Taken:
+            targetLock = std::move(attempt.lock);
+            break;
+        case JournalLock::Result::HeldByOther:
+            prompter_.message(QStringLiteral("Файл «%1» не перезаписан: этот журнал открыт %2.\n"
+                                             "Выберите другое имя файла.")
+                                  .arg(native(target), attempt.holder.description()));
+            return false;
+        case JournalLock::Result::CannotCreate:
+            prompter_.message(QStringLiteral("Не удалось сохранить журнал в файл «%1»: %2.\n"
+                                             "Сохраните журнал в другое место командой «Сохранить журнал как...».\n"
+                                             "Журнал остаётся открытым, изменения не сохранены.")
+                                  .arg(native(target), attempt.problem));
             return false;
         }
     }
@@ -327,46 +483,68 @@ bool JournalFile::saveAs()
     if (!sameFile)
         lock_ = std::move(targetLock);
     fileName_ = target;
+    writeRecoveryNote();
+    if (readOnly_) {
+        // The journal is now a file of its own, held by this program.
+        db_->exec("PRAGMA query_only=0");
+        readOnly_ = false;
+        Q_EMIT readOnlyChanged(false);
+    }
     Q_EMIT captionChanged(caption());
     return true;
 }
 
 bool JournalFile::writeWorkingCopyTo(const QString &target)
 {
+    const QString folder = QFileInfo(target).absolutePath();
     auto fail = [&](const QString &reason) {
-        prompter_.message(QStringLiteral("Не удалось сохранить журнал в файл «%1»: %2\n"
+        prompter_.message(QStringLiteral("Не удалось сохранить журнал в файл «%1»: %2.\n"
                                          "Журнал остаётся открытым, изменения не сохранены.")
                               .arg(native(target), reason));
         return false;
     };
+    auto cannotWrite = [&](const QString &reason) {
+        return fail(reason + QStringLiteral(".\nСохраните журнал в другое место командой «Сохранить журнал как...»"));
+    };
     if (!sqlite3_get_autocommit(db_->getHandle()))
-        return fail(QStringLiteral("не завершена транзакция."));
+        return fail(QStringLiteral("не завершена транзакция"));
     const QFileInfo info(target);
+    if (info.isDir())
+        return fail(QStringLiteral("на этом месте находится папка"));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return fail(QStringLiteral("файл доступен только для чтения."));
+        return cannotWrite(QStringLiteral("файл доступен только для чтения"));
 
-    QFile in(workingCopy_);
+    QFile in(copy_->path());
     if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
+        return fail(QStringLiteral("не удалось прочитать рабочую копию журнала «%1»").arg(native(copy_->path())));
+    const qint64 needed = in.size();
+    if (const QString problem = StorageCheck::folderProblem(folder, needed); !problem.isEmpty())
+        return cannotWrite(problem);
     // The copy goes to a temporary file beside the target, which replaces the target only
     // once it is complete; a crash or a full disk leaves the old file as it was.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+        return cannotWrite(StorageCheck::writeFailure(folder, needed));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 size = 0;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            return fail(in.errorString());
+            return fail(QStringLiteral("не удалось прочитать рабочую копию журнала «%1»").arg(native(copy_->path())));
         }
         if (out.write(chunk) != chunk.size()) {
-            const QString reason = out.errorString();
             out.cancelWriting();
-            return fail(reason);
+            return cannotWrite(StorageCheck::writeFailure(folder, needed));
         }
+        hash.addData(chunk);
+        size += chunk.size();
     }
     if (!out.commit())
-        return fail(out.errorString());
+        return cannotWrite(StorageCheck::writeFailure(folder, needed));
     savedChanges_ = totalChanges();
+    recovered_ = false;
+    disk_ = {size, QFileInfo(target).lastModified().toUTC(), hash.result().toHex()};
+    cleanHash_ = disk_.sha256;
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "journal/JournalDiskStamp.h"
+#include "journal/JournalSchema.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +11,7 @@
 class Prompter;
 class TGradixZQuery;
 class JournalLock;
+class WorkingCopy;
 namespace SQLite {
 class Database;
 }
@@ -44,13 +47,21 @@ public:
     // has not been saved yet.
     const QString &fileName() const { return fileName_; }
     // Full path of the working copy while a journal is open.
-    const QString &workingCopyPath() const { return workingCopy_; }
+    QString workingCopyPath() const;
     // Window caption: "Градикс", "Градикс - [<file name>]" or
-    // "Градикс - [Новый журнал группы]".
+    // "Градикс - [Новый журнал группы]"; " (только для чтения)" follows for a journal
+    // opened read-only.
     QString caption() const;
-    // True when the working copy holds changes that were not saved (a new journal always
-    // does). For display only: closing asks about saving in any case.
+    // True when the working copy holds changes that were not saved (a new journal and
+    // recovered changes always do). For display only: closing asks about saving in any
+    // case.
     bool isModified() const;
+    // A journal opened read-only (another program holds it, or its folder cannot be
+    // written): the working copy refuses every change and save refuses to write; only
+    // save-as, to another file, writes it, and the journal is then that file, writable.
+    bool isReadOnly() const { return readOnly_; }
+    // The cards the schema upgrade of the last opening gave default values to.
+    const QList<RepairedCard> &repairedCards() const { return repaired_; }
 
     // Journal kind (`listtype`): 1 until a journal is opened; keeps its value after close.
     int kind() const { return kind_; }
@@ -72,12 +83,19 @@ public:
     TGradixZQuery &workQuery();
 
     // ---- Operations ----
-    // Opens `fileName`: working copy, schema upgrade, properties, kind check. Returns
-    // false when the kind is not supported (the message "Файл не поддерживается данной
-    // версией программы" is shown, nothing stays open, the file is untouched). Raises
-    // JournalError with the text to show for a file that cannot be opened (not a journal,
-    // unreadable, open in another running copy); nothing is open afterwards.
+    // Opens `fileName`: lock beside the journal, working copy, schema upgrade,
+    // properties, kind check. Returns false when the kind is not supported (the message
+    // "Файл не поддерживается данной версией программы" is shown, nothing stays open, the
+    // file is untouched) or when the journal is held by another program and the user
+    // did not want it read-only. A journal whose folder cannot hold the lock opens
+    // read-only, saying so. Raises JournalError with the text to show for a file that
+    // cannot be opened (not a journal, unreadable); nothing is open afterwards.
     bool OpenDatabase(const QString &fileName);
+    // Opens a working copy a program left behind without closing it (see
+    // JournalRecovery) as the journal of its note, with its changes unsaved. When that
+    // journal is held by another program, the copy opens as a new journal instead,
+    // saying so. Raises JournalError when the copy is no journal (it is removed).
+    bool recover(std::unique_ptr<WorkingCopy> copy);
     // Closes the journal. With `ask`, first asks "Сохранить файл <file>?": "Отмена" (or a
     // save that did not happen) returns false and keeps the journal open. Returns true
     // when no journal is open afterwards.
@@ -94,11 +112,14 @@ public:
     bool openFile(const QString &fileName);
     // Command "Сохранить журнал": save-as for a new journal; otherwise the working copy
     // replaces the journal file. True when saved; a failure is shown and the journal
-    // stays open and unsaved, the file on disk unchanged.
+    // stays open and unsaved, the file on disk unchanged. A journal file that changed on
+    // disk since it was opened or saved here (another program saved it) is not
+    // overwritten: the user is told and may save under another name.
     bool save();
     // Command "Сохранить журнал как...": asks for a file name (".db3" put in place of any
-    // extension) and saves there. True when saved.
-    bool saveAs();
+    // extension; `proposed` or the name chosen last offered) and saves there. True when
+    // saved.
+    bool saveAs(const QString &proposed = {});
     // Command "Закрыть журнал": CloseJournal with the question.
     bool close() { return CloseJournal(true); }
 
@@ -108,11 +129,19 @@ Q_SIGNALS:
     void captionChanged(const QString &caption);
     // The properties were written: the journal mark lists are to be read again.
     void propertiesSaved();
+    // The journal became writable (saved under another name) or read-only.
+    void readOnlyChanged(bool readOnly);
 
 private:
-    // Working copy, connection, upgrade, properties and kind check of `source`.
-    bool openWorkingCopy(const QString &source, bool lockSource);
+    // Connection, upgrade, properties and kind check of a working copy of `journal`
+    // (empty for a new journal); `shownName` names it in errors.
+    bool attach(std::unique_ptr<WorkingCopy> copy, const QString &journal, const QString &shownName,
+                std::unique_ptr<JournalLock> lock, const JournalDiskStamp &disk, bool readOnly);
     bool writeWorkingCopyTo(const QString &target);
+    bool changedOnDisk(const QString &path) const;
+    bool offerSaveElsewhere();
+    void writeRecoveryNote() const;
+    void reportRepairs();
     void discard();
     int totalChanges() const;
 
@@ -120,10 +149,16 @@ private:
     std::unique_ptr<SQLite::Database> db_;
     std::unique_ptr<TGradixZQuery> workQuery_;
     std::unique_ptr<JournalLock> lock_;
+    std::unique_ptr<WorkingCopy> copy_;
     QString fileName_;
-    QString workingCopy_;
+    // The journal file as this program last read or wrote it.
+    JournalDiskStamp disk_;
+    QByteArray cleanHash_;
     QString lastSaveName_;
     TSettings properties_;
+    QList<RepairedCard> repaired_;
     int kind_;
     int savedChanges_ = 0;
+    bool readOnly_ = false;
+    bool recovered_ = false;
 };

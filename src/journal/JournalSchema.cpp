@@ -2,7 +2,10 @@
 
 #include "journal/TGradixZQuery.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,9 +53,97 @@ const char *const studentColumns[] = {
     "AllProgrammAudHours", "diplomo",
 };
 
+// What the user calls the columns that must hold a value.
+QString fieldCaption(const QString &column)
+{
+    static const QHash<QString, QString> captions{
+        {"FIO", "фамилия, имя, отчество"},
+        {"dat_FIO", "ФИО в дательном падеже"},
+        {"birth_date", "дата рождения"},
+        {"in_test", "вступительные испытания"},
+        {"diplom_sn", "серия и номер документа"},
+        {"diplom_otl", "с отличием"},
+        {"diplom_regnum", "регистрационный номер"},
+        {"diplom_dublikat", "дубликат"},
+        {"diplom_work", "тема выпускной работы"},
+        {"diplom_mark", "оценка выпускной работы"},
+        {"gak", "междисциплинарный экзамен"},
+        {"gak_mark", "оценка междисциплинарного экзамена"},
+        {"dok_pred", "документ о предыдущем образовании"},
+        {"dok_pred_num", "номер документа о предыдущем образовании"},
+        {"school", "кем выдан документ о предыдущем образовании"},
+        {"dok_pred_year", "год выдачи документа о предыдущем образовании"},
+        {"uz_postupil", "поступил в"},
+        {"uz_zakonchil", "окончил ранее"},
+        {"postupil_god", "год поступления"},
+        {"zakonchil_god", "год окончания"},
+        {"srok_obuch", "срок обучения"},
+        {"kvalify", "квалификация"},
+        {"specialnost", "специальность"},
+        {"specialize", "специализация"},
+        {"prikaz_date", "дата приказа об отчислении"},
+        {"prikaz_num", "номер приказа об отчислении"},
+        {"birthplace", "место рождения"},
+        {"resh_num", "номер протокола"},
+    };
+    return captions.value(column, column);
+}
+
+// A declared default as an SQL literal: "01.01.1900", '0' and 0000000 alike become
+// a quoted text (the column's type turns it into a number where it is one).
+QString defaultLiteral(const QString &declared)
+{
+    QString value = declared.trimmed();
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+        const QChar quote = value.front();
+        value = value.mid(1, value.size() - 2).replace(QString(2, quote), QString(quote));
+    }
+    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+struct RequiredColumn {
+    QString name;
+    QString fill;   // SQL literal
+};
+
+// The NOT NULL columns of the canonical layout, read from the new table itself.
+QList<RequiredColumn> requiredColumns(TGradixZQuery &q)
+{
+    QList<RequiredColumn> required;
+    for (q.open(QStringLiteral("PRAGMA table_info(students_tmp)")); !q.eof(); q.next()) {
+        if (q.text(QStringLiteral("notnull")) != QLatin1String("1") || q.text(QStringLiteral("pk")) != QLatin1String("0"))
+            continue;
+        required.append({q.text(QStringLiteral("name")), defaultLiteral(q.text(QStringLiteral("dflt_value")))});
+    }
+    q.close();
+    return required;
+}
+
+// The cards with no value in a required column, and which ones.
+QList<RepairedCard> cardsToRepair(TGradixZQuery &q, const QList<RequiredColumn> &required)
+{
+    QStringList tests;
+    for (const RequiredColumn &c : required)
+        tests << QStringLiteral("[%1] IS NULL").arg(c.name);
+    QList<RepairedCard> cards;
+    if (required.isEmpty())
+        return cards;
+    for (q.open(QStringLiteral("SELECT id, FIO, %1 FROM students WHERE %2 ORDER BY id")
+                    .arg(tests.join(u','), tests.join(QStringLiteral(" OR "))));
+         !q.eof(); q.next()) {
+        RepairedCard card{q.text(0).toLongLong(), q.text(1), {}};
+        for (int i = 0; i < required.size(); ++i)
+            if (q.text(i + 2) == QLatin1String("1"))
+                card.fields << fieldCaption(required.at(i).name);
+        cards << card;
+    }
+    q.close();
+    return cards;
+}
+
 } // namespace
 
-void UpgradeJournalSchema(SQLite::Database &journal)
+void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired)
 {
     TGradixZQuery q(journal);
     for (const UpgradeStep &step : upgradeSteps) {
@@ -60,12 +151,21 @@ void UpgradeJournalSchema(SQLite::Database &journal)
             q.tryExec(QString::fromUtf8(step.copy));
     }
 
-    QStringList columns;
-    for (const char *c : studentColumns)
-        columns << QString::fromLatin1(c);
-    const QString list = columns.join(u',');
     q.exec(QString::fromUtf8(createStudentsTmp));
-    q.exec(QStringLiteral("INSERT INTO students_tmp (%1) SELECT %1 FROM students").arg(list));
+    const QList<RequiredColumn> required = requiredColumns(q);
+    QStringList columns, values;
+    for (const char *c : studentColumns) {
+        const QString column = QString::fromLatin1(c);
+        columns << column;
+        auto it = std::find_if(required.begin(), required.end(),
+                               [&](const RequiredColumn &r) { return r.name == column; });
+        values << (it == required.end() ? column : QStringLiteral("coalesce(%1,%2)").arg(column, it->fill));
+    }
+    const QList<RepairedCard> cards = cardsToRepair(q, required);
+    if (repaired)
+        *repaired = cards;
+    q.exec(QStringLiteral("INSERT INTO students_tmp (%1) SELECT %2 FROM students")
+               .arg(columns.join(u','), values.join(u',')));
     q.exec(QStringLiteral("DROP TABLE students"));
     q.exec(QStringLiteral("ALTER TABLE students_tmp RENAME TO students"));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 namespace SQLite {
 class Database;
 }
@@ -10,4 +14,13 @@ class Database;
 // was just made), then `students` is rebuilt in its canonical column order with every
 // value and id kept. Errors of the rebuild raise JournalError: a journal whose
 // `students` lacks a column the upgrade does not add, or a file that is not a journal.
-void UpgradeJournalSchema(SQLite::Database &journal);
+//
+// A card holding no value (NULL) in a column the layout declares NOT NULL gets the
+// column's default there (an empty text where none is declared) instead of failing
+// the whole journal; each such card is listed in `repaired` when given.
+struct RepairedCard {
+    qint64 id = 0;
+    QString fio;
+    QStringList fields;   // the repaired fields, as the user knows them
+};
+void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired = nullptr);

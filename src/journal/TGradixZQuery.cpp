@@ -2,6 +2,7 @@
 
 #include "journal/JournalError.h"
 #include "journal/JournalText.h"
+#include "journal/StorageCheck.h"
 
 #include <QDate>
 
@@ -11,8 +12,17 @@
 
 namespace {
 
-[[noreturn]] void raise(const std::exception &e)
+// The database's own words, except where the disk is at fault: those get a sentence
+// saying what happened and where.
+[[noreturn]] void raise(const std::exception &e, SQLite::Database &db)
 {
+    if (const auto *failure = dynamic_cast<const SQLite::Exception *>(&e)) {
+        const char *file = sqlite3_db_filename(db.getHandle(), "main");
+        const QString problem = StorageCheck::databaseProblem(failure->getErrorCode(),
+                                                              file ? QString::fromUtf8(file) : QString());
+        if (!problem.isEmpty())
+            throw JournalError(QStringLiteral("Изменение не записано: %1.").arg(problem));
+    }
     throw JournalError(JournalText::fromDb(std::string(e.what())));
 }
 
@@ -110,7 +120,7 @@ void TGradixZQuery::prepare()
         throw;
     } catch (const std::exception &e) {
         stmt_.reset();
-        raise(e);
+        raise(e, db_);
     }
 }
 
@@ -121,7 +131,7 @@ void TGradixZQuery::step()
     } catch (const std::exception &e) {
         stmt_.reset();
         eof_ = true;
-        raise(e);
+        raise(e, db_);
     }
 }
 

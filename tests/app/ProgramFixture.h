@@ -25,6 +25,8 @@ struct Program {
     QTemporaryDir install;
     QTemporaryDir store;
     QTemporaryDir files;   // journals of the test
+    QTemporaryDir temp;    // the temporary folder of this run: working copies, and leftovers of others stay out
+    QByteArray oldTemp = qgetenv("TMPDIR");
     ScriptedPrompter prompter;
     ScriptedDialogRunner dialogs;
     std::unique_ptr<TMainForm> form;
@@ -32,6 +34,7 @@ struct Program {
     Program()
     {
         InstallFolder::setPath(install.path());
+        qputenv("TMPDIR", temp.path().toUtf8());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
         QFile::copy(GRADIX_BIN_DIR "/template.db3", install.filePath("template.db3"));
         QFile::copy(GRADIX_BIN_DIR "/sql.ini", install.filePath("sql.ini"));
@@ -41,6 +44,7 @@ struct Program {
     {
         form.reset();
         InstallFolder::setPath({});
+        qputenv("TMPDIR", oldTemp);
     }
 
     void createForm()

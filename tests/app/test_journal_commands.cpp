@@ -9,6 +9,7 @@
 #include "app/TSplash.h"
 #include "app/TWizardForm.h"
 #include "journal/JournalFile.h"
+#include "journal/WorkingCopy.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,6 +56,8 @@ private slots:
     void commandLineJournalSkipsStartChoice_data();
     void commandLineJournalSkipsStartChoice();
     void refusedCommandLineJournalOffersStartChoice();
+    void lockedJournalOpensReadOnlyWithChangesDisabled();
+    void startOffersChangesLeftByACrash();
     void listShowsGraduatesInStoredOrder();
     void sortOrderSurvivesSaveCloseAndReopen();
     void sortThatCannotBeStoredKeepsTheList();
@@ -113,6 +116,74 @@ void TestJournalCommands::refusedCommandLineJournalOffersStartChoice()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TestJournalCommands::lockedJournalOpensReadOnlyWithChangesDisabled()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group);
+    QFile lock(path + ".lock");
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
+    lock.close();
+    p.prompter.answer(QMessageBox::Yes);
+    p.start({"gradix", path});
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QVERIFY(p.prompter.questions().first().text.endsWith("Открыть журнал только для чтения?"));
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [группа.db3] (только для чтения)"));
+    QCOMPARE(p.form->mainList()->rowCount(), 3);
+    for (const char *name : {"FileSave", "FileProperties", "StudentCreate", "StudentDelete", "Action29", "ImportCSV",
+                             "ImportCSVDF", "Action26", "Action16"})
+        QVERIFY2(!p.form->action(name)->isEnabled(), name);
+    for (const char *name : {"FileSaveAs", "FileClose", "StudentEdit", "ExportToIni", "Action4"})
+        QVERIFY2(p.form->action(name)->isEnabled(), name);
+    // A click on a column sorts the list without writing the order into the journal.
+    clickHeader(p, 1);
+    QCOMPARE(p.listColumn(1).first(), QString("Алексеева Анна Олеговна"));
+    QVERIFY(p.prompter.messages().isEmpty());
+
+    // Saved under another name, the journal is writable again.
+    p.prompter.chooseSaveFile(p.files.filePath("моя копия.db3"));
+    p.trigger("FileSaveAs");
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [моя копия.db3]"));
+    for (const char *name : {"FileSave", "FileProperties", "StudentCreate", "Action29", "ImportCSV"})
+        QVERIFY2(p.form->action(name)->isEnabled(), name);
+}
+
+void TestJournalCommands::startOffersChangesLeftByACrash()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group);
+    // What a program that crashed leaves in the temporary folder: its working copy,
+    // with one graduate more than the journal, and the copy's note.
+    const QString copy = p.temp.filePath("gradix-Xy12Ab.tmp");
+    QVERIFY(QFile::copy(path, copy));
+    {
+        SQLite::Database db(copy.toStdString(), SQLite::OPEN_READWRITE);
+        TGradixZQuery(db).exec("insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, "
+                               "dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, "
+                               "prikaz_num) values ('Дописанный Денис', '', '', '', '', '', '', '', '', '', '', '', "
+                               "'', '')");
+    }
+    WorkingCopy(copy, nullptr).writeNote({path, JournalDiskStamp::of(path), "прежнее"});
+    const QString other = p.makeJournal("другая.db3", group);
+
+    p.prompter.answer(QMessageBox::Yes);
+    p.start({"gradix", other});
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QVERIFY(p.prompter.questions().first().text.startsWith(
+        "Восстановить несохранённые изменения журнала «" + QDir::toNativeSeparators(path) + "» от "));
+    QVERIFY(p.dialogs.shown().isEmpty()); // no start choice
+    QCOMPARE(p.form->windowTitle(), QString("Градикс - [группа.db3]"));
+    QCOMPARE(p.form->mainList()->rowCount(), 4);
+    QVERIFY(p.form->action("FileSave")->isEnabled());
+    QVERIFY(p.form->journal().isModified());
+
+    p.prompter.answer(QMessageBox::Yes);
+    QVERIFY(p.form->close());
+    SQLite::Database saved(path.toStdString());
+    QCOMPARE(saved.execAndGet("select count(*) from students").getInt(), 4);
+    QCOMPARE(QDir(p.temp.path()).entryList(QDir::Files), QStringList());
 }
 
 void TestJournalCommands::listShowsGraduatesInStoredOrder()

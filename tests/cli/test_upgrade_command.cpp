@@ -17,6 +17,7 @@ private Q_SLOTS:
     void refusedOrDamagedFileStaysAsItWas_data();
     void refusedOrDamagedFileStaysAsItWas();
     void journalOpenElsewhereIsRefused();
+    void missingValuesAreRepairedAndListed();
     void wrongArguments();
 
 private:
@@ -102,8 +103,41 @@ void TestUpgradeCommand::journalOpenElsewhereIsRefused()
     const QByteArray before = bytes(path("j.db3"));
     const CliRun r = run({"upgrade", path("j.db3")});
     QCOMPARE(r.code, 1);
-    QVERIFY(r.err.contains("уже открыт другой копией программы"));
+    QVERIFY2(r.err.contains("открыт пользователем"), qPrintable(r.err));
+    QVERIFY(r.err.contains("Открыть журнал только для чтения? -> Нет"));
     QCOMPARE(bytes(path("j.db3")), before);
+
+    // The same from another computer on a shared folder.
+    QVERIFY(program.CloseJournal(false));
+    QFile lock(path("j.db3.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
+    lock.close();
+    const CliRun shared = run({"upgrade", path("j.db3")});
+    QCOMPARE(shared.code, 1);
+    QVERIFY2(shared.err.contains("открыт пользователем «petrova» на компьютере «KANC-2»"), qPrintable(shared.err));
+    QCOMPARE(bytes(path("j.db3")), before);
+}
+
+void TestUpgradeCommand::missingValuesAreRepairedAndListed()
+{
+    create(path("nulls.db3"), journalWithNulls());
+    const CliRun r = run({"upgrade", path("nulls.db3")});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains("Выпускников: 4\n"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("Исправлены карточки (пустые обязательные поля заполнены значениями по умолчанию):\n"
+                            "  7 Сидорова Анна: дата рождения, номер приказа об отчислении\n"
+                            "  8 : фамилия, имя, отчество, год поступления\n"),
+             qPrintable(r.out));
+    QVERIFY(r.out.contains("Журнал сохранён."));
+    QVERIFY(r.err.contains("у некоторых карточек не было значений в обязательных полях"));
+    SQLite::Database saved(path("nulls.db3").toStdString());
+    QCOMPARE(saved.execAndGet("select birth_date || '|' || quote(prikaz_num) from students where id=7").getString(),
+             "01.01.1900|''");
+    // Saved repaired, the journal needs no repair the next time.
+    const CliRun again = run({"upgrade", path("nulls.db3")});
+    QCOMPARE(again.code, 0);
+    QVERIFY(!again.out.contains("Исправлены"));
 }
 
 void TestUpgradeCommand::wrongArguments()

@@ -74,4 +74,20 @@ inline QStringList oldJournal()
     };
 }
 
+// An old journal whose `students` was made without NOT NULL and holds cards with no
+// value (NULL) where the current layout requires one: card 7 lacks its birth date and
+// order number, card 8 its name and year of admission.
+inline QStringList journalWithNulls()
+{
+    QStringList sql = oldJournal();
+    sql.first().replace(QStringLiteral(" NOT NULL"), QString());
+    sql << R"(INSERT INTO students (id, FIO, dat_FIO, birth_date, diplom_sn, diplom_work, gak, dok_pred,
+            dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
+            VALUES (7, 'Сидорова Анна', 'Сидоровой Анне', NULL, 'АБ 7', '', '', '', '', '', '', '', '', '', '', NULL))"
+        << R"(INSERT INTO students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, school,
+            uz_postupil, uz_zakonchil, postupil_god, kvalify, specialnost, specialize, prikaz_num)
+            VALUES (8, NULL, '', 'АБ 8', '', '', '', '', '', '', '', NULL, '', '', '', '1-к'))";
+    return sql;
+}
+
 } // namespace JournalFixtures

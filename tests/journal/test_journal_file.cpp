@@ -5,10 +5,16 @@
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalLock.h"
+#include "journal/StorageCheck.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 using namespace JournalFixtures;
 
@@ -35,6 +41,9 @@ private Q_SLOTS:
     void failedSaveKeepsTargetAndJournal();
     void secondCopyIsRefused();
     void workingCopiesAreUnique();
+    void journalWithNullsOpensAndNamesRepairedCards();
+    void diskProblemsAreToldInRussian_data();
+    void diskProblemsAreToldInRussian();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -59,6 +68,8 @@ void TestJournalFile::init()
 
 void TestJournalFile::cleanup()
 {
+    StorageCheck::setFreeSpaceProbe({});
+    QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("TMPDIR", oldTmpDir_);
     InstallFolder::setPath({});
 }
@@ -437,23 +448,16 @@ void TestJournalFile::secondCopyIsRefused()
     ScriptedPrompter prompterA, prompterB;
     JournalFile a(prompterA), b(prompterB);
     QVERIFY(a.openFile(file));
-    // Another spelling of the same path is the same journal.
+    // Another spelling of the same path is the same journal; not wanted read-only.
+    prompterB.answer(QMessageBox::No);
     QVERIFY(!b.openFile(path("tmp/../j.db3")));
-    QCOMPARE(prompterB.messages().size(), 1);
-    QVERIFY(prompterB.messages().first().contains("уже открыт другой копией программы"));
+    QCOMPARE(prompterB.questions().size(), 1);
+    QVERIFY(prompterB.questions().first().text.contains("открыт пользователем"));
     QVERIFY(!b.isOpen());
 
-    // Saving another journal over it is refused too.
-    QVERIFY(b.newJournal());
-    prompterB.chooseSaveFile(file);
-    QVERIFY(!b.saveAs());
-    QCOMPARE(prompterB.messages().size(), 2);
-    QVERIFY(b.fileName().isEmpty());
-
     QVERIFY(a.CloseJournal(false));
-    prompterB.answer(QMessageBox::No);
-    QVERIFY(b.CloseJournal(true));
     QVERIFY(b.openFile(file));
+    QVERIFY(!b.isReadOnly());
 }
 
 void TestJournalFile::workingCopiesAreUnique()
@@ -468,6 +472,139 @@ void TestJournalFile::workingCopiesAreUnique()
     addCard(a, "Только в А");
     QCOMPARE(count(a, "students"), 2);
     QCOMPARE(count(b, "students"), 1);
+}
+
+void TestJournalFile::journalWithNullsOpensAndNamesRepairedCards()
+{
+    create(path("nulls.db3"), journalWithNulls());
+    const QByteArray before = bytes(path("nulls.db3"));
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(path("nulls.db3")));
+    QCOMPARE(count(j, "students"), 4);
+    QCOMPARE(j.repairedCards().size(), 2);
+    QCOMPARE(prompter.messages(),
+             QStringList({"В журнале «" + QDir::toNativeSeparators(path("nulls.db3"))
+                          + "» у некоторых карточек не было значений в обязательных полях. "
+                            "Эти поля заполнены значениями по умолчанию:\n"
+                            "  Сидорова Анна (карточка 7): дата рождения, номер приказа об отчислении\n"
+                            "  без фамилии (карточка 8): фамилия, имя, отчество, год поступления\n"
+                            "Проверьте эти карточки и сохраните журнал."}));
+    QCOMPARE(bytes(path("nulls.db3")), before);
+}
+
+void TestJournalFile::diskProblemsAreToldInRussian_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("expected");   // %1: the folder at fault
+    QTest::newRow("read-only folder") << "read-only folder" << "папка «%1» доступна только для чтения";
+    QTest::newRow("full disk at save") << "full target" << "на диске с папкой «%1» нет места: нужно ";
+    QTest::newRow("full temporary folder at opening") << "full temp" << "на диске с папкой «%1» нет места: нужно ";
+#ifdef Q_OS_UNIX
+    QTest::newRow("temporary folder fills during the upgrade")
+        << "full during upgrade" << "Не удалось открыть журнал «%2»: на диске с папкой «%1» нет места: нужно ";
+#endif
+    QTest::newRow("full temporary folder while editing")
+        << "full working copy" << "Изменение не записано: на диске с временной папкой «%1» нет места.";
+#ifdef Q_OS_UNIX
+    QTest::newRow("write fails half way") << "write fails"
+                                          << "ошибка записи в папку «%1» (диск переполнен, отключён или неисправен)";
+#endif
+}
+
+void TestJournalFile::diskProblemsAreToldInRussian()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
+    const QString file = journal("j.db3");
+    const QByteArray before = bytes(file);
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QString folder = dir_->path();
+    QString text;
+    if (fault == "full temp") {
+        folder = path("tmp");
+        StorageCheck::setFreeSpaceProbe([&](const QString &f) { return f == folder ? 4096 : qint64(1) << 40; });
+        QVERIFY(!j.openFile(file));
+        QCOMPARE(prompter.messages().size(), 1);
+        text = prompter.messages().first();
+        QVERIFY(text.startsWith("Не удалось создать рабочую копию журнала «" + QDir::toNativeSeparators(file) + "»: "));
+        QVERIFY(workingCopies().isEmpty());
+#ifdef Q_OS_UNIX
+    } else if (fault == "full during upgrade") {
+        // Room for the copy, none for the rebuild of the graduates.
+        folder = path("tmp");
+        const qint64 room = QFileInfo(file).size() + 512;
+        StorageCheck::setFreeSpaceProbe([&](const QString &f) { return f == folder ? room : qint64(1) << 40; });
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = rlim_t(room);
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool opened = j.openFile(file);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!opened);
+        QCOMPARE(prompter.messages().size(), 1);
+        text = prompter.messages().first();
+        expected = expected.arg("%1", QDir::toNativeSeparators(file));
+        QVERIFY(workingCopies().isEmpty());
+#endif
+    } else {
+        QVERIFY(j.openFile(file));
+        addCard(j, "Второй");
+        if (fault == "full working copy") {
+            folder = path("tmp");
+            j.database().exec("PRAGMA max_page_count=" + std::to_string(j.database().execAndGet("PRAGMA page_count").getInt()));
+            try {
+                for (int i = 0; i < 1000; ++i)
+                    addCard(j, QString(4000, u'Ж'));
+                QFAIL("the changes were written");
+            } catch (const JournalError &e) {
+                text = e.text();
+            }
+        } else {
+            QString target = file;
+            if (fault == "read-only folder") {
+                QVERIFY(QDir(dir_->path()).mkdir("ro"));
+                folder = path("ro");
+                target = path("ro/j.db3");
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            } else if (fault == "full target") {
+                StorageCheck::setFreeSpaceProbe([&](const QString &f) { return f == folder ? 4096 : qint64(1) << 40; });
+            }
+#ifdef Q_OS_UNIX
+            rlimit old{};
+            if (fault == "write fails") {
+                // The disk fills while the journal is being written.
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &old);
+                rlimit small = old;
+                small.rlim_cur = 8192;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+#endif
+            prompter.chooseSaveFile(target);
+            const bool saved = target == file ? j.save() : j.saveAs();
+#ifdef Q_OS_UNIX
+            if (fault == "write fails")
+                setrlimit(RLIMIT_FSIZE, &old);
+#endif
+            QVERIFY(!saved);
+            QCOMPARE(prompter.messages().size(), 1);
+            text = prompter.messages().first();
+            QVERIFY(text.startsWith("Не удалось сохранить журнал в файл «" + QDir::toNativeSeparators(target) + "»: "));
+            QVERIFY(text.endsWith("Журнал остаётся открытым, изменения не сохранены."));
+            QVERIFY(j.isModified());
+            QVERIFY(!QFileInfo::exists(path("ro/j.db3")));
+        }
+    }
+    QVERIFY2(text.contains(expected.arg(QDir::toNativeSeparators(folder))), qPrintable(text));
+    // Russian words only: whatever Latin letters there are belong to the paths.
+    QString words = text;
+    words.remove(QRegularExpression("«[^»]*»"));
+    QVERIFY2(!words.contains(QRegularExpression("[A-Za-z]")), qPrintable(text));
+    QCOMPARE(bytes(file), before);
 }
 
 QTEST_GUILESS_MAIN(TestJournalFile)

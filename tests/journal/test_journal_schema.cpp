@@ -19,6 +19,7 @@ private Q_SLOTS:
     void upgradeKeepsCurrentJournalAsItIs();
     void upgradeFailsOnWhatItCannotRebuild_data();
     void upgradeFailsOnWhatItCannotRebuild();
+    void nullsInRequiredColumnsGetDefaults();
     void templateIsAnEmptyCurrentJournal();
 
     void propertiesWithMissingColumns();
@@ -205,6 +206,31 @@ void TestJournalSchema::upgradeFailsOnWhatItCannotRebuild()
     } catch (const JournalError &e) {
         QVERIFY(!e.text().isEmpty());
     }
+}
+
+void TestJournalSchema::nullsInRequiredColumnsGetDefaults()
+{
+    create(path("nulls.db3"), journalWithNulls());
+    SQLite::Database db(path("nulls.db3").toStdString(), SQLite::OPEN_READWRITE);
+    QList<RepairedCard> repaired;
+    UpgradeJournalSchema(db, &repaired);
+
+    QCOMPARE(repaired.size(), 2);
+    QCOMPARE(repaired.at(0).id, 7);
+    QCOMPARE(repaired.at(0).fio, "Сидорова Анна");
+    QCOMPARE(repaired.at(0).fields, QStringList({"дата рождения", "номер приказа об отчислении"}));
+    QCOMPARE(repaired.at(1).id, 8);
+    QCOMPARE(repaired.at(1).fio, "");
+    QCOMPARE(repaired.at(1).fields, QStringList({"фамилия, имя, отчество", "год поступления"}));
+
+    QCOMPARE(scalar(db, "select count(*) from students"), "4");
+    QCOMPARE(scalar(db, "select birth_date || '|' || prikaz_num || '|' || dat_FIO from students where id=7"),
+             "01.01.1900||Сидоровой Анне");
+    QCOMPARE(scalar(db, "select quote(FIO) || '|' || quote(postupil_god) from students where id=8"), "''|1900");
+    QCOMPARE(scalar(db, "select FIO from students where id=5"), "Иванов \"Иван\" О'Нил");
+    // Nothing is left to repair the next time.
+    UpgradeJournalSchema(db, &repaired);
+    QVERIFY(repaired.isEmpty());
 }
 
 void TestJournalSchema::templateIsAnEmptyCurrentJournal()
