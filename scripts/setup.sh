@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
+  libqrencode-dev libzbar-dev
 )
 
 # Machines that come with their own Node.js already have npm; others take Debian's.
