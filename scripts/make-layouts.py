@@ -42,6 +42,16 @@ def memo(name, x, y, w, h, text, size=12, bold=False, align="left", valign="top"
     return f"   <memo {attrs}>{escape(text)}</memo>"
 
 
+def barcode(name, x, y, w, h, text, level="M"):
+    """A QR code fitted square into its box, quiet zone included."""
+    a = [("type", "qr"), ("name", name), ("left", num(x * LU)), ("top", num(y * LU)), ("width", num(w * LU)),
+         ("height", num(h * LU))]
+    if level != "M":
+        a.append(("level", level))
+    attrs = " ".join(f"{k}={quoteattr(v)}" for k, v in a)
+    return f"   <barcode {attrs}>{escape(text)}</barcode>"
+
+
 def band(kind, name, h, items, dataset=None, stretch=False):
     a = f'type="{kind}" name="{name}" top="0" height="{num(h * LU)}"'
     if dataset:
@@ -51,9 +61,9 @@ def band(kind, name, h, items, dataset=None, stretch=False):
     return f"  <band {a}>\n" + "\n".join(items) + "\n  </band>"
 
 
-def page(width, height, landscape, margins, content, columns=1, column_width=0):
+def page(width, height, landscape, margins, content, columns=1, column_width=0, name="Page1"):
     l, t, r, b = margins
-    a = (f'name="Page1" paperWidth="{num(width)}" paperHeight="{num(height)}" '
+    a = (f'name={quoteattr(name)} paperWidth="{num(width)}" paperHeight="{num(height)}" '
          f'orientation="{"landscape" if landscape else "portrait"}" marginLeft="{num(l)}" marginTop="{num(t)}" '
          f'marginRight="{num(r)}" marginBottom="{num(b)}"')
     if columns > 1:
@@ -62,9 +72,11 @@ def page(width, height, landscape, margins, content, columns=1, column_width=0):
     return f' <page {a}>\n{body}\n </page>'
 
 
-def report(name, pages):
+def report(name, pages, variables=()):
+    """`variables`: the layout's own (name, expression) pairs."""
+    head = "".join(f" <variable name={quoteattr(n)} value={quoteattr(v)}/>\n" for n, v in variables)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            f'<report version="1" name={quoteattr(name)}>\n' + "\n".join(pages) + "\n</report>\n")
+            f'<report version="1" name={quoteattr(name)}>\n' + head + "\n".join(pages) + "\n</report>\n")
 
 
 # --- Диплом: 290 x 205 mm, inner side, two halves of 145 mm ------------------------
@@ -180,6 +192,146 @@ def supplement_back(name, fgos):
     ]
     # Summary bands print after all data bands whatever their place in the file.
     return report(name, [page(297, 420, True, (15, 25, 225, 15), content, columns=2, column_width=210)])
+
+
+# --- Диплом СПО, образец 2023 года --------------------------------------------------
+# Every size and zone of the 2023 blanks stands here, so fitting an office's measured blank
+# is a change of these numbers (and a few millimetres in the parameters dialog).
+SPO_TITLE = dict(
+    sheet=(290, 205),           # the title's inner side, landscape; halves of 145 mm
+    left=(10, 125),             # left half: column start and width (centred in the half)
+    right=(155, 125),           # right half
+    institution=(45, 24), place=(70, 7), reg_number=(118, 7), issue_date=(138, 7), duplicate=(150, 7),
+    qr=(10, 165, 30),           # the white 30 x 30 mm field in the lower-left corner of the left half
+    full_name=(50, 22), speciality=(92, 18), qualification=(128, 14), protocol=(160, 7),
+)
+SPO_SUPPLEMENT = dict(
+    sheet=(420, 297),           # A3 landscape, folded into four A4 pages; each side one page of the layout
+    front_left=(15, 180),       # page 4: additional information, signatures
+    front_right=(225, 180),     # page 1: the graduate and the document
+    values=(270, 135),          # values after the printed captions of page 1
+    table_margins=(15, 25, 225, 15), table_column=210,   # pages 2 and 3 of the reverse side
+    table=(108, 110, 27, 137, 43),   # name width; hours column start, width; mark column start, width
+    row=5.0,
+)
+SPO_DOCUMENT = "Диплом о среднем профессиональном образовании"
+
+
+def spo_diploma_2023():
+    t = SPO_TITLE
+    L, W = t["left"]
+    R, RW = t["right"]
+    qx, qy, qs = t["qr"]
+
+    def at(key):
+        return t[key]
+
+    items = [
+        memo("mmoInstitution", L, *at("institution")[:1], W, at("institution")[1], "[vuz_full_name]", 12,
+             align="center"),
+        memo("mmoInstitutionPlace", L, at("place")[0], W, at("place")[1], "[местоположение_уз]", 12, align="center"),
+        memo("mmoRegNumber", L, at("reg_number")[0], W, at("reg_number")[1], '[Student."Диплом_рег_номер"]', 12,
+             align="center"),
+        memo("mmoIssueDate", L, at("issue_date")[0], W, at("issue_date")[1], "[Дата_выдачи] года", 12,
+             align="center"),
+        memo("mmoDuplicate", L, at("duplicate")[0], W, at("duplicate")[1], "[Дубликат]", 12, bold=True,
+             align="center"),
+        barcode("bcdQrCode", qx, qy, qs, qs, "[QR_код]"),
+        memo("mmoFullName", R, at("full_name")[0], RW, at("full_name")[1], '[Student."ФИО"]', 16, bold=True,
+             align="center", valign="center"),
+        memo("mmoSpeciality", R, at("speciality")[0], RW, at("speciality")[1], '[Student."Специальность"]', 12,
+             align="center"),
+        memo("mmoQualification", R, at("qualification")[0], RW, at("qualification")[1],
+             '[Student."Квалификация"]', 14, bold=True, align="center"),
+        memo("mmoProtocol", R, at("protocol")[0], RW, at("protocol")[1],
+             "Протокол № [Номер_протокола] от [Дата_решения] года", 12, align="center"),
+    ]
+    width, height = t["sheet"]
+    return report("Диплом о среднем профессиональном образовании (образец 2023 года)",
+                  [page(height, width, True, (0, 0, 0, 0), items)],
+                  variables=[("Наименование_документа", f"'{SPO_DOCUMENT}'")])
+
+
+def spo_supplement_2023():
+    t = SPO_SUPPLEMENT
+    L, LW = t["front_left"]
+    R, RW = t["front_right"]
+    V, VW = t["values"]
+    front = [
+        # Page 1: the institution, the document, the person, the programme.
+        memo("mmoInstitution", R, 30, RW, 20, "[vuz_full_name]", 12, align="center"),
+        memo("mmoInstitutionPlace", R, 51, RW, 6, "[местоположение_уз]", 12, align="center"),
+        memo("mmoRegNumber", R, 100, 85, 6, '[Student."Диплом_рег_номер"]', 12, align="center"),
+        memo("mmoIssueDate", R + 95, 100, 85, 6, "[Дата_выдачи] года", 12, align="center"),
+        memo("mmoDuplicate", R, 108, RW, 6, "[Дубликат]", 12, bold=True, align="center"),
+        memo("mmoSurname", V, 125, VW, 6, "[Фамилия_Именительный]", 12, bold=True),
+        memo("mmoFirstName", V, 132, VW, 6, "[Имя_Именительный]", 12, bold=True),
+        memo("mmoPatronymic", V, 139, VW, 6, "[Отчество_Именительный]", 12, bold=True),
+        memo("mmoBirthDate", V, 146, VW, 6, "[Дата_рождения] года", 12),
+        memo("mmoPreviousDocument", V, 153, VW, 12, '[Student."Документ_пред_обр"], [Пред_обр_год] год', 11),
+        memo("mmoStudyLength", V, 180, VW, 6, '[Student."срок_обуч"]', 12),
+        memo("mmoSpeciality", R, 205, RW, 14, '[Student."Специальность"]', 12, align="center"),
+        memo("mmoQualification", R, 225, RW, 12, '[Student."Квалификация"]', 12, bold=True, align="center"),
+        # Page 4: additional information and the signatures.
+        memo("mmoNotes", L, 40, LW, 150,
+             "[Доп_сведения_1]\n[Доп_сведения_2]\n[Доп_сведения_3]\n[Доп_сведения_4]\n[Доп_сведения_5]", 10),
+        memo("mmoDirector", L + 95, 250, 85, 6, "[ФИО_директора]", 11),
+        memo("mmoSecretary", L + 95, 262, 85, 6, "[ФИО_секретаря]", 11),
+    ]
+
+    NW, VX, VW2, MX, MW = t["table"]
+    row = t["row"]
+
+    def rows(prefix, ds, name_text, volume, mark):
+        return band("masterData", f"bndSpo{prefix}", row, [
+            memo(f"mmo{prefix}Name", 0, 0, NW, row, name_text, 10, valign="center"),
+            memo(f"mmo{prefix}Volume", VX, 0, VW2, row, volume, 10, align="center", valign="center", wrap=False,
+                 hide_zeros=True),
+            memo(f"mmo{prefix}Mark", MX, 0, MW, row, mark, 10, align="center", valign="center", wrap=False,
+                 hide_zeros=True),
+        ], dataset=ds, stretch=True)
+
+    def header(prefix, caption, volume=""):
+        items = [memo(f"mmo{prefix}Caption", 0, 0, NW, row + 1, caption, 10, bold=True, valign="center")]
+        if volume:
+            items.append(memo(f"mmo{prefix}Total", VX, 0, VW2, row + 1, volume, 10, bold=True, align="center",
+                              valign="center", wrap=False, hide_zeros=True))
+        return band("header", f"bndSpoHeader{prefix}", row + 1, items)
+
+    table = [
+        rows("Disciplines", "Дисциплины", '[Дисциплины."Название_дисциплины"]', '[Дисциплины."Часов_всего"] час.',
+             '[Дисциплины."Оценка"]'),
+        band("footer", "bndSpoTotals", 2 * row + 2, [
+            memo("mmoProgrammeHoursCaption", 0, 1, NW, row, "ВСЕГО часов", 10, bold=True),
+            memo("mmoProgrammeHours", VX, 1, VW2, row, '[Student."Общая_трудоемкость"] час.', 10, bold=True,
+                 align="center", wrap=False),
+            memo("mmoClassroomHoursCaption", 0, row + 1, NW, row, "в том числе аудиторных часов", 10),
+            memo("mmoClassroomHours", VX, row + 1, VW2, row, '[Student."Общая_трудоемкость_аудиторных"] час.', 10,
+                 align="center", wrap=False),
+        ]),
+        header("Practics", "Практика", '[Практика."Общая_продолжительность"] [Практика."Ед_измерения_всего"]'),
+        rows("Practics", "Практика", '[Практика."Наименование"]',
+             '[Практика."Продолжительность"] [Практика."Ед_измерения"]', '[Практика."Оценка"]'),
+        header("FinalAttestation", "Государственная итоговая аттестация", '[Госэкзамены."Общая_длительность"]'),
+        band("masterData", "bndSpoFinalWork", row, [
+            memo("mmoFinalWork", 0, 0, NW, row, 'Выпускная квалификационная работа «[Student."Выпускная_работа"]»',
+                 10, valign="center"),
+            memo("mmoFinalWorkMark", MX, 0, MW, row, "[ВКР_оценка]", 10, align="center", valign="center",
+                 wrap=False),
+        ], stretch=True),
+        rows("Examinations", "Госэкзамены", '[Госэкзамены."Наименование"]', "", '[Госэкзамены."Оценка"]'),
+        header("CourseWorks", "Курсовые работы (проекты)"),
+        rows("CourseWorks", "Курсовые", '[Курсовые."Наименование"]', "", '[Курсовые."Оценка"]'),
+        header("OptionalDisciplines", "Факультативные дисциплины"),
+        rows("OptionalDisciplines", "Факультативные_Дисциплины", '[Факультативные_Дисциплины."Название_дисциплины"]',
+             '[Факультативные_Дисциплины."Часов_всего"] час.', '[Факультативные_Дисциплины."Оценка"]'),
+    ]
+    width, height = t["sheet"]
+    return report("Приложение к диплому о среднем профессиональном образовании (образец 2023 года)", [
+        page(height, width, True, (0, 0, 0, 0), front, name="FrontSide"),
+        page(height, width, True, t["table_margins"], table, columns=2, column_width=t["table_column"],
+             name="ReverseSide"),
+    ], variables=[("Наименование_документа", f"'Приложение к диплому о среднем профессиональном образовании'")])
 
 
 # --- Контрольный черновик: plain A4, every datum labelled ----------------------------
@@ -339,6 +491,8 @@ LAYOUTS = {
     "check-draft": check_draft,
     "register-book": register_book,
     "graduate-list": graduate_list,
+    "spo-diploma-2023": spo_diploma_2023,
+    "spo-supplement-2023": spo_supplement_2023,
 }
 
 if __name__ == "__main__":

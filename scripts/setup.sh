@@ -17,6 +17,7 @@ packages=(
   xvfb xauth poppler-utils
   dpkg-dev file help2man desktop-file-utils lintian
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
+  libqrencode-dev libzbar-dev
 )
 
 # Machines that come with their own Node.js already have npm; others take Debian's.

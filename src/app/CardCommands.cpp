@@ -15,8 +15,7 @@
 
 int CardCommands::selectedRow() const
 {
-    const QModelIndexList rows = form_.mainList()->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return form_.mainList()->selectedRow();
 }
 
 QString CardCommands::LoadCard(int position)

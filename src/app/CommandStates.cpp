@@ -74,6 +74,15 @@ bool CommandStates::isVisible(const QString &command)
     return !info || info->tag == 0 || CommandTable::isShownDocumentKind(info->tag);
 }
 
+bool CommandStates::isVisible(const QString &command, const JournalUiState &state)
+{
+    if (!isVisible(command))
+        return false;
+    const CommandInfo *info = CommandTable::find(command);
+    const int onlyFor = info ? CommandTable::journalKindOfDocument(info->tag) : 0;
+    return onlyFor == 0 || (state.journalOpen && state.journalKind == onlyFor);
+}
+
 bool CommandStates::isSubmenuVisible(const QString &submenu, const JournalUiState &state)
 {
     if (submenu == CommandTable::ExportMenu || submenu == CommandTable::ImportMenu)

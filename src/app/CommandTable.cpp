@@ -1,5 +1,8 @@
 #include "app/CommandTable.h"
 
+#include "journal/JournalKind.h"
+#include "printing/DocumentKinds.h"
+
 #include <algorithm>
 
 namespace {
@@ -47,6 +50,10 @@ QList<CommandInfo> buildCommands()
         {"Action11", "Приложение к свидетельству об уровне квалификации старого образца", "", print, 12, ""},
         {"Action12", "Приложение к диплому ВПО (оборотная сторона)", "", print, 13, ""},
         {"Action14", "Приложение к диплому ФГОС ВПО (оборотная сторона)", "", print, 14, ""},
+        {"SpoDiploma2023", DocumentKinds::DocumentName(DocumentKinds::SpoDiploma2023), "", print,
+         DocumentKinds::SpoDiploma2023, ""},
+        {"SpoSupplement2023", DocumentKinds::DocumentName(DocumentKinds::SpoSupplement2023), "", print,
+         DocumentKinds::SpoSupplement2023, ""},
         {"Action15", "Список дисциплин старого образца", "", print, 15, ""},
         {"students_list", "Список выпускников", "", print, 0, ""},
         {"Action22", "Контрольный черновик", "", print, 0, ""},
@@ -122,7 +129,15 @@ QStringList CommandTable::documentCommands()
 
 bool CommandTable::isShownDocumentKind(int tag)
 {
-    return tag == 5 || tag == 9 || tag == 13 || tag == 14;
+    return tag == 5 || tag == 9 || tag == 13 || tag == 14 || journalKindOfDocument(tag) != 0;
+}
+
+int CommandTable::journalKindOfDocument(int tag)
+{
+    // A college's diploma of today goes with the journals of its diploma groups.
+    if (tag == DocumentKinds::SpoDiploma2023 || tag == DocumentKinds::SpoSupplement2023)
+        return JournalKind::CollegeDiplomas;
+    return 0;
 }
 
 const QList<MenuEntry> &CommandTable::menuBar()

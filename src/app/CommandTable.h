@@ -48,6 +48,8 @@ public:
     static QStringList documentCommands();
     // Document kinds whose print commands are shown; the others stay hidden.
     static bool isShownDocumentKind(int tag);
+    // The journal kind a document is printed for alone; 0 when any journal prints it.
+    static int journalKindOfDocument(int tag);
 
     static inline const QString PrintCategory = QStringLiteral("Печать");
     static inline const QString ExportMenu = QStringLiteral("ExportMenu");

@@ -102,6 +102,12 @@ QList<int> MainListView::checkedRows() const
     return rows;
 }
 
+int MainListView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
 QString MainListView::cellText(int row, int column) const
 {
     const QTableWidgetItem *it = item(row, column);

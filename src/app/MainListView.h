@@ -21,5 +21,8 @@ public:
     bool isChecked(int row) const;
     void setChecked(int row, bool checked);
     QList<int> checkedRows() const;
+    // The row the user selected; -1 when none is. The current row (where the keyboard
+    // focus stands) need not be selected: Ctrl+click or Ctrl+Space unselects it.
+    int selectedRow() const;
     QString cellText(int row, int column) const;
 };

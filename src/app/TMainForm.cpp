@@ -335,6 +335,7 @@ void TMainForm::applyJournalState(bool journalOpen)
 {
     m_uiState.journalOpen = journalOpen;
     m_uiState.journalReadOnly = journalOpen && m_journal->isReadOnly();
+    m_uiState.journalKind = journalOpen ? m_journal->kind() : 0;
     if (journalOpen)
         m_uiState.journalOpenedInRun = true;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
@@ -351,7 +352,7 @@ void TMainForm::applyJournalState(bool journalOpen)
 void TMainForm::ApplyDocumentCommandVisibility()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setVisible(CommandStates::isVisible(it.key()));
+        it.value()->setVisible(CommandStates::isVisible(it.key(), m_uiState));
 }
 
 
@@ -518,7 +519,7 @@ void TMainForm::FilePropertiesExecute()
 
 QList<int> TMainForm::rowsToCheck() const
 {
-    return DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
+    return DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
 }
 
 void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
@@ -545,7 +546,7 @@ void TMainForm::Akad_spr_newExecute()
 {
     const auto *command = qobject_cast<QAction *>(sender());
     const int number = command ? command->data().toInt() : 0;
-    if (number >= 1 && number <= 16)
+    if (DocumentKinds::isPerGraduate(number))
         PrintSelected(number);
 }
 
@@ -569,7 +570,7 @@ void TMainForm::PrintSelected(int number)
     if (!m_journal->isOpen())
         return;
     const QList<int> rows =
-        DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->currentRow());
+        DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
     // A spoiled blank has to be written off: what would spoil one is shown first.
     PrintCheckFlow check(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
     check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
@@ -599,6 +600,17 @@ void TMainForm::printWholeJournal(int number)
 {
     if (!m_journal->isOpen())
         return;
+    if (number == DocumentKinds::RegisterBook) {
+        // Line numbers that cannot agree with the registration numbers spoil the book.
+        QList<int> everyone;
+        for (int r = 0; r < ListView1->rowCount(); ++r)
+            everyone << r;
+        PrintCheckFlow check(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+        check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+        if (!check.beforePrinting(number, everyone,
+                                  MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort))))
+            return;
+    }
     JournalPrinting printing(*m_journal, m_mainSettings, *m_markLists, *m_report, prompter());
     if (printing.printJournal(number, MainListOrder::selectStatement(
                                           m_journal->properties().GetValue(JournalProperties::sort))))

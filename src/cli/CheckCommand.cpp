@@ -18,9 +18,10 @@ namespace {
 const char usage[] = "Использование: gradix-cli check ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) "
                      "[--layout МАКЕТ.fr3]\n";
 
-bool isPerGraduate(int number)
+// The register book is checked for the agreement of its lines with the registration numbers.
+bool isCheckable(int number)
 {
-    return (number >= 1 && number <= 16) || number == DocumentKinds::CheckDraft;
+    return DocumentKinds::isPerGraduate(number) || number == DocumentKinds::RegisterBook;
 }
 
 } // namespace
@@ -41,8 +42,8 @@ int runCheck(const QStringList &args, CliIo &io)
         io.err << usage;
         return 2;
     }
-    if (!isPerGraduate(number)) {
-        io.err << "Документ " << number << " не печатается на бланке выпускника: номера 1-16 и 19\n";
+    if (!isCheckable(number)) {
+        io.err << "Документ " << number << " не проверяется: номера 1-16, 19, 20, 22 и 23 (список: gradix-cli documents)\n";
         return 2;
     }
     QList<int> rows;

@@ -5,6 +5,7 @@
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
 int runDecline(const QStringList &args, CliIo &io);
+int runDocuments(const QStringList &args, CliIo &io);
 int runExportCsv(const QStringList &args, CliIo &io);
 int runExportDbf(const QStringList &args, CliIo &io);
 int runExportIsecub(const QStringList &args, CliIo &io);
@@ -20,12 +21,15 @@ const QList<CliCommand> &cliCommands()
 {
     static const QList<CliCommand> commands = {
         {"check", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) [--layout МАКЕТ.fr3]: проверяет перед "
-                  "печатью карточки выпускников строк СПИСОК (вида 1,3,5-7) или всех для документа N (1-16, 19) "
+                  "печатью карточки выпускников строк СПИСОК (вида 1,3,5-7) или всех для документа N (1-16, 19, 22, 23; "
+                  "20 - книга регистрации: согласие номеров строк с рег. номерами) "
                   "и печатает найденное по строке на замечание; код выхода 1, когда есть ошибки, 0 - когда их "
                   "нет, 2 - когда проверить не удалось", runCheck},
         {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
                     "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
                     "ФИО, табуляцию и букву пола", runDecline},
+        {"documents", ": печатает документы, которые печатает программа, по строке на документ: номер, "
+                      "табуляция, название", runDocuments},
         {"export-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--index ИНДЕКС] [--degree Магистр|Бакалавр] [--okso КОД] "
                        "[--protocol НОМЕР]: экспорт выпускников в файл CSV (ФИО в одном поле или, с --separate, "
                        "в разных полях); дополнительные сведения одни для всех",
@@ -43,7 +47,7 @@ const QList<CliCommand> &cliCommands()
                        "import.ini или дисциплина шаблона, N - номер столбца (1 - A)",
          runImportXls},
         {"print", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) --out ФАЙЛ.pdf [--background] "
-                  "[--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]: готовит документ N (1-16, 19 - для "
+                  "[--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]: готовит документ N (1-16, 19, 22, 23 - для "
                   "выпускников строк СПИСОК вида 1,3,5-7 или всех; 20, 21 - по всему журналу), как команды печати "
                   "программы, и записывает его в PDF; --background добавляет скан бланка, --set меняет настройку "
                   "gradix.ini на этот запуск", runPrint},

@@ -54,8 +54,8 @@ int runPrint(const QStringList &args, CliIo &io)
         io.err << usage;
         return 2;
     }
-    if (number < 1 || number > DocumentKinds::LastNumber || number == 17 || number == 18 || number == 0) {
-        io.err << "Документ " << number << " не печатается: номера 1-16 и 19-21\n";
+    if (!DocumentKinds::isPerGraduate(number) && !wholeJournal) {
+        io.err << "Документ " << number << " не печатается: номера 1-16 и 19-23 (список: gradix-cli documents)\n";
         return 2;
     }
     QList<int> rows;

@@ -1,6 +1,7 @@
 #include "layout_tuning/SettingsDialogValues.h"
 
 #include "core/TSettings.h"
+#include "printing/QrCodeText.h"
 
 namespace {
 QString flag(bool on)
@@ -61,6 +62,7 @@ void SettingsDialogValues::read(const TSettings &settings, const QLocale &locale
         general[i] = settings.GetValue(generalSwitches()[i].key) == QLatin1String("1");
     for (int i = 0; i < zFillSwitches().size(); ++i)
         zSwitches[i] = settings.GetValue(zFillSwitches()[i].key) == QLatin1String("1");
+    qrText = QrCodeText::of(settings);
     for (int i = 0; i < zFillNumbers().size(); ++i) {
         double value = 0;
         if (!readNumber(settings.GetValue(zFillNumbers()[i].key), locale, &value))
@@ -73,6 +75,7 @@ void SettingsDialogValues::write(TSettings &settings, const QLocale &locale) con
 {
     for (int i = 0; i < generalSwitches().size(); ++i)
         settings.SetValue(generalSwitches()[i].key, flag(general[i]));
+    QrCodeText::store(settings, qrText);
     writeZFill(settings, locale);
 }
 

@@ -8,7 +8,7 @@ class TSettings;
 
 // The settings keys the parameters dialog shows and carries: the template auto-load
 // and reverse-side switches of "Основные настройки", and the Z-fill switches and
-// numbers of the hidden group "Таблица". A switch is on exactly when its key is "1".
+// numbers of the hidden group "Таблица", and the text of the QR code. A switch is on exactly when its key is "1".
 class SettingsDialogValues {
 public:
     struct Key {
@@ -23,6 +23,7 @@ public:
     QList<bool> general = QList<bool>(9, false);
     QList<bool> zSwitches = QList<bool>(3, false);
     QList<double> zNumbers = QList<double>(12, 0.0);
+    QString qrText;     // what the QR code of a document says (see QrCodeText)
 
     // Takes every switch from `settings`, and the numbers in table order until one is
     // not a number in locale form: that one and the later ones keep their values.

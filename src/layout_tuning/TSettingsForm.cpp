@@ -6,6 +6,7 @@
 #include "layout_tuning/LayoutTuningHost.h"
 #include "printing/DocumentKinds.h"
 #include "printing/DocumentPrinter.h"
+#include "printing/QrCodeText.h"
 #include "report/Report.h"
 #include "help/ApplicationHelp.h"
 #include "help/HelpKeywords.h"
@@ -125,7 +126,31 @@ QWidget *TSettingsForm::buildMainPage()
             layout->addSpacing(12);
         (i < 6 ? autoLoad : layout)->addWidget(box);
     }
-    layout->addStretch(1);
+    layout->addSpacing(12);
+    auto *qr = new QGroupBox(QStringLiteral("Текст QR-кода диплома"), page);
+    qr->setObjectName(QStringLiteral("QrGroup"));
+    auto *qrLayout = new QVBoxLayout(qr);
+    auto *qrHint = new QLabel(QStringLiteral("Имена в квадратных скобках, как в макетах: [vuz_full_name], "
+                                             "[Student.\"Диплом_рег_номер\"], [Дата_выдачи] и другие. "
+                                             "Например, адрес страницы проверки на сайте колледжа: "
+                                             "https://college.ru/diplom?n=[Student.\"Диплом_рег_номер\"]"),
+                              qr);
+    qrHint->setWordWrap(true);
+    QrTextEdit = new QPlainTextEdit(qr);
+    QrTextEdit->setObjectName(QStringLiteral("QrTextEdit"));
+    QrTextEdit->setTabChangesFocus(true);
+    QrTextEdit->setMinimumHeight(110);
+    QrDefaultButton = new QPushButton(QStringLiteral("По умолчанию"), qr);
+    QrDefaultButton->setObjectName(QStringLiteral("QrDefaultButton"));
+    connect(QrDefaultButton, &QPushButton::clicked, this,
+            [this] { QrTextEdit->setPlainText(QrCodeText::defaultText()); });
+    auto *qrButtons = new QHBoxLayout;
+    qrButtons->addStretch(1);
+    qrButtons->addWidget(QrDefaultButton);
+    qrLayout->addWidget(qrHint);
+    qrLayout->addWidget(QrTextEdit, 1);
+    qrLayout->addLayout(qrButtons);
+    layout->addWidget(qr, 1);
     return page;
 }
 
@@ -255,6 +280,7 @@ void TSettingsForm::setValues(const SettingsDialogValues &values)
         m_switches.value(SettingsDialogValues::zFillSwitches()[i].control)->setChecked(values.zSwitches[i]);
     for (int i = 0; i < SettingsDialogValues::zFillNumbers().size(); ++i)
         m_numbers.value(SettingsDialogValues::zFillNumbers()[i].control)->setValue(values.zNumbers[i]);
+    QrTextEdit->setPlainText(values.qrText);
 }
 
 SettingsDialogValues TSettingsForm::values() const
@@ -266,6 +292,7 @@ SettingsDialogValues TSettingsForm::values() const
         values.zSwitches[i] = m_switches.value(SettingsDialogValues::zFillSwitches()[i].control)->isChecked();
     for (int i = 0; i < SettingsDialogValues::zFillNumbers().size(); ++i)
         values.zNumbers[i] = m_numbers.value(SettingsDialogValues::zFillNumbers()[i].control)->value();
+    values.qrText = QrTextEdit->toPlainText();
     return values;
 }
 

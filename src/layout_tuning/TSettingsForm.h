@@ -53,6 +53,8 @@ public:
     QWidget *TabSheet1;
     QWidget *TabSheet2;
     QPlainTextEdit *HintPanel;
+    QPlainTextEdit *QrTextEdit;
+    QPushButton *QrDefaultButton;
     QGroupBox *TableGroup;
     QComboBox *BlankBox;
     QDoubleSpinBox *MLeftEdit;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -57,6 +58,18 @@ QString yearsText(int years)
     const int tens = std::abs(years) % 100, units = std::abs(years) % 10;
     const char *word = (tens >= 11 && tens <= 14) ? "лет" : units == 1 ? "год" : (units >= 2 && units <= 4) ? "года" : "лет";
     return QStringLiteral("%1 %2").arg(years).arg(QString::fromUtf8(word));
+}
+
+// A number as the card's forms take it ("6", "2,5", "2.5"); nothing for other text.
+std::optional<double> cardNumber(const QString &value)
+{
+    bool ok = false;
+    double n = QLocale(QLocale::Russian).toDouble(value.trimmed(), &ok);
+    if (!ok)
+        n = value.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
 }
 
 bool isPositiveNumber(const QString &value)
@@ -203,6 +216,18 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
                                      "выдачи.")
                           .arg(issue.toString(dateForm), yearsText(age)));
     }
+    const QDate order = cardDate(value(QStringLiteral("PrikazDateEdit")));
+    if (issue.isValid() && order.isValid() && issue < order)
+        add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
+                  QStringLiteral("Дата выдачи %1 раньше приказа об отчислении от %2.")
+                      .arg(issue.toString(dateForm), order.toString(dateForm)));
+    else if (issue.isValid() && order.isValid() && order.daysTo(issue) > issueDays)
+        add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
+                  QStringLiteral("Дата выдачи %1 позже чем через %2 дней после приказа об отчислении от %3: "
+                                 "документ выдают не позднее %4.")
+                      .arg(issue.toString(dateForm))
+                      .arg(issueDays)
+                      .arg(order.toString(dateForm), order.addDays(issueDays).toString(dateForm)));
     const int graduation = m_context.graduationYear > 0 ? m_context.graduationYear
                            : issue.isValid()            ? issue.year()
                                                         : 0;
@@ -241,6 +266,76 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
                 needs(PrintedFields::duration(countKey), 3, QStringLiteral("а продолжительность"));
             }
         }
+    }
+
+    // Programme totals and the length of the state final attestation.
+    for (const auto &[key, unit] : {std::pair{QStringLiteral("AllProgrammEdit"), QStringLiteral("недель")},
+                                    std::pair{QStringLiteral("AllProgrammAudEdit"), QStringLiteral("час.")}}) {
+        if (!printed.prints(key))
+            continue;
+        const QString v = value(key).trimmed();
+        if (!cardNumber(v))
+            add.field(key, Severity::Error, v.isEmpty() ? Rule::NoTotal : Rule::NotANumber,
+                      v.isEmpty() ? QStringLiteral("Объём не указан: напечатается пустое место перед «%1».").arg(unit)
+                                  : QStringLiteral("«%1» — не число.").arg(v));
+        else if (!(*cardNumber(v) > 0))
+            add.field(key, Severity::Error, Rule::NoTotal,
+                      QStringLiteral("Объём равен нулю: напечатается «%1 %2».").arg(v, unit));
+    }
+    if (printed.prints(QStringLiteral("SrokGosEdit"))) {
+        const QString v = value(QStringLiteral("SrokGosEdit")).trimmed();
+        const std::optional<double> length = cardNumber(v);
+        if (v.isEmpty())
+            add.field(QStringLiteral("SrokGosEdit"), Severity::Error, Rule::NoTotal,
+                      QStringLiteral("Длительность не указана, а документ её печатает."));
+        else if (!length)
+            add.field(QStringLiteral("SrokGosEdit"), Severity::Error, Rule::NotANumber,
+                      QStringLiteral("«%1» — не число: напечатается пустое место. Укажите одно число, слово "
+                                     "«недель» документ допишет сам.")
+                          .arg(v));
+        else if (!(*length > 0))
+            add.field(QStringLiteral("SrokGosEdit"), Severity::Error, Rule::NoTotal,
+                      QStringLiteral("Длительность равна нулю."));
+    }
+
+    // Marks chosen by their position in the journal's mark list.
+    for (const auto &[key, noneAllowed] : {std::pair{QStringLiteral("VKRBallEdit"), false},
+                                           std::pair{QStringLiteral("GAKBallEdit"), true}}) {
+        if (!printed.prints(key))
+            continue;
+        const QString v = value(key).trimmed();
+        bool whole = false;
+        const int position = v.toInt(&whole);
+        if (noneAllowed && (v.isEmpty() || (whole && position < 0)))
+            continue;       // no examination: nothing is printed
+        if (!whole || position < 0)
+            add.field(key, Severity::Error, Rule::MarkOutsideList,
+                      QStringLiteral("Оценка не выбрана из списка оценок журнала."));
+        else if (position >= m_context.marks.size() || m_context.marks.at(position).trimmed().isEmpty())
+            add.field(key, Severity::Error, Rule::MarkOutsideList,
+                      QStringLiteral("В списке оценок журнала нет оценки номер %1 (в нём %2).")
+                          .arg(position)
+                          .arg(m_context.marks.size()));
+    }
+
+    // The previous education: the document and its year.
+    if (printed.prints(QStringLiteral("DocMemo")) && value(QStringLiteral("DocMemo")).simplified().isEmpty())
+        add.field(QStringLiteral("DocMemo"), Severity::Error, Rule::PreviousEducation,
+                  QStringLiteral("Документ о предыдущем образовании не указан: напечатается «, год»."));
+    if (printed.prints(QStringLiteral("DYearEdit"))) {
+        const QString v = value(QStringLiteral("DYearEdit")).trimmed();
+        bool whole = false;
+        const int year = v.toInt(&whole);
+        if (!whole || year <= 1900)
+            add.field(QStringLiteral("DYearEdit"), Severity::Error, Rule::PreviousEducation,
+                      v.isEmpty() || (whole && year == 0)
+                          ? QStringLiteral("Год документа о предыдущем образовании не указан.")
+                          : QStringLiteral("Год документа о предыдущем образовании «%1» не может быть верным.").arg(v));
+        else if (graduation > 0 && year > graduation)
+            add.field(QStringLiteral("DYearEdit"), Severity::Error, Rule::PreviousEducation,
+                      QStringLiteral("Год документа о предыдущем образовании %1 позже года окончания %2.")
+                          .arg(year)
+                          .arg(graduation));
     }
 
     // Honours.

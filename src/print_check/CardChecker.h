@@ -7,7 +7,9 @@
 #include <QStringList>
 
 // The checks of one graduate card on its own: printed fields left empty, dates that
-// cannot be right, list rows without marks or volumes, the honours rule, Latin
+// cannot be right (the issue within 10 days of the expulsion order among them), list
+// rows without marks or volumes, programme totals and the attestation's length, mark
+// positions outside the mark list, the previous education, the honours rule, Latin
 // letters in Cyrillic words, blanks in names, the sex against the patronymic.
 // Fields and lists the layout does not print are not looked at for emptiness,
 // volumes or spelling; dates, honours and the sex are checked whatever is printed.
@@ -27,6 +29,8 @@ public:
     // The oldest and youngest a graduate can be on the date of issue.
     static constexpr int minimumAge = 14;
     static constexpr int maximumAge = 90;
+    // A document is issued not later than this many calendar days after the expulsion order.
+    static constexpr int issueDays = 10;
 
 private:
     const Context m_context;

@@ -11,7 +11,7 @@ const QString passed = QStringLiteral("зачтено");
 struct Mark {
     QString subject;    // "дисциплина «История»"
     QString words;
-    bool stateExam = false;
+    bool stateExam = false;     // a mark of the state final attestation
 };
 
 QString markWords(const QStringList &marks, int code)
@@ -61,7 +61,8 @@ HonoursRule::Verdict HonoursRule::judge(const TSettings &card, const QStringList
     collectList(card, marks, ListId::Kurs, QStringLiteral("курсовая работа"), false, all);
     collectList(card, marks, ListId::Pract, QStringLiteral("практика"), false, all);
     collectList(card, marks, ListId::Gos, QStringLiteral("госэкзамен"), true, all);
-    collectPosition(card, marks, QStringLiteral("VKRBallEdit"), QStringLiteral("выпускная работа"), false, all);
+    collectPosition(card, marks, QStringLiteral("VKRBallEdit"), QStringLiteral("выпускная квалификационная работа"),
+                    true, all);
     collectPosition(card, marks, QStringLiteral("GAKBallEdit"), QStringLiteral("междисциплинарный госэкзамен"), true,
                     all);
 
@@ -70,7 +71,9 @@ HonoursRule::Verdict HonoursRule::judge(const TSettings &card, const QStringList
     int counted = 0, excellentCount = 0;
     for (const Mark &m : std::as_const(all)) {
         if (m.stateExam && m.words != excellent) {
-            v.reason = QStringLiteral("%1 — «%2», а госэкзамены должны быть сданы на «отлично»").arg(m.subject, m.words);
+            v.reason = QStringLiteral("%1 — «%2», а все оценки государственной итоговой аттестации должны быть "
+                                      "«отлично»")
+                           .arg(m.subject, m.words);
             return v;
         }
         if (m.words == passed)

@@ -3,7 +3,9 @@
 #include "cards/JournalMarkLists.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalProperties.h"
 #include "print_check/PrintCheck.h"
+#include "print_check/RegisterBookCheck.h"
 #include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
 #include "printing/StudentsRowSource.h"
@@ -28,6 +30,24 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
     } catch (const JournalError &e) {
         m_error = e.text();
         return false;
+    }
+
+    if (number == DocumentKinds::RegisterBook) {
+        // The book is the whole journal: its lines against the registration numbers.
+        QList<RegisterBookCheck::Graduate> graduates;
+        for (int r = 0; r < students.rowCount(); ++r) {
+            students.setCurrentRow(r);
+            auto text = [&students](const char *column) {
+                const QVariant v = students.value(QString::fromLatin1(column));
+                return v.isNull() ? QString() : v.toString();
+            };
+            graduates.append({r, text("FIO"), text("diplom_regnum")});
+        }
+        const int firstLine = m_journal.properties().GetValue(QString::fromLatin1(JournalProperties::firstNumber)).toInt();
+        m_findings = RegisterBookCheck::find(graduates, firstLine > 0 ? firstLine : 1);
+        PrintFindingOrder::sort(m_findings);
+        m_checked = students.rowCount();
+        return true;
     }
 
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_settings, m_journal.properties());

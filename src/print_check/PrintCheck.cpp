@@ -32,7 +32,7 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
     {
         DocumentPrinter printer(report, m_inputs, quiet);
         int done = 0;
-        qsizetype firstPage = 0;
+        qsizetype firstPage = 0, firstWarning = 0;
         std::unique_ptr<PrintedFields> printed;
         // After each document: its pages are those added since the one before.
         const bool prepared = printer.PrintSelected(layoutPath, chosen, [&](int, int) {
@@ -43,6 +43,22 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
             const QList<PreparedPage> &pages = report.preparedDocument().pages;
             overflows += OverflowFinder(*printed).find(pages, firstPage, cards[row], row);
             firstPage = pages.size();
+            // A QR code its text does not fit would leave the blank without its code.
+            const QStringList &warnings = report.preparedDocument().warnings;
+            for (qsizetype w = firstWarning; w < warnings.size(); ++w) {
+                if (!warnings[w].startsWith(QStringLiteral("QR-код ")))
+                    continue;
+                PrintFinding f;
+                f.row = row;
+                f.graduate = cards[row].GetValue(QStringLiteral("FIOEdit")).simplified();
+                f.field = QStringLiteral("QR-код");
+                f.severity = warnings[w].contains(QStringLiteral("может не читаться")) ? PrintFinding::Severity::Warning
+                                                                                      : PrintFinding::Severity::Error;
+                f.rule = PrintFinding::Rule::QrCode;
+                f.text = warnings[w].section(QStringLiteral(": "), 1) + QLatin1Char('.');
+                overflows.append(f);
+            }
+            firstWarning = warnings.size();
             return true;
         });
         if (!prepared && done == 0 && !chosen.isEmpty()) {

@@ -27,6 +27,13 @@ public:
         Blanks,             // double or edge blanks in a name
         SexPatronymic,      // the sex disagrees with the patronymic
         Overflow,           // the text does not fit its field on the layout
+        IssueDeadline,      // issue before the expulsion order or more than 10 days after it
+        NoTotal,            // a programme total printed empty or zero
+        NotANumber,         // a printed length that is not a number
+        MarkOutsideList,    // a mark position the journal's mark list does not have
+        PreviousEducation,  // the previous education document or its year printed empty
+        RegisterOrder,      // register book lines and registration numbers cannot agree
+        QrCode,             // the QR code cannot be made of its text
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)

@@ -34,6 +34,10 @@ const QList<FieldNames> &studentFieldNames()
         {"VKRBallEdit", {"vkr_mark", "ВКР_оценка", "Выпускная_работа_оценка"}, {}},
         {"GakMemo", {"ГАК"}, {}},
         {"GAKBallEdit", {"ГАК_Оценка"}, {}},
+        {"DocMemo", {"Документ_пред_обр"}, {}},
+        {"DYearEdit", {"Пред_обр_год", "Документ_пред_обр_год"}, {}},
+        {"AllProgrammEdit", {"общая_трудоемкость_прогаммы_недель", "Общая_трудоемкость"}, {}},
+        {"AllProgrammAudEdit", {"Общая_трудоемкость_аудиторных"}, {}},
     };
     return table;
 }
@@ -111,6 +115,9 @@ QStringList PrintedFields::fieldsOfText(const QString &text)
             fields << credits(key);
         if (source && mentionsAny(names, l.durationFields))
             fields << duration(key);
+        // The length of the state final attestation is a field of the card shown with its list.
+        if (source && key == QLatin1String("GosCount") && names.contains(QStringLiteral("Общая_длительность")))
+            fields << QStringLiteral("SrokGosEdit");
     }
     // A list source's own field names ("Оценка", "Наименование") are not student fields.
     if (!fields.isEmpty())
@@ -147,6 +154,7 @@ PrintedFields PrintedFields::all()
     PrintedFields result;
     for (const FieldNames &f : studentFieldNames())
         result.m_keys.insert(QString::fromLatin1(f.key));
+    result.m_keys.insert(QStringLiteral("SrokGosEdit"));
     for (const ListNames &l : listNames()) {
         const QString key = QString::fromLatin1(l.countKey);
         result.m_keys.insert(key);

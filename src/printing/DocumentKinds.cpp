@@ -29,6 +29,8 @@ const char *const names[] = {
     "Контрольный черновик",
     "Книга регистрации",
     "Список выпускников",
+    "Диплом о среднем профессиональном образовании (образец 2023 года)",
+    "Приложение к диплому о среднем профессиональном образовании (образец 2023 года)",
 };
 static_assert(sizeof(names) / sizeof(names[0]) == LastNumber - FirstNumber + 1);
 } // namespace
@@ -50,6 +52,8 @@ const QList<OfferedKind> &offeredKinds()
         {SupplementFront, QStringLiteral("Приложение к диплому ВПО нового образца (лицевая сторона)")},
         {SupplementBack, QStringLiteral("Приложение к диплому ВПО нового образца (оборотная сторона)")},
         {SupplementBackFgos, QStringLiteral("Приложение к диплому ФГОС ВПО нового образца (оборотная сторона)")},
+        {SpoDiploma2023, DocumentName(SpoDiploma2023)},
+        {SpoSupplement2023, DocumentName(SpoSupplement2023)},
         {CheckDraft, QStringLiteral("Контрольный черновик")},
     };
     return kinds;
@@ -61,6 +65,12 @@ bool isOffered(int number)
         if (k.number == number)
             return true;
     return false;
+}
+
+bool isPerGraduate(int number)
+{
+    return (number >= 1 && number <= 16) || number == CheckDraft || number == SpoDiploma2023 ||
+           number == SpoSupplement2023;
 }
 
 QList<int> factoryKinds()

@@ -4,6 +4,8 @@
 #include "printing/ReverseSideBands.h"
 #include "printing/StudentsRowSource.h"
 #include "report/Report.h"
+#include "report/ReportText.h"
+#include "report/ReportValueResolver.h"
 
 #include <algorithm>
 
@@ -26,6 +28,14 @@ DocumentPrinter::DocumentPrinter(Report &report, const Inputs &inputs, Prompter 
         [this] { ReverseSideBands::frxReport1BeginDoc(m_report, m_inputs.settings, m_card); });
     m_report.setErrorHandler([this](const QString &message) { m_prompter.message(message); });
     m_variables.setErrorSink([this](const QString &message) { m_report.reportError(message); });
+    m_variables.setTextExpander([this](const QString &text) {
+        ReportValueResolver values(m_report);
+        QStringList errors;
+        const QString expanded = ReportText(text).evaluate(values, false, &errors);
+        for (const QString &e : std::as_const(errors))
+            m_report.reportError(QStringLiteral("Ошибка в тексте QR-кода: ") + e);
+        return expanded;
+    });
 }
 
 DocumentPrinter::~DocumentPrinter()

@@ -22,6 +22,8 @@ QString resourceName(int number)
     case DocumentKinds::CheckDraft: return QStringLiteral("check-draft");
     case DocumentKinds::RegisterBook: return QStringLiteral("register-book");
     case DocumentKinds::GraduateList: return QStringLiteral("graduate-list");
+    case DocumentKinds::SpoDiploma2023: return QStringLiteral("spo-diploma-2023");
+    case DocumentKinds::SpoSupplement2023: return QStringLiteral("spo-supplement-2023");
     default: return {};
     }
 }

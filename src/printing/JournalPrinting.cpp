@@ -6,6 +6,7 @@
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "printing/DocumentKinds.h"
+#include "printing/RegisterBookOrder.h"
 #include "printing/StudentsRowSource.h"
 #include "templates/TemplateFolder.h"
 
@@ -92,6 +93,8 @@ bool JournalPrinting::printJournal(int number, const QString &selectSql, const Q
 {
     if (!readGraduates(selectSql))
         return false;
+    if (number == DocumentKinds::RegisterBook)
+        putInRegisterOrder(*m_students);
     return printer().PrintJournal(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath);
 }
 
@@ -105,4 +108,15 @@ bool JournalPrinting::printEveryGraduate(int number, const QString &selectSql,
         rows << r;
     return printer().PrintSelected(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, rows,
                                    progress);
+}
+
+void JournalPrinting::putInRegisterOrder(StudentsRowSource &students)
+{
+    QStringList numbers;
+    for (int r = 0; r < students.rowCount(); ++r) {
+        students.setCurrentRow(r);
+        const QVariant v = students.value(QStringLiteral("diplom_regnum"));
+        numbers << (v.isNull() ? QString() : v.toString());
+    }
+    students.reorder(RegisterBookOrder::order(numbers));
 }

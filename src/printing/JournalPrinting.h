@@ -36,6 +36,7 @@ public:
     bool printEveryGraduate(int number, const QString &selectSql, const DocumentPrinter::Progress &progress = {},
                             const QString &layoutPath = {});
     // Whole-journal printing of document `number` (register book, list of graduates).
+    // The register book lists the graduates in the order of their registration numbers.
     bool printJournal(int number, const QString &selectSql, const QString &layoutPath = {});
 
     // The graduates as last read, for callers that need the count.
@@ -46,6 +47,8 @@ public:
     // The card of the graduate at `position` (counted from 1) of `students`, read from the
     // journal; the rows' cursor stays where it was. Raises JournalError.
     static TSettings loadCardAt(JournalFile &journal, StudentsRowSource &students, int position);
+    // The graduates in the order of their registration numbers (see RegisterBookOrder).
+    static void putInRegisterOrder(StudentsRowSource &students);
 
 private:
     bool readGraduates(const QString &selectSql);

@@ -6,10 +6,12 @@
 #include "printing/LoadedCard.h"
 #include "printing/PrintNumbers.h"
 #include "printing/PrintValueError.h"
+#include "printing/QrCodeText.h"
 #include "printing/RussianWording.h"
 #include "printing/StudentsRowSource.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 using namespace RussianWording;
 using PrintNumbers::requireWhole;
@@ -80,7 +82,9 @@ void ReportVariables::frxReport1GetValue(const QString &name, QVariant &value)
     }
     if (!result.isValid())
         return;
-    if (name != QLatin1String("first_line_number") && result.typeId() == QMetaType::QString) {
+    // The QR code's text is worked out already, and a web address keeps its "_".
+    if (name != QLatin1String("first_line_number") && name != QString::fromUtf8(QrCodeText::variableName) &&
+        result.typeId() == QMetaType::QString) {
         QString s = result.toString();
         result = s.replace(QLatin1Char('_'), QLatin1Char(' '));
     }
@@ -90,6 +94,16 @@ void ReportVariables::frxReport1GetValue(const QString &name, QVariant &value)
 QVariant ReportVariables::valueOf(const QString &name)
 {
     m_src.card.refresh();
+    if (name == QString::fromUtf8(QrCodeText::variableName)) {
+        if (m_expandingQrText)
+            throw PrintValueError{QStringLiteral("текст QR-кода ссылается сам на себя")};
+        const QString text = QrCodeText::of(m_src.settings);
+        if (!m_expand)
+            return text;
+        m_expandingQrText = true;
+        const auto done = qScopeGuard([this] { m_expandingQrText = false; });
+        return m_expand(text);
+    }
     for (auto part : {&ReportVariables::rowValue, &ReportVariables::propertyValue, &ReportVariables::cardValue,
                       &ReportVariables::numberedValue, &ReportVariables::listValue}) {
         const QVariant v = (this->*part)(name);

@@ -40,6 +40,10 @@ public:
     // document printer sends it through the report, which shows each distinct message
     // once per preparation although a layout with TotalPages# is run twice.
     void setErrorSink(std::function<void(const QString &message)> sink) { m_errorSink = std::move(sink); }
+    // Works out a text with bracketed names as a layout's text would print; [QR_код]
+    // answers the QR code's text of "gradix.ini" through it. Without one the text is
+    // given as it stands.
+    void setTextExpander(std::function<QString(const QString &text)> expander) { m_expand = std::move(expander); }
 
     static inline const QString OnReverseSide = QStringLiteral("Приведены на обороте");
 
@@ -55,4 +59,6 @@ private:
     Sources m_src;
     Prompter &m_prompter;
     std::function<void(const QString &message)> m_errorSink;
+    std::function<QString(const QString &text)> m_expand;
+    bool m_expandingQrText = false;
 };

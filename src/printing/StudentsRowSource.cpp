@@ -43,3 +43,15 @@ QVariant StudentsRowSource::value(const QString &column) const
     }
     return {};
 }
+
+void StudentsRowSource::reorder(const QList<int> &order)
+{
+    QList<QVariantList> rows;
+    rows.reserve(order.size());
+    for (int i : order)
+        if (i >= 0 && i < m_rows.size())
+            rows << m_rows.at(i);
+    if (rows.size() == m_rows.size())
+        m_rows = rows;
+    m_current = -1;
+}

@@ -20,6 +20,9 @@ public:
     void load(TGradixZQuery &query, const QString &selectSql);
     // For tests and tools: rows given directly.
     void setRows(const QStringList &columns, const QList<QVariantList> &rows);
+    // Puts the records in the order `order` gives (each a record index, once); the
+    // cursor goes before the first.
+    void reorder(const QList<int> &order);
 
     int rowCount() const override { return int(m_rows.size()); }
     int currentRow() const override { return m_current; }

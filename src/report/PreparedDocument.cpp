@@ -53,6 +53,10 @@ QString PreparedDocument::dump() const
             } else if (const auto *img = std::get_if<PreparedImage>(&item)) {
                 s << "  image " << rect(img->rectMm) << ' ' << img->image.width() << 'x' << img->image.height()
                   << (img->previewOnly ? " preview-only" : "") << '\n';
+            } else if (const auto *b = std::get_if<PreparedBarcode>(&item)) {
+                QString text = b->text;
+                s << "  qr " << rect(b->rectMm) << " module " << QString::number(b->moduleMm, 'f', 3) << " \""
+                  << text.replace(QLatin1Char('\n'), QStringLiteral("\\n")) << "\"\n";
             }
         }
     }

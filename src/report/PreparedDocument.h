@@ -48,7 +48,17 @@ struct PreparedImage {
     bool previewOnly = false;   // a blank's scan: shown on screen, never printed
 };
 
-using PreparedItem = std::variant<PreparedText, PreparedLine, PreparedImage>;
+// A QR code: its dark modules as filled squares (runs along a row joined into one
+// rectangle), drawn as one black path so no seams show between neighbours.
+struct PreparedBarcode {
+    QRectF rectMm;              // the symbol with its quiet zone
+    QList<QRectF> darkMm;
+    QString objectName;         // the object that printed it
+    QString text;               // what it encodes
+    double moduleMm = 0;        // the side of one module
+};
+
+using PreparedItem = std::variant<PreparedText, PreparedLine, PreparedImage, PreparedBarcode>;
 
 struct PreparedPage {
     QSizeF sizeMm;

@@ -14,7 +14,7 @@ class ReportPage;
 // page, the top-left corner of the page's area inside its margins.
 class ReportObject {
 public:
-    enum class Kind { Page, Band, Memo, Line, Picture };
+    enum class Kind { Page, Band, Memo, Line, Picture, Barcode };
 
     virtual ~ReportObject();
     ReportObject(const ReportObject &) = delete;

@@ -5,6 +5,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -67,6 +68,12 @@ void ReportPainter::paint(QPainter &painter, const PreparedPage &page, double do
         } else if (const auto *i = std::get_if<PreparedImage>(&item)) {
             if (!i->previewOnly || previewItems)
                 painter.drawImage(scaled(i->rectMm), i->image);
+        } else if (const auto *b = std::get_if<PreparedBarcode>(&item)) {
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            for (const QRectF &r : b->darkMm)
+                path.addRect(scaled(r));
+            painter.fillPath(path, Qt::black);
         }
     }
     painter.restore();

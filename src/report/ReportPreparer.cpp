@@ -9,6 +9,7 @@
 #include "report/FontResolver.h"
 #include "report/Report.h"
 #include "report/ReportBand.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportLine.h"
 #include "report/ReportMemo.h"
@@ -31,6 +32,9 @@ namespace {
 // rows the band stops with a warning.
 constexpr int maxRowsPerBand = 100000;
 
+// Below this module size a QR code printed on an office printer reads badly.
+constexpr double minimumModuleMm = 0.25;
+
 void offset(PreparedItem &item, const QPointF &by)
 {
     if (auto *t = std::get_if<PreparedText>(&item)) {
@@ -42,6 +46,10 @@ void offset(PreparedItem &item, const QPointF &by)
         l->toMm += by;
     } else if (auto *i = std::get_if<PreparedImage>(&item)) {
         i->rectMm.translate(by);
+    } else if (auto *b = std::get_if<PreparedBarcode>(&item)) {
+        b->rectMm.translate(by);
+        for (QRectF &r : b->darkMm)
+            r.translate(by);
     }
 }
 
@@ -71,6 +79,9 @@ bool ReportPreparer::needsPageCount(const Report &report)
     for (ReportObject *o : report.allObjects()) {
         if (o->kind() == ReportObject::Kind::Memo &&
             static_cast<ReportMemo *>(o)->text.contains(QLatin1String("TotalPages#")))
+            return true;
+        if (o->kind() == ReportObject::Kind::Barcode &&
+            static_cast<ReportBarcode *>(o)->text.contains(QLatin1String("TotalPages#")))
             return true;
     }
     return false;
@@ -274,6 +285,9 @@ ReportPreparer::LaidOut ReportPreparer::layOut(const ReportObject &container, do
         case ReportObject::Kind::Picture:
             layOutPicture(static_cast<const ReportPicture &>(*child), out);
             break;
+        case ReportObject::Kind::Barcode:
+            layOutBarcode(static_cast<const ReportBarcode &>(*child), out);
+            break;
         case ReportObject::Kind::Band:
         case ReportObject::Kind::Page:
             break;
@@ -375,6 +389,56 @@ void ReportPreparer::layOutPicture(const ReportPicture &picture, LaidOut &out)
     out.items.push_back(PreparedImage{r, image, false});
 }
 
+void ReportPreparer::layOutBarcode(const ReportBarcode &barcode, LaidOut &out)
+{
+    QStringList errors;
+    const QString text = barcode.parsedText().evaluate(m_values, false, &errors);
+    for (const QString &e : std::as_const(errors))
+        m_out.warnings << QStringLiteral("%1: %2").arg(barcode.name(), e);
+    const QRectF box(toMm(barcode.left()), toMm(barcode.top()), toMm(barcode.width()), toMm(barcode.height()));
+    out.heightMm = std::max(out.heightMm, box.bottom());
+
+    // A code that cannot be made is never replaced by a shorter one: the blank would
+    // carry something else than what the office meant. The user is told, naming the object.
+    QString error;
+    const QrCode code = QrCode::encode(text.toUtf8(), barcode.level, &error);
+    if (code.isNull()) {
+        m_report.reportError(QStringLiteral("QR-код %1: %2").arg(barcode.name(), error));
+        return;
+    }
+    const int modules = code.size() + 2 * QrCode::quietZone;
+    const double side = std::min(box.width(), box.height());
+    const double module = side / modules;
+    if (module <= 0) {
+        m_report.reportError(QStringLiteral("QR-код %1: у объекта нет размера").arg(barcode.name()));
+        return;
+    }
+    PreparedBarcode prepared;
+    prepared.rectMm = QRectF(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side, side);
+    prepared.objectName = barcode.name();
+    prepared.text = text;
+    prepared.moduleMm = module;
+    const QPointF origin = prepared.rectMm.topLeft() + QPointF(1, 1) * (QrCode::quietZone * module);
+    for (int y = 0; y < code.size(); ++y) {
+        for (int x = 0; x < code.size();) {
+            if (!code.isDark(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < code.size() && code.isDark(end, y))
+                ++end;
+            prepared.darkMm.append(QRectF(origin.x() + x * module, origin.y() + y * module, (end - x) * module, module));
+            x = end;
+        }
+    }
+    if (module < minimumModuleMm)
+        m_out.warnings << QStringLiteral("QR-код %1: модуль %2 мм, меньше %3 мм, код может не читаться; "
+                                         "сократите текст или увеличьте объект")
+                              .arg(barcode.name(), QString::number(module, 'f', 2), QString::number(minimumModuleMm));
+    out.items.emplace_back(std::in_place_type<PreparedBarcode>, std::move(prepared));
+}
+
 bool ReportPreparer::mentionsPageNumber(const ReportBand &band)
 {
     auto it = m_bandMentionsPage.constFind(&band);
@@ -383,6 +447,9 @@ bool ReportPreparer::mentionsPageNumber(const ReportBand &band)
         for (const auto &c : band.children()) {
             if (c->kind() == ReportObject::Kind::Memo &&
                 static_cast<const ReportMemo &>(*c).parsedText().mentions(QStringLiteral("Page#")))
+                mentions = true;
+            if (c->kind() == ReportObject::Kind::Barcode &&
+                static_cast<const ReportBarcode &>(*c).parsedText().mentions(QStringLiteral("Page#")))
                 mentions = true;
         }
         it = m_bandMentionsPage.insert(&band, mentions);

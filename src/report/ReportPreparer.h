@@ -8,6 +8,7 @@
 
 class Report;
 class ReportBand;
+class ReportBarcode;
 class ReportMemo;
 class ReportObject;
 class ReportPage;
@@ -54,6 +55,7 @@ private:
     LaidOut layOut(const ReportObject &container, double designHeightMm, bool stretch);
     void layOutMemo(const ReportMemo &memo, bool stretch, LaidOut &out);
     void layOutPicture(const ReportPicture &picture, LaidOut &out);
+    void layOutBarcode(const ReportBarcode &barcode, LaidOut &out);
     bool mentionsPageNumber(const ReportBand &band);
 
     Report &m_report;

@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/ReportBand.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportLine.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
@@ -170,7 +171,7 @@ private:
         }
     }
 
-    // A memo, a line or a picture; anything else is skipped so newer files still open.
+    // A memo, a line, a picture or a barcode; anything else is skipped so newer files still open.
     void object(ReportObject &parent)
     {
         if (x.name() == QLatin1String("memo")) {
@@ -207,6 +208,17 @@ private:
             common(*p);
             p->keepAspectRatio = flag(QStringLiteral("keepAspectRatio"), true);
             p->imageData = base64(x.readElementText());
+        } else if (x.name() == QLatin1String("barcode")) {
+            auto *b = parent.add(std::make_unique<ReportBarcode>());
+            common(*b);
+            const QString type = attr(QStringLiteral("type"));
+            if (type != ReportBarcode::typeName())
+                fail(QStringLiteral("%1: неизвестный тип штрихкода \"%2\"").arg(objectName(), type));
+            const QString level = attr(QStringLiteral("level"));
+            if (!level.isEmpty() && !QrCode::levelFromName(level, &b->level))
+                fail(QStringLiteral("%1: неизвестный уровень коррекции \"%2\" (L, M, Q или H)").arg(objectName(), level));
+            if (ok())
+                b->text = x.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         } else {
             x.skipCurrentElement();
         }

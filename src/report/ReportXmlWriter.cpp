@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/ReportBand.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportLine.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
@@ -83,6 +84,7 @@ private:
             case ReportObject::Kind::Memo: memo(static_cast<const ReportMemo &>(*c)); break;
             case ReportObject::Kind::Line: line(static_cast<const ReportLine &>(*c)); break;
             case ReportObject::Kind::Picture: picture(static_cast<const ReportPicture &>(*c)); break;
+            case ReportObject::Kind::Barcode: barcode(static_cast<const ReportBarcode &>(*c)); break;
             case ReportObject::Kind::Page: break;
             }
         }
@@ -160,6 +162,17 @@ private:
         common(p);
         flag(QStringLiteral("keepAspectRatio"), p.keepAspectRatio, true);
         x.writeCharacters(QString::fromLatin1(p.imageData.toBase64()));
+        x.writeEndElement();
+    }
+
+    void barcode(const ReportBarcode &b)
+    {
+        x.writeStartElement(QStringLiteral("barcode"));
+        x.writeAttribute(QStringLiteral("type"), ReportBarcode::typeName());
+        common(b);
+        if (b.level != QrCode::Level::M)
+            x.writeAttribute(QStringLiteral("level"), QrCode::levelName(b.level));
+        x.writeCharacters(b.text);
         x.writeEndElement();
     }
 

@@ -133,11 +133,11 @@ void TestMainWindow::onlyFourDocumentKindsAreShown()
     QVERIFY(!p.form->action("Akad_spr_new")->isVisible());
     QCOMPARE(p.form->action("Akad_spr_new")->text(), QString("Академическая справка нового образца"));
 
-    // All sixteen exist in the order of tags 1, 2, 3, 16, 4, ..., 15.
+    // All exist in the order of tags 1, 2, 3, 16, 4, ..., 14, the college diploma of 2023, 15.
     QList<int> tags;
     for (const QString &name : CommandTable::documentCommands())
         tags << p.form->action(name)->data().toInt();
-    QCOMPARE(tags, QList<int>({1, 2, 3, 16, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    QCOMPARE(tags, QList<int>({1, 2, 3, 16, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 22, 23, 15}));
 }
 
 void TestMainWindow::firstStartWithoutSettingsFile()

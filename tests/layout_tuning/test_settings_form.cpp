@@ -93,7 +93,7 @@ private slots:
         d.host.graduates = 3;
         d.open();
         QCOMPARE(d.form->PageControl1->currentWidget(), d.form->TabSheet2);
-        QCOMPARE(d.form->BlankBox->count(), 5);
+        QCOMPARE(d.form->BlankBox->count(), 7);
         QCOMPARE(d.form->BlankBox->currentText(), QStringLiteral("Диплом ВПО нового образца"));
         QCOMPARE(d.grid->rowCount(), 4);   // the memo inside the band is not listed
         QCOMPARE(d.cell(0, LayoutFieldGrid::FieldColumn), QStringLiteral("[Student.\"ФИО\"]"));

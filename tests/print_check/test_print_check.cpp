@@ -128,6 +128,14 @@ QList<Planting> plantings()
         << one({{"ExcellentCB", "1"}, {"Disc_1_5", "4"}, {"Disc_3_5", "5"}, {"FacDiscCount", "1"},
                 {"FacDisc_1_1", "Физическая культура"}, {"FacDisc_1_5", "6"}})
         << QStringList();
+    newRow("honours with the final qualifying work at good")
+        << one({{"ExcellentCB", "1"}, {"Disc_3_5", "5"}, {"VKRBallEdit", "2"}})
+        << QStringList{"0 HonoursNotAllowed ExcellentCB 0 Error"};
+    newRow("issued 11 days after the expulsion order") << one({{"PrikazDateEdit", "19.06.2012"}})
+                                                              << QStringList{"0 IssueDeadline VidDateEdit 0 Error"};
+    newRow("issued 10 days after the expulsion order") << one({{"PrikazDateEdit", "20.06.2012"}}) << QStringList();
+    newRow("issued before the expulsion order") << one({{"PrikazDateEdit", "01.07.2012"}})
+                                                       << QStringList{"0 IssueDeadline VidDateEdit 0 Error"};
     newRow("honours deserved but not ticked") << one({{"Disc_2_5", "5"}, {"Disc_3_5", "5"}})
                                                      << QStringList{"0 HonoursDeserved ExcellentCB 0 Warning"};
     newRow("same registration number")

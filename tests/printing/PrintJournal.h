@@ -49,7 +49,7 @@ inline TSettings card(int n, int disciplines)
     set("ReshDateEdit", "25.06.2012");
     set("ReshNumEdit", "17");
     set("VidDateEdit", "30.06.2012");
-    set("PrikazDateEdit", "01.07.2012");
+    set("PrikazDateEdit", "26.06.2012");
     set("PrikazNumEdit", "451-с");
     set("PredDocStrEdit", "2");
     set("VKRMemo", "Учет затрат на производство и калькулирование себестоимости продукции");
@@ -102,6 +102,12 @@ inline TSettings card(int n, int disciplines)
     return c;
 }
 
+inline QString institution()
+{
+    return "Федеральное государственное автономное образовательное учреждение высшего профессионального образования "
+           "«Северный (Арктический) федеральный университет имени М. В. Ломоносова»";
+}
+
 // Writes the journal at `path`; the installation folder must hold "sql.ini".
 inline bool create(const QString &path, int graduates = 3, int disciplines = 40, const QString &firstNumber = "41")
 {
@@ -111,10 +117,7 @@ inline bool create(const QString &path, int graduates = 3, int disciplines = 40,
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
     TSettings properties;
-    properties.SetValue(JournalProperties::uzName,
-                        "Федеральное государственное автономное образовательное учреждение высшего "
-                        "профессионального образования «Северный (Арктический) федеральный университет имени "
-                        "М. В. Ломоносова»");
+    properties.SetValue(JournalProperties::uzName, institution());
     properties.SetValue(JournalProperties::uzPlace, "г. Архангельск");
     properties.SetValue(JournalProperties::fioDir, "Кудряшова Е. В.");
     properties.SetValue(JournalProperties::fioDekan, "Петров П. П.");

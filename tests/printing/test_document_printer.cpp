@@ -213,7 +213,11 @@ private slots:
         QCOMPARE(DocumentKinds::DocumentName(-1), QStringLiteral("Корректор"));
         QCOMPARE(DocumentKinds::DocumentName(9), QStringLiteral("Приложение к диплому ФГОС ВПО (лицевая сторона)"));
         QCOMPARE(DocumentKinds::DocumentName(21), QStringLiteral("Список выпускников"));
-        QCOMPARE(DocumentKinds::DocumentName(22), QString());
+        QCOMPARE(DocumentKinds::DocumentName(22),
+                 QStringLiteral("Диплом о среднем профессиональном образовании (образец 2023 года)"));
+        QCOMPARE(DocumentKinds::DocumentName(24), QString());
+        QVERIFY(DocumentKinds::isPerGraduate(23) && !DocumentKinds::isPerGraduate(20) &&
+                !DocumentKinds::isPerGraduate(17));
         QCOMPARE(DocumentKinds::LayoutPath("D:\\data\\", 19), QStringLiteral("D:\\data\\Blanks") + QDir::separator()
                                                                   + QStringLiteral("Контрольный черновик.fr3"));
         QCOMPARE(DocumentKinds::FactoryLayoutPath("/u/", 20),

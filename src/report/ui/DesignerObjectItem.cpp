@@ -1,6 +1,7 @@
 #include "report/ui/DesignerObjectItem.h"
 
 #include "report/ReportBand.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportLine.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPicture.h"
@@ -77,6 +78,7 @@ void DesignerObjectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
         break;
     }
     case ReportObject::Kind::Picture: paintPicture(painter); break;
+    case ReportObject::Kind::Barcode: paintBarcode(painter); break;
     case ReportObject::Kind::Page: break;
     }
     painter->restore();
@@ -170,6 +172,42 @@ void DesignerObjectItem::paintPicture(QPainter *painter)
         else
             s = r.size();
         painter->drawImage(QRectF(r.topLeft(), s), m_picture);
+    }
+    painter->setPen(QPen(QColor(170, 170, 170), 0, Qt::DotLine));
+    painter->drawRect(r);
+}
+
+// The symbol of the layout's own text (expressions unevaluated), so the object looks like
+// the code it prints and shows how dense the text makes it.
+void DesignerObjectItem::paintBarcode(QPainter *painter)
+{
+    const auto *barcode = static_cast<const ReportBarcode *>(m_object);
+    const QString source = QrCode::levelName(barcode->level) + barcode->text;
+    if (source != m_barcodeSource) {
+        m_barcodeSource = source;
+        m_barcodeModules.clear();
+        const QrCode code = QrCode::encode(barcode->text.toUtf8(), barcode->level);
+        const int modules = code.size() + 2 * QrCode::quietZone;
+        for (int y = 0; !code.isNull() && y < code.size(); ++y)
+            for (int x = 0; x < code.size(); ++x)
+                if (code.isDark(x, y))
+                    m_barcodeModules.append(QRectF(double(x + QrCode::quietZone) / modules,
+                                                   double(y + QrCode::quietZone) / modules, 1.0 / modules,
+                                                   1.0 / modules));
+    }
+    const QRectF r(QPointF(0, 0), m_size);
+    const double side = std::min(r.width(), r.height());
+    const QRectF square(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
+    painter->fillRect(square, Qt::white);
+    if (m_barcodeModules.isEmpty()) {
+        // Text too long for the level: a crossed square, as preparation will refuse it.
+        painter->setPen(QPen(QColor(200, 0, 0), 0));
+        painter->drawLine(square.topLeft(), square.bottomRight());
+        painter->drawLine(square.topRight(), square.bottomLeft());
+    } else {
+        for (const QRectF &m : std::as_const(m_barcodeModules))
+            painter->fillRect(QRectF(square.left() + m.left() * side, square.top() + m.top() * side,
+                                     m.width() * side, m.height() * side), Qt::black);
     }
     painter->setPen(QPen(QColor(170, 170, 170), 0, Qt::DotLine));
     painter->drawRect(r);

@@ -2,11 +2,13 @@
 
 #include <QGraphicsItem>
 #include <QImage>
+#include <QList>
+#include <QRectF>
 
 class DesignerScene;
 class ReportObject;
 
-// One object of the layout in the designer: a band, memo, line or picture.
+// One object of the layout in the designer: a band, memo, line, picture or QR code.
 // It is a view of the model: dragging moves it on screen only, and the scene
 // turns the finished drag or resize into an undo command on the model.
 class DesignerObjectItem : public QGraphicsItem {
@@ -35,6 +37,7 @@ private:
     void paintBand(QPainter *painter);
     void paintMemo(QPainter *painter);
     void paintPicture(QPainter *painter);
+    void paintBarcode(QPainter *painter);
     DesignerScene *designerScene() const;
 
     ReportObject *m_object;
@@ -43,4 +46,6 @@ private:
     bool m_resizing = false;
     QImage m_picture;
     QByteArray m_pictureSource;
+    QString m_barcodeSource;          // text and level the cached symbol was made of
+    QList<QRectF> m_barcodeModules;   // dark modules in a unit square
 };

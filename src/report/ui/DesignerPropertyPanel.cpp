@@ -1,6 +1,7 @@
 #include "report/ui/DesignerPropertyPanel.h"
 
 #include "report/ReportBand.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportMemo.h"
 
 #include <QCheckBox>
@@ -106,6 +107,20 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     memo->addRow(m_hideZeros);
     memo->addRow(tr("Рамка:"), frameRow);
 
+    m_barcodeGroup = new QGroupBox(tr("QR-код"));
+    m_barcodeText = new QPlainTextEdit;
+    m_barcodeText->setTabChangesFocus(true);
+    m_barcodeText->setMinimumHeight(70);
+    m_barcodeText->setToolTip(tr("Текст кода; выражения в квадратных скобках, как в тексте"));
+    m_barcodeLevel = new QComboBox;
+    m_barcodeLevel->addItem(tr("L — 7 %"), int(QrCode::Level::L));
+    m_barcodeLevel->addItem(tr("M — 15 %"), int(QrCode::Level::M));
+    m_barcodeLevel->addItem(tr("Q — 25 %"), int(QrCode::Level::Q));
+    m_barcodeLevel->addItem(tr("H — 30 %"), int(QrCode::Level::H));
+    auto *barcode = new QFormLayout(m_barcodeGroup);
+    barcode->addRow(m_barcodeText);
+    barcode->addRow(tr("Коррекция ошибок:"), m_barcodeLevel);
+
     m_bandGroup = new QGroupBox(tr("Бэнд"));
     m_bandType = new QLabel;
     m_dataSet = new QLineEdit;
@@ -124,6 +139,7 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     layout->addLayout(nameRow);
     layout->addWidget(m_geometryGroup);
     layout->addWidget(m_memoGroup);
+    layout->addWidget(m_barcodeGroup);
     layout->addWidget(m_bandGroup);
     layout->addStretch(1);
 
@@ -178,6 +194,8 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
         if (!m_updating)
             m_editor.setVisible(m_selection, on);
     });
+    connect(m_barcodeText, &QPlainTextEdit::textChanged, this, [this] { barcodeEdited(true); });
+    connect(m_barcodeLevel, &QComboBox::currentIndexChanged, this, [this] { barcodeEdited(false); });
     connect(m_dataSet, &QLineEdit::editingFinished, this, &DesignerPropertyPanel::bandEdited);
     connect(m_stretch, &QCheckBox::toggled, this, &DesignerPropertyPanel::bandEdited);
 
@@ -247,6 +265,14 @@ void DesignerPropertyPanel::bandEdited()
                          m_stretch->isChecked());
 }
 
+void DesignerPropertyPanel::barcodeEdited(bool typing)
+{
+    if (m_updating || m_selection.size() != 1 || m_selection.front()->kind() != ReportObject::Kind::Barcode)
+        return;
+    m_editor.setBarcode(static_cast<ReportBarcode *>(m_selection.front()), m_barcodeText->toPlainText(),
+                        QrCode::Level(m_barcodeLevel->currentData().toInt()), typing);
+}
+
 void DesignerPropertyPanel::setSelection(const QList<ReportObject *> &objects)
 {
     m_selection = objects;
@@ -307,6 +333,15 @@ void DesignerPropertyPanel::refresh()
         m_hideZeros->setChecked(m->hideZeros);
         for (auto [side, box] : std::as_const(m_frame))
             box->setChecked(m->frame & side);
+    }
+
+    const bool barcodeSelected = single && first->kind() == ReportObject::Kind::Barcode;
+    m_barcodeGroup->setVisible(barcodeSelected);
+    if (barcodeSelected) {
+        const auto *b = static_cast<const ReportBarcode *>(first);
+        if (m_barcodeText->toPlainText() != b->text)
+            m_barcodeText->setPlainText(b->text);
+        m_barcodeLevel->setCurrentIndex(m_barcodeLevel->findData(int(b->level)));
     }
 
     const bool bandSelected = single && first->kind() == ReportObject::Kind::Band;

@@ -15,7 +15,8 @@ class QPlainTextEdit;
 class QToolButton;
 
 // The designer's property panel: name, geometry in millimetres, and for memos
-// their text, font, size, style, alignment and word wrap; for bands their dataset.
+// their text, font, size, style, alignment and word wrap; for QR codes their text and
+// error-correction level; for bands their dataset.
 // Every change goes to the LayoutEditor as an undo command; with several objects
 // selected, a change applies to all of them.
 class DesignerPropertyPanel : public QWidget {
@@ -44,6 +45,9 @@ public:
     QCheckBox *visibleBox() const { return m_visible; }
     // The frame side boxes: left, top, right, bottom.
     QCheckBox *frameBox(ReportMemo::FrameSide side) const;
+    // A QR code's text and error-correction level (L, M, Q, H).
+    QPlainTextEdit *barcodeTextEdit() const { return m_barcodeText; }
+    QComboBox *barcodeLevelBox() const { return m_barcodeLevel; }
 
 signals:
     // A message for the status bar (a name already taken, ...).
@@ -55,6 +59,7 @@ private:
     void geometryEdited(LayoutEditor::Field field, double mm);
     void nameEdited();
     void bandEdited();
+    void barcodeEdited(bool typing);
 
     LayoutEditor &m_editor;
     QList<ReportObject *> m_selection;
@@ -73,6 +78,9 @@ private:
     QCheckBox *m_wrap;
     QCheckBox *m_autoWidth, *m_hideZeros, *m_visible;
     QList<std::pair<ReportMemo::FrameSide, QCheckBox *>> m_frame;
+    QGroupBox *m_barcodeGroup;
+    QPlainTextEdit *m_barcodeText;
+    QComboBox *m_barcodeLevel;
     QGroupBox *m_bandGroup;
     QLabel *m_bandType;
     QLineEdit *m_dataSet;

@@ -10,6 +10,8 @@
 #include "report/ui/ValueCommand.h"
 #include "report/ReportPicture.h"
 #include "report/ReportLine.h"
+#include "report/ReportBarcode.h"
+#include "report/ui/ValueCommand.h"
 
 #include <QImage>
 
@@ -333,6 +335,64 @@ ReportPicture *LayoutEditor::addPicture(ReportObject *container, QPointF posMm, 
     entries.push_back({container, int(container->children().size()), raw, std::move(picture)});
     m_undo.push(new StructureCommand(tr("Новый рисунок"), StructureCommand::Action::Insert, std::move(entries)));
     return raw;
+}
+
+ReportBarcode *LayoutEditor::addBarcode(ReportObject *container, QPointF posMm, const QString &text)
+{
+    auto barcode = std::make_unique<ReportBarcode>();
+    barcode->setName(uniqueName(QStringLiteral("QrCode")));
+    barcode->text = text;
+    barcode->setRect(QRectF(fromMm(roundToTenth(posMm.x())), fromMm(roundToTenth(posMm.y())), fromMm(30), fromMm(30)));
+    ReportBarcode *raw = barcode.get();
+    std::vector<StructureCommand::Entry> entries;
+    entries.push_back({container, int(container->children().size()), raw, std::move(barcode)});
+    m_undo.push(new StructureCommand(tr("Новый QR-код"), StructureCommand::Action::Insert, std::move(entries)));
+    return raw;
+}
+
+namespace {
+// Typing into the text of one QR code is one step of the history.
+class BarcodeCommand : public ValueCommand {
+public:
+    BarcodeCommand(ReportBarcode *barcode, std::function<void()> apply, std::function<void()> revert, bool typing)
+        : ValueCommand(QObject::tr("QR-код"), std::move(apply), std::move(revert)), m_barcode(barcode), m_typing(typing)
+    {
+    }
+    int id() const override { return m_typing ? 3 : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = static_cast<const BarcodeCommand *>(other);
+        if (!o->m_typing || o->m_barcode != m_barcode)
+            return false;
+        m_apply = o->m_apply;
+        return true;
+    }
+
+private:
+    ReportBarcode *m_barcode;
+    bool m_typing;
+};
+} // namespace
+
+void LayoutEditor::setBarcode(ReportBarcode *barcode, const QString &text, QrCode::Level level, bool typing)
+{
+    if (!barcode || (barcode->text == text && barcode->level == level))
+        return;
+    const QString oldText = barcode->text;
+    const QrCode::Level oldLevel = barcode->level;
+    m_undo.push(new BarcodeCommand(
+        barcode,
+        [this, barcode, text, level] {
+            barcode->text = text;
+            barcode->level = level;
+            emit changed();
+        },
+        [this, barcode, oldText, oldLevel] {
+            barcode->text = oldText;
+            barcode->level = oldLevel;
+            emit changed();
+        },
+        typing));
 }
 
 ReportBand *LayoutEditor::addBand(ReportPage *page, ReportBand::Type type, ReportBand *after)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/QrCode.h"
 #include "report/ReportBand.h"
 #include "report/ui/MemoStyle.h"
 #include "report/ui/PageSetup.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 class Report;
+class ReportBarcode;
 class ReportLine;
 class ReportMemo;
 class ReportPicture;
@@ -80,6 +82,11 @@ public:
     // A new picture of the image file's bytes, 40 mm wide and as tall as the image's
     // proportions ask.
     ReportPicture *addPicture(ReportObject *container, QPointF posMm, const QByteArray &imageData, QSizeF imageSize);
+    // A new QR code, 30 x 30 mm, error correction M, printing `text`.
+    ReportBarcode *addBarcode(ReportObject *container, QPointF posMm, const QString &text = QStringLiteral("QR"));
+    // The text and error-correction level of a QR code; `typing` merges successive
+    // edits of the text into one undo step.
+    void setBarcode(ReportBarcode *barcode, const QString &text, QrCode::Level level, bool typing = false);
     // A new band after `after` (or after the page's last band).
     ReportBand *addBand(ReportPage *page, ReportBand::Type type, ReportBand *after = nullptr);
     // Copies of the objects: memos, lines and pictures shifted by 5 mm, bands

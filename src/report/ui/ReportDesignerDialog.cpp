@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "report/Report.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportLine.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
@@ -149,6 +150,7 @@ QWidget *ReportDesignerDialog::buildActions()
     insert->addAction(memo);
     insert->addAction(make(tr("Линия"), {}, [this] { addLine(); }));
     insert->addAction(make(tr("Рисунок…"), {}, [this] { addPicture(); }));
+    insert->addAction(make(tr("QR-код"), {}, [this] { addBarcode(); }));
     QMenu *bands = insert->addMenu(tr("Бэнд"));
     for (int t = int(ReportBand::Type::ReportTitle); t <= int(ReportBand::Type::ReportSummary); ++t)
         bands->addAction(make(LayoutEditor::bandCaption(ReportBand::Type(t)), {}, [this, t] { addBand(t); }));
@@ -317,6 +319,18 @@ void ReportDesignerDialog::addPicture()
         return;
     }
     m_scene->selectObjects({static_cast<ReportObject *>(m_editor->addPicture(container, pos, bytes, image.size()))});
+}
+
+void ReportDesignerDialog::addBarcode()
+{
+    QPointF pos;
+    ReportObject *container = targetContainer(&pos);
+    if (!container)
+        return;
+    ReportBarcode *barcode = m_editor->addBarcode(container, pos);
+    m_scene->selectObjects({barcode});
+    m_panel->barcodeTextEdit()->setFocus();
+    m_panel->barcodeTextEdit()->selectAll();
 }
 
 ReportPage *ReportDesignerDialog::currentPage() const

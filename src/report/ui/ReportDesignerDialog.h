@@ -48,6 +48,7 @@ private:
     void addLine();
     // Asks for an image file; one that is no image is refused with a message.
     void addPicture();
+    void addBarcode();
     ReportPage *currentPage() const;
     void loadScan();
     // Moves the selected objects onto their page, or into the band under each of them.

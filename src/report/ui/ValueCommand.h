@@ -16,7 +16,7 @@ public:
     void undo() override { m_revert(); }
     void redo() override { m_apply(); }
 
-private:
+protected:
     std::function<void()> m_apply;
     std::function<void()> m_revert;
 };

@@ -1,6 +1,7 @@
 #include "SampleLayout.h"
 
 #include "core/ScriptedPrompter.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportPicture.h"
 #include "report/ui/DesignerObjectItem.h"
 #include "report/ui/DesignerPropertyPanel.h"
@@ -55,6 +56,7 @@ private slots:
     void panelEditsTheSelectedMemos();
     void panelEditsFrameZerosWidthAndVisibility();
     void insertsLinesAndPictures();
+    void insertsMovesSizesAndEditsAQrCode();
     void scanOfTheBlankIsEditedAndUndone();
     void objectMovesBetweenPageAndBands_data();
     void objectMovesBetweenPageAndBands();
@@ -451,6 +453,49 @@ void TestReportDesigner::insertsLinesAndPictures()
     QCOMPARE(int(working.allObjects().size()), before);
 }
 
+void TestReportDesigner::insertsMovesSizesAndEditsAQrCode()
+{
+    ScriptedPrompter prompter;
+    ReportDesignerDialog dialog(m_report, prompter);
+    LayoutEditor &editor = dialog.editor();
+    const QByteArray original = editor.report().toXml();
+
+    dialog.action(QStringLiteral("QR-код"))->trigger();
+    QCOMPARE(dialog.scene().selectedObjects().size(), 1);
+    auto *code = dynamic_cast<ReportBarcode *>(dialog.scene().selectedObjects().first());
+    QVERIFY(code);
+    QCOMPARE(LayoutEditor::rectMm(*code).size(), QSizeF(30, 30));
+    QCOMPARE(code->level, QrCode::Level::M);
+    QVERIFY(dialog.scene().itemFor(code));
+
+    // The panel shows the code's own group and edits it; typing is one step.
+    DesignerPropertyPanel &panel = dialog.panel();
+    QVERIFY(panel.barcodeTextEdit()->isVisibleTo(&panel));
+    QVERIFY(!panel.textEdit()->isVisibleTo(&panel));
+    const int steps = editor.undoStack().count();
+    panel.barcodeTextEdit()->setPlainText(QStringLiteral("[Student.\"ФИО\"]"));
+    panel.barcodeTextEdit()->setPlainText(QStringLiteral("[Student.\"ФИО\"]\n[Дата_выдачи]"));
+    QCOMPARE(code->text, QStringLiteral("[Student.\"ФИО\"]\n[Дата_выдачи]"));
+    QCOMPARE(editor.undoStack().count(), steps + 1);
+    panel.barcodeLevelBox()->setCurrentIndex(panel.barcodeLevelBox()->findData(int(QrCode::Level::H)));
+    QCOMPARE(code->level, QrCode::Level::H);
+
+    // Moved and sized like any object, in millimetres.
+    const QPointF at = LayoutEditor::rectMm(*code).topLeft();
+    editor.moveBy({code}, QPointF(5.04, -2));
+    QCOMPARE(LayoutEditor::rectMm(*code).topLeft(), at + QPointF(5, -2));
+    editor.setField({code}, LayoutEditor::Field::Width, 25);
+    editor.nudge({code}, 0, -5, true);
+    QCOMPARE(LayoutEditor::rectMm(*code).size(), QSizeF(25, 25));
+
+    const QByteArray xml = editor.report().toXml();
+    QVERIFY2(xml.contains("<barcode type=\"qr\" name=\"QrCode1\""), xml.constData());
+    QVERIFY(xml.contains("level=\"H\""));
+    while (editor.undoStack().canUndo())
+        editor.undoStack().undo();
+    QCOMPARE(editor.report().toXml(), original);
+}
+
 void TestReportDesigner::scanOfTheBlankIsEditedAndUndone()
 {
     LayoutEditor editor(m_report);
@@ -697,6 +742,15 @@ void TestReportDesigner::windowPictures()
     dialog.view().setZoom(0.75);
     QTest::qWait(200);
     QVERIFY(dialog.grab().save(dir + QStringLiteral("/designer.png")));
+
+    // A QR code placed in the lower-left corner of the sheet, selected.
+    ReportPage *page = dialog.editor().report().page(0);
+    ReportBarcode *code = dialog.editor().addBarcode(page, QPointF(0, page->areaMm().height() - 40),
+                                                     QStringLiteral("[Student.\"ФИО\"]\n[Дата_выдачи] года"));
+    dialog.scene().selectObjects({code});
+    dialog.view().ensureVisible(dialog.scene().itemFor(code));
+    QTest::qWait(200);
+    QVERIFY(dialog.grab().save(dir + QStringLiteral("/designer-qr.png")));
 }
 
 QTEST_MAIN(TestReportDesigner)

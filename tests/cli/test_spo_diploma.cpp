@@ -1,0 +1,317 @@
+// The diploma of secondary vocational education of the 2023 sample over a journal of
+// graduates: its QR code read back from every printed title, the check before printing
+// on the faults that spoil these blanks, and the register book in registration order.
+#include "CliRun.h"
+#include "printing/PrintJournal.h"
+#include "report/QrDecode.h"
+
+#include "app/MainListOrder.h"
+#include "cards/CardStore.h"
+#include "cards/JournalMarkLists.h"
+#include "core/InstallFolder.h"
+#include "core/ScriptedPrompter.h"
+#include "journal/JournalFile.h"
+#include "journal/TGradixZQuery.h"
+#include "printing/DocumentKinds.h"
+#include "printing/JournalPrinting.h"
+#include "printing/QrCodeText.h"
+#include "printing/RussianWording.h"
+#include "report/PdfExporter.h"
+#include "report/Report.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+namespace {
+
+// The 30 x 30 mm field of the title's inner side, from the sheet's top-left corner.
+const QRectF qrFieldMm(10, 165, 30, 30);
+
+// Changes stored cards: card id -> key -> value.
+void plant(const QString &journal, const QMap<int, QVariantMap> &changes)
+{
+    SQLite::Database db(journal.toStdString(), SQLite::OPEN_READWRITE);
+    TGradixZQuery q(db);
+    CardStore store(q);
+    for (auto c = changes.constBegin(); c != changes.constEnd(); ++c) {
+        TSettings card = store.LoadCard(QString::number(c.key()));
+        // A blank, since an empty value would leave the stored one as it was.
+        for (auto it = c.value().constBegin(); it != c.value().constEnd(); ++it)
+            card.SetValue(it.key(), it.value().toString().isEmpty() ? QStringLiteral(" ") : it.value().toString());
+        store.SaveCard(QString::number(c.key()), card);
+    }
+}
+
+} // namespace
+
+class TestSpoDiploma : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_install, m_store;
+    QString m_out;      // GRADIX_PRINT_PROOFS keeps the PDFs for looking at
+
+    // Prepares document `number` for every graduate (or the whole journal) as the program does.
+    bool print(const QString &journalPath, int number, const TSettings &settings, Report &report)
+    {
+        ScriptedPrompter prompter;
+        JournalFile journal(prompter);
+        if (!journal.openFile(journalPath))
+            return false;
+        const JournalMarkLists marks = JournalPrinting::journalMarkLists(settings, journal.properties());
+        JournalPrinting printing(journal, settings, marks, report, prompter);
+        const QString select = MainListOrder::selectStatement({});
+        const bool printed = number == DocumentKinds::RegisterBook ? printing.printJournal(number, select)
+                                                                   : printing.printEveryGraduate(number, select);
+        journal.CloseJournal(false);
+        if (!prompter.messages().isEmpty())
+            qWarning() << prompter.messages();
+        return printed;
+    }
+
+    void keep(const Report &report, const QString &name)
+    {
+        QString error;
+        QVERIFY2(PdfExporter::exportToFile(report.preparedDocument(), QDir(m_out).filePath(name + ".pdf"), name, &error),
+                 qPrintable(error));
+    }
+
+    QString freshJournal(const QString &name, const QString &firstNumber = "41")
+    {
+        const QString path = m_install.filePath(name);
+        if (!PrintJournal::create(path, 3, 12, firstNumber))
+            return {};
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        TGradixZQuery(db).exec("update properties set listtype=3");
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstallFolder::setPath(m_install.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+        QVERIFY(QFile::copy(GRADIX_BIN_DIR "/sql.ini", m_install.filePath("sql.ini")));
+        m_out = qEnvironmentVariable("GRADIX_PRINT_PROOFS", m_install.path());
+        QDir().mkpath(m_out);
+        // The shipped layouts go into place as at start.
+        QVERIFY(CliRun::of({"documents"}).code == 0);
+        QCOMPARE(CliRun::of({"print", freshJournal("install.db3"), "--document", "21", "--dump"}).code, 0);
+    }
+    void cleanupTestCase() { InstallFolder::setPath({}); }
+
+    void documentsAreListedByNumberAndName()
+    {
+        const CliRun r = CliRun::of({"documents"});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.contains(QStringLiteral("22\tДиплом о среднем профессиональном образовании (образец 2023 года)")));
+        QVERIFY(lines.contains(
+            QStringLiteral("23\tПриложение к диплому о среднем профессиональном образовании (образец 2023 года)")));
+        QVERIFY(lines.contains(QStringLiteral("5\tДиплом ФГОС ВПО")));
+        QVERIFY(lines.contains(QStringLiteral("20\tКнига регистрации")));
+        for (const QString &l : lines)
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\t[^\\t]+$")).match(l).hasMatch(), qPrintable(l));
+        // Kinds nothing prints are not offered to scripts.
+        QVERIFY(!r.out.contains(QStringLiteral("коррекционного класса")));
+        QCOMPARE(CliRun::of({"documents", "extra"}).code, 2);
+    }
+
+    void everyTitleCarriesItsQrCode_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("default") << QString();
+        QTest::newRow("web address") << QStringLiteral("https://college.example/check_diploma?n=[Student.\"Диплом_рег_номер\"]");
+    }
+
+    void everyTitleCarriesItsQrCode()
+    {
+        QFETCH(QString, setting);
+        const QString journal = freshJournal("title.db3");
+        TSettings settings;
+        QrCodeText::store(settings, setting);
+        Report report;
+        QVERIFY(print(journal, DocumentKinds::SpoDiploma2023, settings, report));
+        const PreparedDocument &doc = report.preparedDocument();
+        QCOMPARE(doc.pages.size(), 3);
+        if (setting.isEmpty())
+            keep(report, QStringLiteral("spo-diploma-2023"));
+
+        const QString issued = RussianWording::DateInWords(QDate(2012, 6, 30));
+        for (int n = 0; n < 3; ++n) {
+            const TSettings card = PrintJournal::card(n, 12);
+            const QString regNumber = card.GetValue("DiplomRegNumEdit");
+            const QString expected = setting.isEmpty()
+                ? QStringList{PrintJournal::institution(), "Диплом о среднем профессиональном образовании",
+                              "Серия и номер: " + card.GetValue("DiplomSNEdit"), "Регистрационный номер: " + regNumber,
+                              "Дата выдачи: " + issued + " года", card.GetValue("FIOEdit")}
+                      .join('\n')
+                : "https://college.example/check_diploma?n=" + regNumber;
+            const PreparedPage &page = doc.pages[n];
+            QCOMPARE(page.sizeMm, QSizeF(290, 205));
+            QList<const PreparedBarcode *> codes;
+            for (const PreparedItem &item : page.items)
+                if (const auto *b = std::get_if<PreparedBarcode>(&item))
+                    codes << b;
+            QCOMPARE(codes.size(), 1);
+            QVERIFY2(qrFieldMm.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(codes[0]->rectMm),
+                     qPrintable(doc.dump().section('\n', 0, 3)));
+            QCOMPARE(codes[0]->text, expected);
+            // Read back as a reader reads the printed blank, at 300 dots per inch.
+            QCOMPARE(QrDecode::decode(QrDecode::render(page, 300 / 25.4)), QStringList{expected});
+        }
+        QVERIFY2(doc.warnings.isEmpty(), qPrintable(doc.warnings.join('\n')));
+    }
+
+    void supplementHasBothSidesInHours()
+    {
+        Report report;
+        QVERIFY(print(freshJournal("supplement.db3"), DocumentKinds::SpoSupplement2023, {}, report));
+        const PreparedDocument &doc = report.preparedDocument();
+        keep(report, QStringLiteral("spo-supplement-2023"));
+        QCOMPARE(doc.pages.size(), 6);      // front and reverse side of each of three graduates
+        QCOMPARE(doc.pages[0].sizeMm, QSizeF(420, 297));
+        const QString dump = doc.dump();
+        QVERIFY(dump.contains(QStringLiteral("\"Государственная итоговая аттестация\"")));
+        QVERIFY(dump.contains(QStringLiteral("\"4320 час.\"")));
+        QVERIFY(dump.contains(QStringLiteral("\"73 час.\"")));
+        QVERIFY(!dump.contains(QStringLiteral("з.е.")));
+        QVERIFY2(doc.warnings.isEmpty(), qPrintable(doc.warnings.join('\n')));
+    }
+
+    // Each fault spoils its blank: status 1, the graduate and the field named.
+    void checkCatchesWhatSpoilsTheBlanks_data()
+    {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QVariantMap>("card");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("says");
+        const QVariantMap honours{{"ExcellentCB", "1"}, {"DiscCount", "1"}, {"Disc_1_5", "5"}, {"Gos_2_2", "5"},
+                                  {"GAKBallEdit", "3"}, {"Kurs_1_2", "5"}};
+        QVariantMap thesisGood = honours;
+        thesisGood.insert("VKRBallEdit", "2");
+        QTest::newRow("honours with the final work at good") << 22 << thesisGood << "С отличием"
+                                                             << "выпускная квалификационная работа — «хорошо»";
+        QTest::newRow("issue 14 days after the order") << 22 << QVariantMap{{"PrikazDateEdit", "16.06.2012"}}
+                                                       << "Дата выдачи" << "не позднее 26.06.2012";
+        QTest::newRow("issue before the order") << 23 << QVariantMap{{"PrikazDateEdit", "02.07.2012"}} << "Дата выдачи"
+                                                << "раньше приказа об отчислении";
+        QTest::newRow("empty programme total") << 23 << QVariantMap{{"AllProgrammEdit", ""}}
+                                               << "Общая трудоемкость образовательной программы" << "Объём не указан";
+        QTest::newRow("zero classroom hours") << 23 << QVariantMap{{"AllProgrammAudEdit", "0"}}
+                                              << "в том числе аудиторных часов" << "равен нулю";
+        QTest::newRow("attestation length in words") << 23 << QVariantMap{{"SrokGosEdit", "6 недель"}}
+                                                     << "Длительность итоговой аттестации" << "«6 недель» — не число";
+        QTest::newRow("no final work mark chosen") << 23 << QVariantMap{{"VKRBallEdit", "-1"}}
+                                                   << "Выпускная работа: оценка" << "не выбрана";
+        QTest::newRow("mark beyond the list") << 23 << QVariantMap{{"VKRBallEdit", "12"}} << "Выпускная работа: оценка"
+                                              << "нет оценки номер 12";
+        QTest::newRow("no previous document") << 23 << QVariantMap{{"DocMemo", ""}} << "Документ"
+                                              << "Документ о предыдущем образовании не указан";
+        QTest::newRow("previous document of 1900") << 23 << QVariantMap{{"DYearEdit", "1900"}} << "Документ: год"
+                                                   << "«1900» не может быть верным";
+        QTest::newRow("previous document without a year") << 23 << QVariantMap{{"DYearEdit", "0"}} << "Документ: год"
+                                                          << "не указан";
+    }
+
+    void checkCatchesWhatSpoilsTheBlanks()
+    {
+        QFETCH(int, document);
+        QFETCH(QVariantMap, card);
+        QFETCH(QString, field);
+        QFETCH(QString, says);
+        const QString journal = freshJournal("check.db3");
+        plant(journal, {{2, card}});
+        const CliRun r = CliRun::of({"check", journal, "--document", QString::number(document), "--all"});
+        QCOMPARE(r.code, 1);
+        bool found = false;
+        for (const QString &line : r.out.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QStringLiteral("строка 2: Иванов Иван Иванович: ") + field) && line.contains(says))
+                found = true;
+            // Only the planted graduate is faulted, and only by errors of the plant.
+            QVERIFY2(line.startsWith(QStringLiteral("строка 2: ")) || line.contains(QStringLiteral("предупреждение")),
+                     qPrintable(r.out));
+        }
+        QVERIFY2(found, qPrintable(r.out));
+    }
+
+    void cleanCardsPass_data()
+    {
+        QTest::addColumn<int>("document");
+        QTest::newRow("title") << 22;
+        QTest::newRow("supplement") << 23;
+        QTest::newRow("register book") << 20;
+    }
+
+    void cleanCardsPass()
+    {
+        QFETCH(int, document);
+        const QString journal = freshJournal("clean.db3", "401");
+        const CliRun r = CliRun::of({"check", journal, "--document", QString::number(document), "--all"});
+        QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("ошибок: 0")), qPrintable(r.err));
+    }
+
+    // The book lists the graduates by registration number from the first line number,
+    // so each line's number is its diploma's registration number.
+    void registerBookLinesAreRegistrationNumbers()
+    {
+        const QString journal = freshJournal("book.db3", "401");
+        // Stored out of order: the journal's own order is 403, 401, 402.
+        plant(journal, {{1, {{"DiplomRegNumEdit", "РН-403"}}}, {2, {{"DiplomRegNumEdit", "РН-401"}}},
+                        {3, {{"DiplomRegNumEdit", "РН-402"}}}});
+        QCOMPARE(CliRun::of({"check", journal, "--document", "20", "--all"}).code, 0);
+        Report report;
+        QVERIFY(print(journal, DocumentKinds::RegisterBook, {}, report));
+        keep(report, QStringLiteral("register-book"));
+        QStringList lines, numbers;
+        for (const PreparedItem &item : report.preparedDocument().pages.first().items) {
+            const auto *t = std::get_if<PreparedText>(&item);
+            if (t && t->objectName == QLatin1String("mmoNumber"))
+                lines << t->lines.first().text;
+            if (t && t->objectName == QLatin1String("mmoRegNumber"))
+                numbers << t->lines.first().text;
+        }
+        QCOMPARE(lines, (QStringList{"401", "402", "403"}));
+        QCOMPARE(numbers, (QStringList{"РН-401", "РН-402", "РН-403"}));
+    }
+
+    void registerBookCheckSaysWhereNumbersCannotAgree_data()
+    {
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << "401" << QStringList{"РН-401", "", "РН-402"} << 2 << "Нет регистрационного номера";
+        QTest::newRow("repeated") << "401" << QStringList{"РН-401", "РН-402", "РН-402"} << 3 << "не у одного";
+        QTest::newRow("gap") << "401" << QStringList{"РН-401", "РН-405", "РН-402"} << 2 << "не подряд после 402";
+        QTest::newRow("first line") << "41" << QStringList{"РН-401", "РН-402", "РН-403"} << 1
+                                    << "начинается со строки 41";
+        QTest::newRow("no digits") << "401" << QStringList{"РН-401", "РН-402", "РН-А"} << 3 << "нет числа";
+    }
+
+    void registerBookCheckSaysWhereNumbersCannotAgree()
+    {
+        QFETCH(QString, firstLine);
+        QFETCH(QStringList, numbers);
+        QFETCH(int, row);
+        QFETCH(QString, says);
+        const QString journal = freshJournal("book-faults.db3", firstLine);
+        QMap<int, QVariantMap> changes;
+        for (int i = 0; i < numbers.size(); ++i)
+            changes.insert(i + 1, {{"DiplomRegNumEdit", numbers[i]}});
+        plant(journal, changes);
+        const CliRun r = CliRun::of({"check", journal, "--document", "20", "--all"});
+        QCOMPARE(r.code, 1);
+        const QString name = PrintJournal::card((row - 1) % 3, 12).GetValue("FIOEdit");
+        QVERIFY2(r.out.contains(QStringLiteral("строка %1: %2: Рег. номер: ошибка: ").arg(row).arg(name)), qPrintable(r.out));
+        QVERIFY2(r.out.contains(says), qPrintable(r.out));
+    }
+};
+
+QTEST_MAIN(TestSpoDiploma)
+#include "test_spo_diploma.moc"
