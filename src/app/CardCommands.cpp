@@ -8,8 +8,11 @@
 #include "core/Prompter.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
+#include "core/MainSettings.h"
 #include "templates/TemplateFolder.h"
+#include "templates/TemplateFromCard.h"
 
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QSet>
 
@@ -118,6 +121,36 @@ void CardCommands::StudentDeleteExecute()
         form_.prompter().message(e.text());
     }
     form_.LoadMainList();
+}
+
+void CardCommands::TemplateFromCardExecute()
+{
+    JournalFile &journal = form_.journal();
+    const int row = selectedRow();
+    if (!journal.isOpen() || row < 0)
+        return;
+    try {
+        saveTemplateFromCard(CardStore(journal.workQuery()).LoadCard(QString::number(form_.mainList()->rowId(row))));
+    } catch (const JournalError &e) {
+        form_.prompter().message(e.text());
+    }
+}
+
+void CardCommands::saveTemplateFromCard(const TSettings &card)
+{
+    const TemplateFolder folder(form_.mainSettings().GetValue(QString::fromLatin1(MainSettings::templatePathKey)));
+    auto askName = [this](const QString &proposed) {
+        QInputDialog dialog(&form_);
+        dialog.setObjectName(QStringLiteral("TemplateNameDialog"));
+        dialog.setWindowTitle(QStringLiteral("Создать шаблон из карточки"));
+        dialog.setLabelText(QStringLiteral("Имя шаблона:"));
+        dialog.setOkButtonText(QStringLiteral("ОК"));
+        dialog.setCancelButtonText(QStringLiteral("Отмена"));
+        dialog.setTextValue(proposed);
+        dialog.resize(420, dialog.sizeHint().height());
+        return form_.dialogRunner().exec(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
+    };
+    TemplateFromCard::save(card, form_.journal().kind(), form_.markLists(), folder, askName, form_.prompter());
 }
 
 void CardCommands::Action29Execute()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TSettings.h"
+
 #include <QString>
 
 class TMainForm;
@@ -22,6 +24,10 @@ public:
     void StudentEditExecute();
     void StudentDeleteExecute();
     void Action29Execute();
+    // "Создать шаблон из карточки" for the selected graduate.
+    void TemplateFromCardExecute();
+    // A template from `card` (as the editor writes it), named by the user.
+    void saveTemplateFromCard(const TSettings &card);
 
 private:
     // Shows the editor until it is closed with Cancel or `save` succeeds.

@@ -28,6 +28,7 @@ const QHash<QString, Availability> &byName()
         {"StudentEdit", Availability::WhenJournalOpen},
         {"StudentDelete", Availability::WhenJournalOpen},
         {"Action29", Availability::WhenJournalOpen},
+        {"TemplateFromCard", Availability::WhenJournalOpen},
     };
     return table;
 }

@@ -64,6 +64,7 @@ QList<CommandInfo> buildCommands()
         {"StudentEdit", "Редактировать", "Return", StudentCategory, 0, "document-edit"},
         {"StudentDelete", "Удалить", "Ctrl+Del", StudentCategory, 0, "list-remove"},
         {"Action29", "Применить шаблон к выделенным записям", "", StudentCategory, 0, ""},
+        {"TemplateFromCard", "Создать шаблон из карточки", "", StudentCategory, 0, ""},
 
         {"Settings", "Параметры", "", SettingsCategory, 0, "preferences-system"},
         {"SpecEdit", "Редактировать шаблоны", "", SettingsCategory, 0, ""},
@@ -159,7 +160,7 @@ const QList<MenuEntry> &CommandTable::menuBar()
         }),
         MenuEntry::submenu(PrintMenu, "Печать", printEntries() << MenuEntry::command("PrintCheckAction")),
         MenuEntry::submenu(StudentMenu, "Выпускник",
-                           commandEntries({"StudentCreate", "StudentEdit", "StudentDelete", "Action29"})),
+                           commandEntries({"StudentCreate", "StudentEdit", "StudentDelete", "Action29", "TemplateFromCard"})),
         MenuEntry::submenu("SettingsMenu", "Настройки", commandEntries({"Settings", "SpecEdit"})),
         MenuEntry::submenu("HelpMenu", "Справка", commandEntries({"Help", "AboutAction"})),
     };

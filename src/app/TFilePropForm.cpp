@@ -1,6 +1,8 @@
 #include "app/TFilePropForm.h"
 
 #include "app/FormWidgets.h"
+#include "app/UnencodableFields.h"
+#include "core/WidgetPrompter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -81,6 +83,24 @@ void TFilePropForm::fill(const JournalPropertyValues &values, const QStringList 
     SpinEdit1->setValue(values.endYear);
     SpinEdit2->setValue(values.firstNumber);
     cbbPractUnits->setCurrentIndex(values.practUnits);
+}
+
+void TFilePropForm::accept()
+{
+    WidgetPrompter fallback(this);
+    const QList<UnencodableField> fields = {
+        {QStringLiteral("Шаблон"), ComboBox1},
+        {QStringLiteral("ФИО Руководителя"), Edit1},
+        {QStringLiteral("ФИО Декана"), DekanEdit},
+        {QStringLiteral("Председатель ГАК"), Edit2},
+        {QStringLiteral("Секретарь"), Edit3},
+        {QStringLiteral("Учебное заведение"), UzMemo},
+        {QStringLiteral("Наименование учебного заведения на иностранном языке"), UzFLMemo},
+        {QStringLiteral("Местонахождение учебного заведения"), UzPlaceMemo},
+    };
+    if (!fieldsFitTheCodePage(QStringLiteral("В свойствах журнала"), fields, prompter_ ? *prompter_ : fallback))
+        return;
+    QDialog::accept();
 }
 
 JournalPropertyValues TFilePropForm::values() const

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class Prompter;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,6 +23,11 @@ public:
     void fill(const JournalPropertyValues &values, const QStringList &templateNames);
     JournalPropertyValues values() const;
 
+    // Refusals and questions on OK go through it (a message box without it).
+    void setPrompter(Prompter *prompter) { prompter_ = prompter; }
+    // Refuses to close while a text holds characters the journal cannot store.
+    void accept() override;
+
     QComboBox *ComboBox1;
     QLineEdit *Edit1;
     QLineEdit *DekanEdit;
@@ -33,4 +39,7 @@ public:
     QSpinBox *SpinEdit1;
     QSpinBox *SpinEdit2;
     QComboBox *cbbPractUnits;
+
+private:
+    Prompter *prompter_ = nullptr;
 };

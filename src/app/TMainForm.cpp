@@ -238,6 +238,8 @@ void TMainForm::createActions()
     connect(action("StudentEdit"), &QAction::triggered, this, &TMainForm::StudentEditExecute);
     connect(action("StudentDelete"), &QAction::triggered, this, &TMainForm::StudentDeleteExecute);
     connect(action("Action29"), &QAction::triggered, this, &TMainForm::Action29Execute);
+    connect(action("TemplateFromCard"), &QAction::triggered, this,
+            [this] { m_cardCommands->TemplateFromCardExecute(); });
     connect(action("SpecEdit"), &QAction::triggered, this, &TMainForm::SpecEditExecute);
 }
 
@@ -367,6 +369,7 @@ void TMainForm::createDialogs()
     m_aboutForm = new TAboutForm(this);
     m_startChoice = new TSplash(this);
     m_filePropForm = new TFilePropForm(this);
+    m_filePropForm->setPrompter(m_forwardingPrompter.get());
     m_wizardForm = new TWizardForm(this);
     m_referenceListForm = new TReferenceListForm(m_wizardForm);
     m_referenceListForm->setMessageSink([this](const QString &text) { prompter().message(text); });
@@ -635,6 +638,8 @@ void TMainForm::createCardEditor()
     m_studentsForm->setMainSettings(&m_mainSettings);
     m_studentsForm->setJournalTemplateSource([this] { return journalTemplate(); });
     m_studentsForm->setMarkListItems(*m_markLists);
+    m_studentsForm->setTemplateFromCardHandler(
+        [this](const TSettings &card) { m_cardCommands->saveTemplateFromCard(card); });
     m_templatesForm = new TTemplatesForm(*m_studentsForm, this);
     m_templatesForm->setPrompter(m_forwardingPrompter.get());
     m_templatesForm->setDialogExec([this](QDialog &dialog) { return dialogRunner().exec(dialog); });

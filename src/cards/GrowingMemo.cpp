@@ -1,5 +1,6 @@
 #include "cards/GrowingMemo.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QTextLayout>
 
@@ -7,13 +8,19 @@
 
 GrowingMemo::GrowingMemo(const QString &name, QWidget *parent)
     : QPlainTextEdit(parent)
+    , place_(new QWidget(parent))
 {
     setObjectName(name);
+    place_->setObjectName(name + QStringLiteral("Place"));
     setTabChangesFocus(true);
     document()->setDocumentMargin(2);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedHeight(collapsedHeight());
+    place_->setFixedHeight(collapsedHeight());
+    place_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    place_->setMinimumWidth(minimumSizeHint().width());
+    place_->installEventFilter(this);
 }
 
 int GrowingMemo::collapsedHeight() const
@@ -29,17 +36,77 @@ int GrowingMemo::collapsedHeight() const
     return line;
 }
 
+void GrowingMemo::floatOn(QWidget *canvas)
+{
+    canvas_ = canvas;
+    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    setParent(canvas);
+    // Any move of the place or of a box around it moves the memo along.
+    for (QWidget *w = place_->parentWidget(); w && w != canvas; w = w->parentWidget())
+        w->installEventFilter(this);
+    canvas->installEventFilter(this);
+    setVisible(!hidden);
+    followPlace();
+}
+
+void GrowingMemo::setVisible(bool visible)
+{
+    QPlainTextEdit::setVisible(visible);
+    place_->setVisible(visible);
+    followPlace();
+}
+
+void GrowingMemo::followPlace()
+{
+    if (!canvas_ || parentWidget() != canvas_)
+        return;
+    QRect r(place_->mapTo(canvas_, QPoint(0, 0)), place_->size());
+    if (hasFocus()) {
+        r.setHeight(qMax(focusedHeight, collapsedHeight()));
+        // Near the canvas's bottom edge it grows upwards instead.
+        if (r.bottom() >= canvas_->height())
+            r.moveBottom(qMax(r.height() - 1, canvas_->height() - 1));
+        setFixedHeight(r.height());
+        raise();
+    } else {
+        setFixedHeight(collapsedHeight());
+        r.setHeight(collapsedHeight());
+    }
+    setGeometry(r);
+}
+
+bool GrowingMemo::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::LayoutRequest:
+        followPlace();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
 void GrowingMemo::focusInEvent(QFocusEvent *event)
 {
-    setFixedHeight(qMax(focusedHeight, collapsedHeight()));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPlainTextEdit::focusInEvent(event);
+    if (canvas_)
+        followPlace();
+    else
+        setFixedHeight(qMax(focusedHeight, collapsedHeight()));
 }
 
 void GrowingMemo::focusOutEvent(QFocusEvent *event)
 {
-    setFixedHeight(collapsedHeight());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setValue(0);
     QPlainTextEdit::focusOutEvent(event);
+    if (canvas_)
+        followPlace();
+    else
+        setFixedHeight(collapsedHeight());
 }

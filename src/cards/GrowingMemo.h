@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 // A memo of the student tab: one line high, taller while it has the focus, so long
 // institution names can be read and typed without taking room from the other fields.
+//
+// The layout holds the memo's place (`place()`, one line high); the memo itself lies on
+// a canvas above it (`floatOn`) and, while it has the focus, grows over the fields below
+// instead of pushing them down. So nothing moves when the focus comes or goes, and a
+// click on another field lands where it was aimed.
 class GrowingMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -14,7 +20,21 @@ public:
     // Exactly one line of the memo's font (21 pixels with the classic 8-point font).
     int collapsedHeight() const;
 
+    // The widget to put into a layout in place of the memo.
+    QWidget *place() const { return place_; }
+    // Makes the memo a child of `canvas`, an ancestor of its place, lying over the place.
+    void floatOn(QWidget *canvas);
+
+    void setVisible(bool visible) override;
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followPlace();
+
+    QWidget *place_ = nullptr;
+    QPointer<QWidget> canvas_;
 };

@@ -1,6 +1,7 @@
 #include "cards/TStudentsForm.h"
 
 #include "cards/CardCellDelegate.h"
+#include "cards/CardDateEdit.h"
 #include "cards/CardGrid.h"
 #include "cards/CardListRows.h"
 #include "cards/DeclensionAdapter.h"
@@ -9,6 +10,7 @@
 #include "cards/TemplateMerge.h"
 #include "cards/WordStartCase.h"
 #include "core/Prompter.h"
+#include "core/UnencodableText.h"
 #include "core/WidgetPrompter.h"
 #include "help/ApplicationHelp.h"
 #include "help/CardEditorHints.h"
@@ -18,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,8 +41,7 @@ using namespace CardKeys;
 
 namespace {
 
-const char dateFormat[] = "dd.MM.yyyy";
-const QDate noDate(1900, 1, 1);
+const char noDateText[] = "01.01.1900"; // how a card says "no date"
 constexpr int labelWidth = 205;
 const QColor hintColour(255, 255, 207); // colour value 13631487
 const QColor notANumberColour(255, 240, 240);
@@ -183,27 +183,33 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     FromTemplateButton = new QPushButton(QStringLiteral("Из шаблона"), this);
     FromTemplateButton->setObjectName(QStringLiteral("FromTemplateButton"));
+    TemplateFromCardButton = new QPushButton(QStringLiteral("Создать шаблон из карточки"), this);
+    TemplateFromCardButton->setObjectName(QStringLiteral("TemplateFromCardButton"));
+    TemplateFromCardButton->setToolTip(QStringLiteral("Сохранить специальность, списки и оценки этой карточки "
+                                                      "как шаблон (без личных данных и дат)"));
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    for (QPushButton *b : {FromTemplateButton, OkButton, CancelButton}) {
+    for (QPushButton *b : {FromTemplateButton, TemplateFromCardButton, OkButton, CancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
         b->setMinimumWidth(90);
     }
     buttons->addWidget(FromTemplateButton);
+    buttons->addWidget(TemplateFromCardButton);
     buttons->addStretch(1);
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
     connect(FromTemplateButton, &QPushButton::clicked, this, &TStudentsForm::ApplyJournalTemplate);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TemplateFromCardButton, &QPushButton::clicked, this, &TStudentsForm::TemplateFromCardClick);
+    connect(OkButton, &QPushButton::clicked, this, &TStudentsForm::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TStudentsForm::reject);
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, &QDialog::accept);
+        connect(shortcut, &QShortcut::activated, this, &TStudentsForm::accept);
     }
 
     // Page hints come from the help file once; F1 opens the current page's help.
@@ -266,11 +272,7 @@ void TStudentsForm::createFields()
             control = new GrowingMemo(key, this);
             break;
         case FieldForm::Date: {
-            auto *date = new QDateEdit(this);
-            date->setDisplayFormat(QLatin1String(dateFormat));
-            date->setCalendarPopup(true);
-            date->setMinimumDate(noDate);
-            date->setMaximumDate(QDate(7999, 12, 31));
+            auto *date = new CardDateEdit(this);
             date->setFixedWidth(120);
             control = date;
             break;
@@ -303,6 +305,13 @@ void TStudentsForm::createFields()
             &TStudentsForm::FIOEditChange);
     connect(qobject_cast<QComboBox *>(field(QStringLiteral("SexBox"))), &QComboBox::activated, this,
             &TStudentsForm::SexBoxChange);
+    DativeNote = new QLabel(this);
+    DativeNote->setObjectName(QStringLiteral("DativeNote"));
+    DativeNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DativeNote->setWordWrap(true); // a long name wraps instead of widening the column
+    DativeNote->setToolTip(QStringLiteral("Так имя будет напечатано в дательном падеже"));
+    connect(qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit"))), &QLineEdit::textChanged, this,
+            &TStudentsForm::showDativeNote);
     auto *zeGos = qobject_cast<QLineEdit *>(field(QStringLiteral("ZEGosEdit")));
     connect(zeGos, &QLineEdit::textChanged, this, &TStudentsForm::ZEGosEditChange);
     zeGos->setMaximumWidth(70);
@@ -363,8 +372,12 @@ QWidget *TStudentsForm::createStudentTab()
         auto *h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
-        for (QWidget *p : parts)
-            h->addWidget(p, qobject_cast<QLineEdit *>(p) || qobject_cast<QPlainTextEdit *>(p) ? 1 : 0);
+        for (QWidget *p : parts) {
+            if (auto *memo = qobject_cast<GrowingMemo *>(p))
+                h->addWidget(memo->place(), 1); // the memo lies over its place, see below
+            else
+                h->addWidget(p, qobject_cast<QLineEdit *>(p) || qobject_cast<QPlainTextEdit *>(p) ? 1 : 0);
+        }
         if (stretch)
             h->addStretch(1);
         b.grid->addWidget(holder, b.row, 1);
@@ -385,6 +398,7 @@ QWidget *TStudentsForm::createStudentTab()
 
     Box person = newBox(left, "Выпускник");
     addRow(person, "FIOEdit", {f("FIOEdit")});
+    addRow(person, nullptr, {DativeNote});
     addRow(person, "DFIOEdit", {f("DFIOEdit")});
     addRow(person, "BirthDayEdit", {f("BirthDayEdit"), inlineLabel("SexBox", "Пол"), f("SexBox")}, true);
     addRow(person, "BirthPlaceEdit", {f("BirthPlaceEdit")});
@@ -433,6 +447,11 @@ QWidget *TStudentsForm::createStudentTab()
     addRow(final, "ZEGosEdit", {f("ZEGosEdit")}, true);
     right->addStretch(1);
     groupBoxes_ = {person.box, document.box, previous.box, study.box, final.box};
+
+    // Memos grow over the fields below them while focused; nothing moves.
+    for (const FieldWidgets &w : std::as_const(fields_))
+        if (auto *memo = qobject_cast<GrowingMemo *>(w.control))
+            memo->floatOn(content);
 
     // Never shown; they keep and carry their values.
     for (const char *key : {"SpecKodEdit", "SpecSpravEdit"}) {
@@ -596,8 +615,19 @@ QString TStudentsForm::fieldValue(const QString &key) const
         return static_cast<QLineEdit *>(w.control)->text();
     case FieldForm::Memo:
         return static_cast<QPlainTextEdit *>(w.control)->toPlainText();
-    case FieldForm::Date:
-        return static_cast<QDateEdit *>(w.control)->date().toString(QLatin1String(dateFormat));
+    case FieldForm::Date: {
+        // A real date in its full form; an impossible one as typed (OK refuses it).
+        const auto *date = static_cast<CardDateEdit *>(w.control);
+        switch (date->state()) {
+        case CardDateEdit::State::Empty:
+            return mode_ == Mode::Card ? QLatin1String(noDateText) : QString();
+        case CardDateEdit::State::Valid:
+            return date->date().toString(QStringLiteral("dd.MM.yyyy"));
+        case CardDateEdit::State::Invalid:
+            return date->text().trimmed();
+        }
+        return {};
+    }
     case FieldForm::Position:
         return QString::number(static_cast<QComboBox *>(w.control)->currentIndex());
     case FieldForm::Flag:
@@ -622,9 +652,16 @@ void TStudentsForm::setFieldValue(const QString &key, const QString &value)
         static_cast<QPlainTextEdit *>(w.control)->setPlainText(value);
         break;
     case FieldForm::Date: {
-        const QDate date = QDate::fromString(value, QLatin1String(dateFormat));
-        if (date.isValid())
-            static_cast<QDateEdit *>(w.control)->setDate(date < noDate ? noDate : date);
+        // "no date" stays empty; a stored date that is no real date is shown as it is,
+        // marked, and never replaced by another one.
+        auto *date = static_cast<CardDateEdit *>(w.control);
+        const QDate d = CardDateEdit::parse(value);
+        if (value.trimmed() == QLatin1String(noDateText))
+            date->clear();
+        else if (d.isValid())
+            date->setDate(d);
+        else
+            date->setText(value.trimmed());
         break;
     }
     case FieldForm::Position: {
@@ -653,7 +690,7 @@ void TStudentsForm::setFieldValue(const QString &key, const QString &value)
 void TStudentsForm::ResetEditor()
 {
     for (FieldWidgets &w : fields_) {
-        // Clearing the full name must not touch the sex box, which keeps its choice.
+        // A new card starts with no sex and no dates; nothing of the previous card stays.
         const QSignalBlocker block(w.control);
         switch (w.fieldDef->form) {
         case FieldForm::Text:
@@ -664,7 +701,7 @@ void TStudentsForm::ResetEditor()
             static_cast<QPlainTextEdit *>(w.control)->clear();
             break;
         case FieldForm::Date:
-            static_cast<QDateEdit *>(w.control)->setDate(QDate::currentDate());
+            static_cast<CardDateEdit *>(w.control)->clear();
             break;
         case FieldForm::Position:
             static_cast<QComboBox *>(w.control)->setCurrentIndex(-1);
@@ -673,10 +710,12 @@ void TStudentsForm::ResetEditor()
             static_cast<QCheckBox *>(w.control)->setChecked(false);
             break;
         case FieldForm::Sex:
+            static_cast<QComboBox *>(w.control)->setCurrentIndex(2); // "-"
             break;
         }
     }
     ZEGosEditChange();
+    showDativeNote();
     DopSvMemo->clear();
     for (CardGrid *g : listGrids_) {
         g->commitEditing();
@@ -715,6 +754,7 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
     const QString caption = classKind ? QStringLiteral("Карточка учащегося") : QStringLiteral("Карточка студента");
     const bool cardMode = mode == Mode::Card;
     FromTemplateButton->setVisible(cardMode);
+    TemplateFromCardButton->setVisible(cardMode && templateFromCard_);
     AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("MarkTab"))), !cardMode);
     TemplPanel->setVisible(!cardMode);
     for (FieldWidgets &f : fields_) {
@@ -731,6 +771,8 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
     setWindowTitle(title);
     for (const char *key : {"SpecKodEdit", "SpecSpravEdit"})
         field(QLatin1String(key))->setVisible(false);
+    DativeNote->setVisible(cardMode && field(QStringLiteral("DFIOEdit"))->isHidden());
+    showDativeNote();
 
     // A row or a box whose every field is hidden takes no room.
     for (QWidget *holder : rowHolders_) {
@@ -809,8 +851,13 @@ void TStudentsForm::EditorToCard(TSettings &card) const
         const QString key = QLatin1String(f.key);
         if (mode_ == Mode::Template && !fields_.value(key.toLower()).enabled)
             continue; // templates hold no personal fields and none hidden for the kind
-        // Empty fields are written too, so saving clears what the user emptied.
-        card.AddLine(key + u'=' + fieldValue(key));
+        const QString value = fieldValue(key);
+        // A template holds only what was filled in, so that applying it never puts an
+        // empty or made-up value over a card's own. A card writes its empty fields too,
+        // so saving clears what the user emptied.
+        if (mode_ == Mode::Template && (value.isEmpty() || (f.form == FieldForm::Position && value == u"-1")))
+            continue;
+        card.AddLine(key + u'=' + value);
     }
     for (const CardList &l : cardLists()) {
         if (l.id == ListId::Prim && kind_ == 1) {
@@ -818,18 +865,23 @@ void TStudentsForm::EditorToCard(TSettings &card) const
             QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
             if (text.endsWith(u'\n'))
                 lines.removeLast();
+            if (mode_ == Mode::Template && lines.isEmpty())
+                continue;
             card.SetValue(QLatin1String(primCount), QString::number(lines.size()));
             for (int r = 1; r <= lines.size(); ++r)
                 card.AddLine(cellKey(l, r, 1) + u'=' + lines.at(r - 1));
             continue;
         }
-        grid(l.id)->rows().appendToCard(card);
+        const CardListRows rows = grid(l.id)->rows();
+        if (mode_ == Mode::Template && (rows.rowCount() == 0 || rows.cell(1, 1).isEmpty()))
+            continue; // an empty list in a template leaves the card's list alone
+        rows.appendToCard(card);
     }
 }
 
 void TStudentsForm::ApplyJournalTemplate()
 {
-    TSettings templ = journalTemplate_ ? journalTemplate_() : TSettings();
+    TSettings templ = TemplateMerge::heldValues(journalTemplate_ ? journalTemplate_() : TSettings());
     TSettings card;
     EditorToCard(card);
     TemplateMerge::keepDisciplineMarks(templ, card);
@@ -970,10 +1022,18 @@ QString TStudentsForm::declineFullName(bool adjustCase)
 
 void TStudentsForm::FIOEditChange()
 {
-    qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit")))->setText(declineFullName(true));
+    // The sex of the new name first: declining with the sex of the name before gives
+    // "Иванове Марии Петровна".
     const int sex = decliner_->GetSex(fieldValue(QStringLiteral("FIOEdit")));
     auto *box = qobject_cast<QComboBox *>(field(QStringLiteral("SexBox")));
     box->setCurrentIndex(box->findText(DeclensionAdapter::letterFromSex(sex)));
+    qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit")))->setText(declineFullName(true));
+}
+
+void TStudentsForm::showDativeNote()
+{
+    const QString dative = fieldValue(QStringLiteral("DFIOEdit"));
+    DativeNote->setText(dative.isEmpty() ? QString() : QStringLiteral("Дательный падеж: %1").arg(dative));
 }
 
 void TStudentsForm::SexBoxChange()
@@ -1007,6 +1067,7 @@ void TStudentsForm::UzInYearExit()
 void TStudentsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    shownState_ = currentState();
     AllTab->setCurrentIndex(0);
     AllTabChange();
     QWidget *fio = field(QStringLiteral("FIOEdit"));
@@ -1059,5 +1120,183 @@ void TStudentsForm::accept()
     for (CardGrid *g : listGrids_ + QList<CardGrid *>{MarkListGrid, InIspGrid})
         g->commitEditing();
     UzInYearExit();
+    if (!datesAreReal() || !textsFitTheCodePage())
+        return;
     QDialog::accept();
+}
+
+TSettings TStudentsForm::currentState() const
+{
+    TSettings state;
+    EditorToCard(state);
+    if (mode_ == Mode::Template)
+        state.SetValue(QStringLiteral("TemplNameEdit"), TemplNameEdit->text());
+    return state;
+}
+
+bool TStudentsForm::isChanged() const
+{
+    return currentState() != shownState_;
+}
+
+void TStudentsForm::reject()
+{
+    for (CardGrid *g : listGrids_ + QList<CardGrid *>{MarkListGrid, InIspGrid})
+        g->commitEditing();
+    if (isVisible() && isChanged()) {
+        Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
+        const QString question = mode_ == Mode::Card ? QStringLiteral("Сохранить изменения карточки?")
+                                                     : QStringLiteral("Сохранить изменения шаблона?");
+        switch (p.ask(question, windowTitle(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                      QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            accept(); // stays open when a date or a character is refused
+            return;
+        case QMessageBox::No:
+            break;
+        default:
+            return; // "Отмена": go on editing
+        }
+    }
+    QDialog::reject();
+}
+
+// ---------------------------------------------------------------- checks before saving
+
+QString TStudentsForm::fieldCaption(const QString &key) const
+{
+    // Captions that repeat on the tab, or say little alone, get their group.
+    static const QHash<QString, QString> ambiguous = {
+        {QStringLiteral("vkrballedit"), QStringLiteral("Выпускная работа: оценка")},
+        {QStringLiteral("gakballedit"), QStringLiteral("Междисц. ГЭК: оценка")},
+        {QStringLiteral("dyearedit"), QStringLiteral("Документ: год")},
+        {QStringLiteral("uzendyear"), QStringLiteral("Завершил(а): год")},
+        {QStringLiteral("uzinyear"), QStringLiteral("Поступил(а) в: год")},
+        {QStringLiteral("docnedit"), QStringLiteral("Документ: номер")},
+        {QStringLiteral("docsedit"), QStringLiteral("Документ: серия")},
+    };
+    const auto it = ambiguous.constFind(key.toLower());
+    if (it != ambiguous.constEnd())
+        return *it;
+    const CardKeys::StudentField *f = CardKeys::studentField(key);
+    QString caption = f ? QString::fromUtf8(f->caption).trimmed() : key;
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption;
+}
+
+QList<TStudentsForm::TextPlace> TStudentsForm::textPlaces() const
+{
+    QList<TextPlace> places;
+    if (mode_ == Mode::Template)
+        places.append({QStringLiteral("Имя шаблона"), TemplNameEdit->text(),
+                       [this](const QString &t) { TemplNameEdit->setText(t); }, TemplNameEdit});
+    for (const StudentField &f : studentFields()) {
+        const QString key = QLatin1String(f.key);
+        const FieldWidgets w = fields_.value(key.toLower());
+        if (mode_ == Mode::Template && !w.enabled)
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(w.control))
+            places.append({fieldCaption(key), edit->text(), [edit](const QString &t) { edit->setText(t); }, edit});
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w.control))
+            places.append({fieldCaption(key), memo->toPlainText(),
+                           [memo](const QString &t) { memo->setPlainText(t); }, memo});
+    }
+    auto gridPlaces = [&](CardGrid *g, const QString &tabCaption) {
+        for (int r = 1; r <= g->dataRows(); ++r) {
+            for (int c = 1; c < g->columnCount(); ++c) {
+                const QString header = g->horizontalHeaderItem(c) ? g->horizontalHeaderItem(c)->text() : QString();
+                places.append({QStringLiteral("%1, строка %2, «%3»").arg(tabCaption).arg(r).arg(header),
+                               g->cellText(r, c), [g, r, c](const QString &t) { g->setCellText(r, c, t); }, g});
+            }
+        }
+    };
+    for (CardGrid *g : listGrids_) {
+        if (g->list() == ListId::Prim && kind_ == 1)
+            continue; // the memo below holds the notes of this kind
+        const int tabIndex = AllTab->indexOf(tab(tabNameOf(*g->list())));
+        gridPlaces(g, AllTab->tabText(tabIndex));
+    }
+    if (kind_ == 1)
+        places.append({AllTab->tabText(AllTab->indexOf(tab(QStringLiteral("DopSvTab")))), DopSvMemo->toPlainText(),
+                       [this](const QString &t) { DopSvMemo->setPlainText(t); }, DopSvMemo});
+    if (mode_ == Mode::Template) {
+        gridPlaces(InIspGrid, QStringLiteral("Вступительные испытания"));
+        gridPlaces(MarkListGrid, QStringLiteral("Оценки"));
+    }
+    return places;
+}
+
+void TStudentsForm::showControl(QWidget *control)
+{
+    for (int i = 0; i < AllTab->count(); ++i)
+        if (AllTab->widget(i)->isAncestorOf(control))
+            AllTab->setCurrentIndex(i);
+    AllTabChange();
+    control->setFocus();
+}
+
+bool TStudentsForm::datesAreReal()
+{
+    for (const StudentField &f : studentFields()) {
+        if (f.form != FieldForm::Date)
+            continue;
+        const FieldWidgets w = fields_.value(QString::fromLatin1(f.key).toLower());
+        auto *date = static_cast<CardDateEdit *>(w.control);
+        if (date->state() != CardDateEdit::State::Invalid || !w.enabled)
+            continue;
+        Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
+        p.message(QStringLiteral("В поле «%1» стоит невозможная дата «%2». Введите дату в виде дд.мм.гггг "
+                                 "или оставьте поле пустым.")
+                      .arg(fieldCaption(QLatin1String(f.key)), date->text().trimmed()));
+        showControl(date);
+        return false;
+    }
+    return true;
+}
+
+bool TStudentsForm::textsFitTheCodePage()
+{
+    QStringList found;
+    QList<TextPlace> misfits;
+    for (const TextPlace &place : textPlaces()) {
+        if (UnencodableText::fits(place.text))
+            continue;
+        misfits << place;
+        found << UnencodableText::describe(place.caption, place.text);
+    }
+    if (misfits.isEmpty())
+        return true;
+    const QString fio = fieldValue(QStringLiteral("FIOEdit"));
+    const QString whose = mode_ == Mode::Template
+        ? QStringLiteral("В шаблоне «%1»").arg(TemplNameEdit->text())
+        : fio.isEmpty() ? QStringLiteral("В карточке") : QStringLiteral("В карточке выпускника «%1»").arg(fio);
+    Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
+    const auto answer = p.ask(UnencodableText::replaceQuestion(whose, found),
+                              QString::fromUtf8(UnencodableText::replaceCaption), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        for (const TextPlace &place : misfits)
+            place.replace(UnencodableText::proposal(place.text));
+    showControl(misfits.first().control);
+    return false;
+}
+
+void TStudentsForm::setTemplateFromCardHandler(std::function<void(const TSettings &)> handler)
+{
+    templateFromCard_ = std::move(handler);
+    TemplateFromCardButton->setVisible(mode_ == Mode::Card && templateFromCard_);
+}
+
+void TStudentsForm::TemplateFromCardClick()
+{
+    if (!templateFromCard_)
+        return;
+    for (CardGrid *g : listGrids_)
+        g->commitEditing();
+    if (!textsFitTheCodePage())
+        return;
+    TSettings card;
+    EditorToCard(card);
+    templateFromCard_(card);
 }

@@ -49,6 +49,8 @@ public:
     void setJournalTemplateSource(std::function<TSettings()> source) { journalTemplate_ = std::move(source); }
     // The journal's mark lists become the items of VKRBallEdit, GAKBallEdit, VstIspEdit.
     void setMarkListItems(const JournalMarkLists &lists);
+    // What "Создать шаблон из карточки" hands the card to; without it the button is hidden.
+    void setTemplateFromCardHandler(std::function<void(const TSettings &)> handler);
 
     // ---- The four operations on a card list ----
     void ResetEditor();
@@ -87,6 +89,9 @@ public:
     QPlainTextEdit *notesMemo() const { return DopSvMemo; }
     QPlainTextEdit *hintMemo() const { return StaticText1; }
     QPushButton *fromTemplateButton() const { return FromTemplateButton; }
+    QPushButton *templateFromCardButton() const { return TemplateFromCardButton; }
+    // The computed dative beside the full name, shown where the dative field is hidden.
+    QLabel *dativeNote() const { return DativeNote; }
     QPushButton *okButton() const { return OkButton; }
     QPushButton *cancelButton() const { return CancelButton; }
     QAction *rowAction(const QString &name) const; // AddItem, DeleteItem, UpItem, DownItem
@@ -104,9 +109,17 @@ public Q_SLOTS:
     void ZEGosEditChange();
     void UzInYearExit();
     void AllTabChange();
+    void TemplateFromCardClick();
 
-    // Ends the editing of a grid cell first, so what was typed is kept.
+    // Ends the editing of a grid cell first, so what was typed is kept; refuses an
+    // impossible date and characters the journal's code page lacks, naming the field.
     void accept() override;
+    // Asks before a changed card (or template) is thrown away.
+    void reject() override;
+
+public:
+    // Whether anything was changed since the window was shown.
+    bool isChanged() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -136,6 +149,25 @@ private:
     void showPendingFocus();
     void fillMarkGrid(CardGrid *grid, int firstCode, const QStringList &entries);
     QString declineFullName(bool adjustCase);
+    void showDativeNote();
+
+    // A text the window writes: where it stands, in the words of the window, and how to
+    // put a new text in.
+    struct TextPlace {
+        QString caption;
+        QString text;
+        std::function<void(const QString &)> replace;
+        QWidget *control = nullptr;
+    };
+    QList<TextPlace> textPlaces() const;
+    QString fieldCaption(const QString &key) const;
+    // False, after telling the user, while a date field holds an impossible date.
+    bool datesAreReal();
+    // False, after telling the user (and replacing on request), while a text holds
+    // characters the journal's code page lacks.
+    bool textsFitTheCodePage();
+    void showControl(QWidget *control);
+    TSettings currentState() const;
 
     Prompter *prompter_ = nullptr;
     std::unique_ptr<Prompter> fallbackPrompter_;
@@ -145,6 +177,8 @@ private:
     Mode mode_ = Mode::Card;
     int kind_ = 1;
     bool settingSex_ = false;
+    std::function<void(const TSettings &)> templateFromCard_;
+    TSettings shownState_;
 
     QHash<QString, FieldWidgets> fields_; // by lower-case key
     QHash<QString, QString> tabHints_;
@@ -161,6 +195,8 @@ private:
     CardGrid *InIspGrid = nullptr;
     QPlainTextEdit *StaticText1 = nullptr;
     QPushButton *FromTemplateButton = nullptr;
+    QPushButton *TemplateFromCardButton = nullptr;
+    QLabel *DativeNote = nullptr;
     QPushButton *OkButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QHash<QString, QAction *> rowActions_;

@@ -3,6 +3,8 @@
 #include "cards/CardKeys.h"
 #include "cards/CardListRows.h"
 
+#include <QDate>
+
 using namespace CardKeys;
 
 namespace TemplateMerge {
@@ -33,10 +35,15 @@ QString fieldValueFromTemplate(const QString &key, const QString &value)
     case FieldForm::Position: {
         bool ok = false;
         const int n = value.trimmed().toInt(&ok);
-        return ok ? QString::number(n) : QString();
+        return ok && n >= 0 ? QString::number(n) : QString();
     }
     case FieldForm::Flag:
-        return value == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+        return value == QLatin1String("1") || value == QLatin1String("0") ? value : QString();
+    case FieldForm::Date: {
+        // "01.01.1900" is how a template says "no date".
+        const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy"));
+        return date.isValid() && date > QDate(1900, 1, 1) ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    }
     case FieldForm::Sex:
         return value == QStringLiteral("Ж") || value == QStringLiteral("М") || value == QStringLiteral("-")
             ? value
@@ -46,9 +53,41 @@ QString fieldValueFromTemplate(const QString &key, const QString &value)
     }
 }
 
+bool holdsList(const TSettings &templ, ListId list)
+{
+    bool ok = false;
+    const int count = templ.GetValue(QLatin1String(cardList(list).countKey)).trimmed().toInt(&ok);
+    return ok && count > 0;
+}
+
+TSettings heldValues(const TSettings &templateCard)
+{
+    TSettings held;
+    for (int i = 0; i < templateCard.count(); ++i) {
+        const QString name = templateCard.name(i);
+        if (studentField(name)) {
+            const QString v = fieldValueFromTemplate(name, templateCard.value(i));
+            if (!v.isNull())
+                held.AddLine(name + u'=' + v);
+            continue;
+        }
+        bool listEntry = false, listHeld = false;
+        for (const CardList &l : cardLists()) {
+            if (name.compare(QLatin1String(l.countKey), Qt::CaseInsensitive) == 0
+                || name.startsWith(QLatin1String(l.prefix) + u'_', Qt::CaseInsensitive)) {
+                listEntry = true;
+                listHeld = holdsList(templateCard, l.id);
+            }
+        }
+        if (!listEntry || listHeld)
+            held.AddLine(templateCard.line(i));
+    }
+    return held;
+}
+
 TSettings applyTemplate(const TSettings &card, const TSettings &templateCard)
 {
-    TSettings templ = templateCard;
+    TSettings templ = heldValues(templateCard);
     keepDisciplineMarks(templ, card);
 
     TSettings result;

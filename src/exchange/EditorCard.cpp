@@ -5,8 +5,6 @@
 #include "cards/JournalMarkLists.h"
 #include "cards/TemplateMerge.h"
 
-#include <QDate>
-
 using namespace CardKeys;
 
 namespace EditorCard {
@@ -17,7 +15,7 @@ QString resetValue(FieldForm form)
 {
     switch (form) {
     case FieldForm::Date:
-        return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return QStringLiteral("01.01.1900"); // no date: nothing is invented
     case FieldForm::Position:
         return QStringLiteral("-1");
     case FieldForm::Flag:

@@ -60,7 +60,8 @@ TTemplatesForm::TTemplatesForm(TStudentsForm &editor, QWidget *parent)
     ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TTemplatesForm::EditTmplExecute);
     layout->addWidget(ListBox1, 1);
-    resize(560, 380);
+    // Wide enough for every command of the tool bar, none behind its overflow arrow.
+    resize(qMax(560, toolBar_->sizeHint().width() + 8), 380);
 }
 
 TTemplatesForm::~TTemplatesForm() = default;
@@ -92,7 +93,27 @@ Prompter &TTemplatesForm::prompter() const
 void TTemplatesForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The first visit finds no folder yet: it is made, and the list starts empty.
+    QString error;
+    if (!folder_->create(&error)) {
+        prompter().message(error);
+        return;
+    }
     FillList(true);
+}
+
+bool TTemplatesForm::mayWrite(const QString &name, const QString &replacedName) const
+{
+    if (!folder_->exists(name))
+        return true;
+    // The template being edited may keep its own name, whatever its spelling.
+    if (!replacedName.isEmpty()
+        && QFileInfo(folder_->filePath(name)).canonicalFilePath()
+            == QFileInfo(folder_->filePath(replacedName)).canonicalFilePath())
+        return true;
+    return prompter().ask(QStringLiteral("Шаблон «%1» уже есть. Заменить его?").arg(name),
+                          QStringLiteral("Шаблон уже есть"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void TTemplatesForm::FillList(bool reportDamaged)
@@ -157,6 +178,13 @@ void TTemplatesForm::runEditor(Start start)
         TSettings card;
         editor_.EditorToCard(card);
         QString error;
+        const QString problem = TemplateFolder::nameProblem(name);
+        if (!problem.isEmpty()) {
+            prompter().message(problem);
+            continue;
+        }
+        if (!mayWrite(name, start == Start::FromSelected ? selected : QString()))
+            continue; // back to the editor, to choose another name
         if (!folder_->save(name, card, &error)) {
             prompter().message(error);
             continue;

@@ -52,6 +52,9 @@ private:
     // template was saved under another name.
     void runEditor(Start start);
     Prompter &prompter() const;
+    // Whether the template may be written under `name`: true when no other template has
+    // it, else as the user answers the question. `replacedName` is the template edited.
+    bool mayWrite(const QString &name, const QString &replacedName) const;
     int kind() const { return kind_ ? kind_() : 1; }
 
     TStudentsForm &editor_;

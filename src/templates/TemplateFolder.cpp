@@ -2,12 +2,14 @@
 
 #include "core/InstallFolder.h"
 #include "core/MainSettings.h"
+#include "core/UnencodableText.h"
 #include "core/UserDataFolder.h"
 #include "core/Windows1251.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -117,7 +119,33 @@ QString TemplateFolder::nameProblem(const QString &name)
     }
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("Недопустимое имя шаблона «%1»").arg(name);
+    // Windows drops a final dot or space, so "Право." would overwrite "Право".
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return QStringLiteral("Имя шаблона «%1» не может кончаться точкой или пробелом").arg(name);
+    // The journal names its template in Windows-1251.
+    if (!UnencodableText::fits(name))
+        return QStringLiteral("Имя шаблона «%1» содержит знаки, которых нет в кодировке Windows-1251: %2")
+            .arg(name, UnencodableText::quoted(UnencodableText::characters(name)));
+    if (isDeviceName(name))
+        return QStringLiteral("Имя «%1» занято Windows под имя устройства и не может быть именем шаблона").arg(name);
     return {};
+}
+
+bool TemplateFolder::isDeviceName(const QString &name)
+{
+    // Windows opens the device for such a name, whatever extension follows it.
+    static const QRegularExpression device(QStringLiteral("^(CON|CONIN\\$|CONOUT\\$|PRN|AUX|NUL|COM[1-9¹²³]|LPT[1-9¹²³])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return device.match(name.trimmed()).hasMatch();
+}
+
+bool TemplateFolder::create(QString *error) const
+{
+    if (!folder_.isEmpty() && QDir().mkpath(folder_))
+        return true;
+    if (error)
+        *error = QStringLiteral("Не удалось создать папку шаблонов «%1»").arg(native(folder_));
+    return false;
 }
 
 bool TemplateFolder::save(const QString &name, const TSettings &card, QString *error) const

@@ -41,9 +41,16 @@ public:
     // Deletes the template's file. False, with an error text, when it could not be.
     bool remove(const QString &name, QString *error = nullptr) const;
 
-    // A name is refused when it is empty or would lead out of the folder ("/", "\",
-    // "..", characters a file name cannot hold). Empty text when the name is good.
+    // Creates the folder when it does not exist yet. False, with an error text, when it
+    // cannot be created.
+    bool create(QString *error = nullptr) const;
+
+    // A name is refused when it is empty or would lead out of the folder ("/", "\\",
+    // "..", characters a file name cannot hold), ends in a dot or a space, or is the
+    // name of a Windows device ("CON", "NUL", "COM1", also with an extension). Empty text
+    // when the name is good.
     static QString nameProblem(const QString &name);
+    static bool isDeviceName(const QString &name);
 
     // The journal's template: `templ` of the journal properties in the folder named by
     // `templatepath` of the main settings. An empty name or a missing file gives an

@@ -14,6 +14,9 @@
 #include "templates/TemplateFolder.h"
 
 #include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
 #include <QDir>
 #include <QLineEdit>
 
@@ -76,6 +79,7 @@ private slots:
     void markListsFromTheJournalTemplate();
     void cardBAfterCardA();
     void doubleClickAndEnterEdit();
+    void templateFromCardTakesNoPersonalData();
 };
 
 void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
@@ -341,8 +345,8 @@ void TestCardCommands::cardBAfterCardA()
     QCOMPARE(shown.GetValue("SpecializyEdit"), QString());
     QCOMPARE(shown.GetValue("FacDiscCount"), QString("0"));
     QCOMPARE(shown.GetValue("VidDateEdit"), p.form->mainList()->cellText(1, 5));
-    // No date in the journal: the field shows today's date, not A's.
-    QCOMPARE(shown.GetValue("ReshDateEdit"), QDate::currentDate().toString("dd.MM.yyyy"));
+    // No date in the journal: the field shows none, neither A's nor today's.
+    QCOMPARE(shown.GetValue("ReshDateEdit"), QString("01.01.1900"));
     p.prompter.answer(QMessageBox::No);
 }
 
@@ -361,6 +365,86 @@ void TestCardCommands::doubleClickAndEnterEdit()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(p.dialogs.shown(), QStringList({"StudentsForm", "StudentsForm"}));
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestCardCommands::templateFromCardTakesNoPersonalData()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    CardStore store(p.form->journal().workQuery());
+    const QString id = QString::number(p.form->mainList()->rowId(0));
+    TSettings card = store.LoadCard(id);
+    card.SetValue("SpecialnostEdit", "Экономика и бухгалтерский учёт");
+    card.SetValue("KvalifyEdit", "Бухгалтер");
+    card.SetValue("ReshDateEdit", "25.06.2024");
+    card.SetValue("VKRMemo", "Учёт затрат");
+    card.SetValue("DiscCount", "2");
+    card.SetValue("Disc_1_1", "Математика");
+    card.SetValue("Disc_1_3", "90");
+    card.SetValue("Disc_1_5", "4");
+    card.SetValue("Disc_2_1", "Право");
+    card.SetValue("Disc_2_5", "3");
+    store.SaveCard(id, card);
+    const TemplateFolder folder(p.install.filePath("Templates"));
+
+    // From the "Студент" menu, for the selected graduate; the speciality is proposed.
+    p.form->mainList()->selectRow(0);
+    QVERIFY(p.form->submenu("StudentMenu")->actions().contains(p.form->action("TemplateFromCard")));
+    QCOMPARE(p.form->action("TemplateFromCard")->text(), QString("Создать шаблон из карточки"));
+    QString proposed;
+    p.dialogs.then([&](QDialog &d) {
+        auto &ask = static_cast<QInputDialog &>(d);
+        proposed = ask.textValue();
+        ask.setTextValue("Экономика");
+        return int(QDialog::Accepted);
+    });
+    p.trigger("TemplateFromCard");
+    QCOMPARE(p.dialogs.shown().last(), QString("TemplateNameDialog"));
+    QCOMPARE(proposed, QString("Экономика и бухгалтерский учёт"));
+    QVERIFY(p.prompter.messages().last().startsWith("Шаблон «Экономика» создан"));
+    const TSettings templ = folder.read("Экономика");
+    QCOMPARE(templ.GetValue("SpecialnostEdit"), QString("Экономика и бухгалтерский учёт"));
+    QCOMPARE(templ.GetValue("KvalifyEdit"), QString("Бухгалтер"));
+    QCOMPARE(templ.GetValue("DiscCount"), QString("2"));
+    QCOMPARE(templ.GetValue("Disc_2_1"), QString("Право"));
+    QCOMPARE(templ.GetValue("Disc_1_3"), QString("90"));
+    QCOMPARE(templ.GetValue("m5"), QString("5. отлично"));
+    QCOMPARE(templ.GetValue("ii3"), QString("3. не предусмотрены"));
+    for (const char *key : {"FIOEdit", "DFIOEdit", "BirthDayEdit", "SexBox", "DiplomSNEdit", "DiplomRegNumEdit",
+                            "VKRMemo", "ReshDateEdit", "VidDateEdit", "PrikazDateEdit", "Disc_1_5", "Disc_2_5"})
+        QVERIFY2(!templ.contains(key), key);
+
+    // The same name again: asked first; "Нет" asks for another name, cancelling writes nothing.
+    p.prompter.clearRecords();
+    p.dialogs.then([&](QDialog &d) {
+        static_cast<QInputDialog &>(d).setTextValue("Экономика");
+        return int(QDialog::Accepted);
+    });
+    p.prompter.answer(QMessageBox::No);
+    p.dialogs.then([&](QDialog &d) {
+        proposed = static_cast<QInputDialog &>(d).textValue();
+        return int(QDialog::Rejected);
+    });
+    p.trigger("TemplateFromCard");
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QCOMPARE(p.prompter.questions().first().text, QString("Шаблон «Экономика» уже есть. Заменить его?"));
+    QCOMPARE(proposed, QString("Экономика")); // asked again with the name typed
+    QVERIFY(p.prompter.messages().isEmpty());
+    QVERIFY(p.dialogs.allStepsUsed());
+
+    // From the card editor: what is typed there goes in, before the card is saved.
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        type(f, "SpecialnostEdit", "Право");
+        f.templateFromCardButton()->click();
+        return int(QDialog::Rejected);
+    });
+    p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); }); // the name proposed: "Право" 
+    p.trigger("StudentEdit");
+    QCOMPARE(folder.read("Право").GetValue("SpecialnostEdit"), QString("Право"));
+    QVERIFY(p.prompter.allAnswersUsed());
     p.prompter.answer(QMessageBox::No);
 }
 

@@ -12,6 +12,7 @@
 #include "journal/WorkingCopy.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -68,6 +69,7 @@ private slots:
     void wizardWritesItsValues();
     void cancelledWizardKeepsNewJournalOpen();
     void propertiesDialogAcceptedUnchangedKeepsValues();
+    void propertiesOutsideTheCodePageAreNotSaved();
     void referenceListFillsInstitutionName();
     void windowPictures();
 };
@@ -426,6 +428,42 @@ void TestJournalCommands::propertiesDialogAcceptedUnchangedKeepsValues()
     QCOMPARE(p.form->journal().properties().lines(), before);
     QCOMPARE(p.form->journal().properties().GetValue("sort"), QString("vid_date"));
     QCOMPARE(p.form->journal().properties().GetValue("uz_place"), QString("г. Тверь,\r\nул. Советская, 1"));
+}
+
+void TestJournalCommands::propertiesOutsideTheCodePageAreNotSaved()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group, "vid_date");
+    p.start({"gradix", path});
+    QStringList questions;
+    p.dialogs.then([&](QDialog &dialog) {
+        auto &props = static_cast<TFilePropForm &>(dialog);
+        props.DekanEdit->setText("Łukasz Żak");
+        props.UzPlaceMemo->setPlainText("г. Тверь");
+        QAbstractButton *ok = nullptr;
+        for (QAbstractButton *b : props.findChild<QDialogButtonBox *>()->buttons())
+            if (props.findChild<QDialogButtonBox *>()->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                ok = b;
+        p.prompter.answer(QMessageBox::No);
+        ok->click();
+        questions << p.prompter.questions().last().text;
+        [&] { QCOMPARE(props.DekanEdit->text(), QString("Łukasz Żak")); }(); // not closed, nothing replaced
+        [&] { QVERIFY(props.result() != QDialog::Accepted); }();
+        p.prompter.answer(QMessageBox::Yes);
+        ok->click();
+        [&] { QCOMPARE(props.DekanEdit->text(), QString("Lukasz Zak")); }();
+        ok->click();
+        return props.result();
+    });
+    p.trigger("FileProperties");
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().startsWith("В свойствах журнала есть знаки, которых нет в кодировке журнала"),
+             qPrintable(questions.first()));
+    QVERIFY2(questions.first().contains("ФИО Декана: «Ł», «Ż» в «Łukasz Żak» (замена: «Lukasz Zak»)"),
+             qPrintable(questions.first()));
+    QCOMPARE(p.prompter.questions().size(), 2);
+    QCOMPARE(p.form->journal().properties().GetValue("fio_dekan"), QString("Lukasz Zak"));
+    p.prompter.answer(QMessageBox::No);
 }
 
 void TestJournalCommands::referenceListFillsInstitutionName()

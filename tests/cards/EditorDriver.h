@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QCoreApplication>
@@ -48,8 +47,6 @@ inline void type(TStudentsForm &form, const char *key, const QString &text)
                 QTest::keyClick(memo, Qt::Key_Return);
             keys(memo, lines.at(i));
         }
-    } else if (auto *date = qobject_cast<QDateEdit *>(w)) {
-        date->setDate(QDate::fromString(text, "dd.MM.yyyy"));
     } else if (auto *box = qobject_cast<QComboBox *>(w)) {
         box->setCurrentIndex(box->findText(text) >= 0 ? box->findText(text) : text.toInt());
         emit box->activated(box->currentIndex());

@@ -1,12 +1,19 @@
 #include "CardSamples.h"
 #include "EditorDriver.h"
 
+#include "cards/CardDateEdit.h"
 #include "cards/CardKeys.h"
+#include "cards/GrowingMemo.h"
+#include "cards/TemplateMerge.h"
 #include "cards/CardStore.h"
 #include "cards/JournalMarkLists.h"
 #include "core/ScriptedPrompter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QScreen>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +44,19 @@ private Q_SLOTS:
     void rowShortcutsBelongToTheCellWhileEditing();
     void markGrids();
     void autoLoadOnlyTheSwitchedSections();
+    void pastedNameOfANewCardGetsItsOwnSex_data();
+    void pastedNameOfANewCardGetsItsOwnSex();
+    void hiddenDativeIsShownBesideTheName();
+    void datesAreTypedWhole_data();
+    void datesAreTypedWhole();
+    void storedDatesAreNeverReplaced();
+    void impossibleDateRefusesOkByName();
+    void calendarStillPicksADate();
+    void templateHoldsOnlyWhatWasFilled();
+    void changedCardAsksBeforeClosing();
+    void textsOutsideTheCodePageAreNotSaved();
+    void focusedMemoDoesNotMoveTheFieldClicked();
+    void templateFromCardHandsTheCardOver();
     void windowPictures();
 
 private:
@@ -174,7 +194,7 @@ void TestStudentsForm::cardBNeverShowsCardA()
     QCOMPARE(f.fieldValue("FIOEdit"), QString("Петров Пётр"));
     for (const char *key : {"SpecialnostEdit", "VKRMemo", "DiplomSNEdit", "UzInYear", "BirthPlaceEdit"})
         QCOMPARE(QString(key) + "=" + f.fieldValue(key), QString(key) + "=");
-    QCOMPARE(f.fieldValue("VidDateEdit"), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(f.fieldValue("VidDateEdit"), QString("01.01.1900")); // no date, not today's
     QCOMPARE(f.fieldValue("VKRBallEdit"), QString("-1"));
     QCOMPARE(f.fieldValue("ExcellentCB"), QString("0"));
     QCOMPARE(f.grid(ListId::Disc)->dataRows(), 1);
@@ -534,6 +554,341 @@ void TestStudentsForm::autoLoadOnlyTheSwitchedSections()
     QCOMPARE(out.GetValue(kursCount), QString("0"));
 }
 
+void TestStudentsForm::pastedNameOfANewCardGetsItsOwnSex_data()
+{
+    QTest::addColumn<QString>("previousSex");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("dative");
+    QTest::newRow("woman after a man") << "М" << "Иванова Мария Петровна" << "Ж" << "Ивановой Марии Петровне";
+    QTest::newRow("man after a woman") << "Ж" << "Кузьмин Илья Сергеевич" << "М" << "Кузьмину Илье Сергеевичу";
+}
+
+// The name is pasted at once into the card that follows another graduate's card.
+void TestStudentsForm::pastedNameOfANewCardGetsItsOwnSex()
+{
+    QFETCH(QString, previousSex);
+    QFETCH(QString, pasted);
+    QFETCH(QString, sex);
+    QFETCH(QString, dative);
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 2);
+    TSettings previous = CardSamples::fullCard(1);
+    previous.SetValue("SexBox", previousSex);
+    f.CardToEditor(previous, false);
+    QCOMPARE(f.fieldValue("SexBox"), previousSex);
+
+    f.ResetEditor();
+    QCOMPARE(f.fieldValue("SexBox"), QString("-"));
+    lineEdit(f, "FIOEdit")->insert(pasted);
+    QCOMPARE(f.fieldValue("SexBox"), sex);
+    QCOMPARE(f.fieldValue("DFIOEdit"), dative);
+    TSettings card;
+    f.EditorToCard(card);
+    QCOMPARE(card.GetValue("DFIOEdit"), dative);
+}
+
+void TestStudentsForm::hiddenDativeIsShownBesideTheName()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 2); // the dative field is hidden in this kind
+    QVERIFY(f.field("DFIOEdit")->isHidden());
+    QVERIFY(!f.dativeNote()->isHidden());
+    type(f, "FIOEdit", "Иванова Мария Петровна");
+    QCOMPARE(f.dativeNote()->text(), QString("Дательный падеж: Ивановой Марии Петровне"));
+    // A card's stored dative is what is shown, and it cannot be changed there.
+    TSettings card;
+    card.SetValue("FIOEdit", "Ким Саша");
+    card.SetValue("DFIOEdit", "Ким Саше");
+    f.CardToEditor(card, false);
+    QCOMPARE(f.dativeNote()->text(), QString("Дательный падеж: Ким Саше"));
+    QVERIFY(!(f.dativeNote()->textInteractionFlags() & Qt::TextEditable));
+
+    f.SetEditorMode(Mode::Card, 3); // the field itself is shown
+    QVERIFY(f.dativeNote()->isHidden());
+    f.SetEditorMode(Mode::Template, 2);
+    QVERIFY(f.dativeNote()->isHidden());
+}
+
+void TestStudentsForm::datesAreTypedWhole_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("without dots") << "29022004" << "29.02.2004" << false;
+    QTest::newRow("end of a year") << "31122025" << "31.12.2025" << false;
+    QTest::newRow("with dots") << "15.06.2011" << "15.06.2011" << false;
+    QTest::newRow("short parts") << "1.2.2004" << "01.02.2004" << false;
+    QTest::newRow("empty") << "" << "01.01.1900" << false;
+    QTest::newRow("no such day") << "31.02.2020" << "31.02.2020" << true;
+    QTest::newRow("no leap year") << "29022005" << "29022005" << true;
+    QTest::newRow("no such month") << "15135062" << "15135062" << true;
+    QTest::newRow("too few digits") << "0102" << "0102" << true;
+    QTest::newRow("letters are not taken") << "01a02b2003" << "01.02.2003" << false;
+}
+
+void TestStudentsForm::datesAreTypedWhole()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, value);
+    QFETCH(bool, red);
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QLineEdit *date = lineEdit(f, "VidDateEdit");
+    QVERIFY(date);
+    date->setText("17.06.2025"); // a date there before: typing replaces it whole
+    date->setFocus();
+    type(f, "VidDateEdit", keys);
+    lineEdit(f, "PrikazNumEdit")->setFocus();
+    QCOMPARE(f.fieldValue("VidDateEdit"), value);
+    QCOMPARE(date->property("impossibleDate").toBool(), red);
+    QCOMPARE(date->palette().color(QPalette::Base) == QColor(255, 200, 200), red);
+}
+
+void TestStudentsForm::storedDatesAreNeverReplaced()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    TSettings card = CardSamples::fullCard(0);
+    card.SetValue("VidDateEdit", "01.01.1900");  // no date in the journal
+    card.SetValue("ReshDateEdit", "");            // a NULL column
+    card.SetValue("PrikazDateEdit", "31.02.2020"); // stored impossible
+    f.ResetEditor();
+    f.CardToEditor(card, false);
+    QCOMPARE(lineEdit(f, "VidDateEdit")->text(), QString());
+    QCOMPARE(lineEdit(f, "ReshDateEdit")->text(), QString());
+    QCOMPARE(lineEdit(f, "PrikazDateEdit")->text(), QString("31.02.2020"));
+    QVERIFY(lineEdit(f, "PrikazDateEdit")->property("impossibleDate").toBool());
+    TSettings out;
+    f.EditorToCard(out);
+    QCOMPARE(out.GetValue("VidDateEdit"), QString("01.01.1900"));
+    QCOMPARE(out.GetValue("ReshDateEdit"), QString("01.01.1900"));
+    QCOMPARE(out.GetValue("PrikazDateEdit"), QString("31.02.2020"));
+    QCOMPARE(out.GetValue("BirthDayEdit"), QString("25.06.2011"));
+}
+
+void TestStudentsForm::impossibleDateRefusesOkByName()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    type(f, "FIOEdit", "Иванова Анна Сергеевна");
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    lineEdit(f, "ReshDateEdit")->setText("30.02.2021");
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
+    QVERIFY(f.isVisible());
+    QCOMPARE(prompter_.messages(), QStringList({"В поле «Дата протокола ГАК» стоит невозможная дата «30.02.2021». "
+                                                "Введите дату в виде дд.мм.гггг или оставьте поле пустым."}));
+    QCOMPARE(f.tabs()->currentWidget(), f.tab("StudentTab"));
+    QCOMPARE(f.focusWidget(), f.field("ReshDateEdit"));
+    lineEdit(f, "ReshDateEdit")->clear();
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QVERIFY(!f.isVisible());
+}
+
+void TestStudentsForm::calendarStillPicksADate()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto *date = qobject_cast<CardDateEdit *>(f.field("BirthDayEdit"));
+    QVERIFY(date);
+    date->setText("02.03.1991");
+    date->calendarAction()->trigger();
+    QCalendarWidget *calendar = date->calendar();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), QDate(1991, 3, 2));
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    emit calendar->clicked(QDate(1991, 3, 12));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(f.fieldValue("BirthDayEdit"), QString("12.03.1991"));
+}
+
+void TestStudentsForm::templateHoldsOnlyWhatWasFilled()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Template, 3);
+    type(f, "SpecialnostEdit", "Экономика");
+    f.grid(ListId::Disc)->setCellText(1, 1, "Математика");
+    TSettings templ;
+    f.EditorToCard(templ);
+    QCOMPARE(templ.GetValue("SpecialnostEdit"), QString("Экономика"));
+    QCOMPARE(templ.GetValue("DiscCount"), QString("1"));
+    for (const char *key : {"VidDateEdit", "ReshDateEdit", "PrikazDateEdit", "KvalifyEdit", "ReshNumEdit", "KursCount",
+                            "GosCount", "PractCount", "FacDiscCount", "PrimCount"})
+        QVERIFY2(!templ.contains(key), key);
+
+    // Applied to a filled card it changes the speciality and the disciplines only.
+    f.SetEditorMode(Mode::Card, 3);
+    const TSettings card = CardSamples::fullCard(1);
+    TSettings oldTemplate = templ;  // a template written before: empty values and dates of its day
+    oldTemplate.SetValue("ReshDateEdit", "01.01.1900");
+    oldTemplate.SetValue("KvalifyEdit", "");
+    oldTemplate.SetValue("KursCount", "0");
+    oldTemplate.SetValue("VKRBallEdit", "-1");
+    for (const TSettings &t : {templ, oldTemplate}) {
+        f.ResetEditor();
+        f.CardToEditor(card, false);
+        f.setJournalTemplateSource([t] { return t; });
+        QTest::mouseClick(f.fromTemplateButton(), Qt::LeftButton);
+        TSettings result;
+        f.EditorToCard(result);
+        QCOMPARE(result.GetValue("SpecialnostEdit"), QString("Экономика"));
+        QCOMPARE(result.GetValue("DiscCount"), QString("1"));
+        for (const char *key : {"VidDateEdit", "ReshDateEdit", "PrikazDateEdit", "KvalifyEdit", "VKRBallEdit", "KursCount",
+                                "Kurs_1_1"})
+            QCOMPARE(QString(key) + "=" + result.GetValue(key), QString(key) + "=" + card.GetValue(key));
+        const TSettings merged = TemplateMerge::applyTemplate(card, t);
+        for (const char *key : {"VidDateEdit", "ReshDateEdit", "KvalifyEdit", "VKRBallEdit", "KursCount", "Kurs_1_1"})
+            QCOMPARE(QString(key) + "=" + merged.GetValue(key), QString(key) + "=" + card.GetValue(key));
+    }
+}
+
+void TestStudentsForm::changedCardAsksBeforeClosing()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.CardToEditor(CardSamples::fullCard(0), false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // Nothing changed: Esc closes without a question.
+    QTest::keyClick(lineEdit(f, "SrokEdit"), Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
+    QVERIFY(prompter_.questions().isEmpty());
+
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    type(f, "SrokEdit", "4 года");
+    prompter_.answer(QMessageBox::Cancel);
+    QTest::keyClick(lineEdit(f, "SrokEdit"), Qt::Key_Escape);
+    QVERIFY(f.isVisible()); // "Отмена": the editing goes on
+    QCOMPARE(prompter_.questions().size(), 1);
+    QCOMPARE(prompter_.questions().first().text, QString("Сохранить изменения карточки?"));
+    QCOMPARE(prompter_.questions().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+
+    prompter_.answer(QMessageBox::Yes);
+    QTest::mouseClick(f.cancelButton(), Qt::LeftButton);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Accepted)); // "Да" saves
+
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    typeIntoCell(f.grid(ListId::Disc), 1, 1, "Химия");
+    prompter_.answer(QMessageBox::No);
+    f.reject();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Rejected)); // "Нет" throws the change away
+    QCOMPARE(prompter_.questions().size(), 3);
+    QVERIFY(prompter_.allAnswersUsed());
+}
+
+void TestStudentsForm::textsOutsideTheCodePageAreNotSaved()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    lineEdit(f, "FIOEdit")->insert("Zoë Müller");
+    f.grid(ListId::Disc)->setCellText(1, 1, "Łódź");
+    lineEdit(f, "SrokEdit")->setText("3 года");
+
+    prompter_.answer(QMessageBox::No);
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
+    QVERIFY(f.isVisible());
+    QCOMPARE(prompter_.questions().size(), 1);
+    const QString question = prompter_.questions().first().text;
+    QVERIFY2(question.startsWith("В карточке выпускника «Zoë Müller» есть знаки, которых нет в кодировке журнала"),
+             qPrintable(question));
+    QVERIFY2(question.contains("Фамилия, имя и отчество: «ë», «ü» в «Zoë Müller» (замена: «Zoe Muller»)"),
+             qPrintable(question));
+    QVERIFY2(question.contains("Дисциплины, строка 1, «Наименование»: «Ł», «ó», «ź» в «Łódź» (замена: «Lodz»)"),
+             qPrintable(question));
+    QVERIFY(!question.contains("Срок"));
+    QCOMPARE(f.fieldValue("FIOEdit"), QString("Zoë Müller")); // "Нет": nothing replaced, nothing saved
+
+    prompter_.answer(QMessageBox::Yes);
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
+    QVERIFY(f.isVisible()); // replaced, shown to be checked
+    QCOMPARE(f.fieldValue("FIOEdit"), QString("Zoe Muller"));
+    QCOMPARE(f.grid(ListId::Disc)->cellText(1, 1), QString("Lodz"));
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(prompter_.questions().size(), 2);
+
+    // A template's name is checked with its fields.
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Template, 3);
+    f.templateNameEdit()->setText("Право №1 ①"); // a circled digit: the digit
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    prompter_.answer(QMessageBox::Yes);
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
+    QVERIFY(prompter_.questions().last().text.contains("Имя шаблона: «①»"));
+    QCOMPARE(f.templateNameEdit()->text(), QString("Право №1 1"));
+}
+
+// A memo grows over the fields below it; leaving it moves nothing, so the click that
+// leaves it lands on the field aimed at.
+void TestStudentsForm::focusedMemoDoesNotMoveTheFieldClicked()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.resize(1300, 740);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QWidget *memo = f.field("DocMemo");
+    memo->setFocus();
+    QTRY_COMPARE(memo->height(), 64);
+    QLineEdit *target = lineEdit(f, "DYearEdit"); // two rows below the memo, in sight
+    const QPoint before = target->mapTo(&f, QPoint(0, 0));
+    QCOMPARE(f.childAt(target->mapTo(&f, target->rect().center())), target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QTRY_COMPARE(f.focusWidget(), target);
+    QTRY_COMPARE(memo->height(), qobject_cast<GrowingMemo *>(memo)->collapsedHeight());
+    QTest::qWait(50);
+    QCOMPARE(target->mapTo(&f, QPoint(0, 0)), before);
+    // And it grows over what lies below, without pushing it down.
+    QLineEdit *below = lineEdit(f, "DocSEdit");
+    const QPoint belowBefore = below->mapTo(&f, QPoint(0, 0));
+    memo->setFocus();
+    QTRY_COMPARE(memo->height(), 64);
+    QCOMPARE(below->mapTo(&f, QPoint(0, 0)), belowBefore);
+    QVERIFY(memo->geometry().bottom() > below->mapTo(memo->parentWidget(), QPoint(0, 0)).y());
+}
+
+void TestStudentsForm::templateFromCardHandsTheCardOver()
+{
+    TStudentsForm &f = *form_;
+    QVERIFY(!f.templateFromCardButton()->isVisibleTo(&f)); // no handler: no button
+    TSettings handed;
+    f.setTemplateFromCardHandler([&](const TSettings &card) { handed = card; });
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    QVERIFY(f.templateFromCardButton()->isVisibleTo(&f));
+    QCOMPARE(f.templateFromCardButton()->text(), QString("Создать шаблон из карточки"));
+    f.CardToEditor(CardSamples::fullCard(0), false);
+    QTest::mouseClick(f.templateFromCardButton(), Qt::LeftButton);
+    QCOMPARE(handed.GetValue("SpecialnostEdit"), CardSamples::fullCard(0).GetValue("SpecialnostEdit"));
+    QCOMPARE(handed.GetValue("Disc_2_1"), QString("Физика"));
+    f.SetEditorMode(Mode::Template, 3);
+    QVERIFY(!f.templateFromCardButton()->isVisibleTo(&f));
+}
+
 // Pictures of the editor for looking at it as a user would (GRADIX_SCREENSHOTS, Xvfb).
 void TestStudentsForm::windowPictures()
 {
@@ -541,6 +896,7 @@ void TestStudentsForm::windowPictures()
     if (folder.isEmpty())
         QSKIP("GRADIX_SCREENSHOTS names no folder");
     TStudentsForm &f = *form_;
+    f.setTemplateFromCardHandler([](const TSettings &) {});
     f.ResetEditor();
     f.SetEditorMode(Mode::Card, 3);
     f.CardToEditor(CardSamples::fullCard(0), false);
@@ -556,6 +912,15 @@ void TestStudentsForm::windowPictures()
     f.field("UzPMemo")->setFocus();
     QTest::qWait(100);
     QVERIFY(f.grab().save(QDir(folder).filePath("card-student-memo-focus.png")));
+    // Dates typed whole: an empty one, an impossible one in red, the calendar open.
+    lineEdit(f, "VidDateEdit")->clear();
+    lineEdit(f, "PrikazDateEdit")->setText("31.02.2020");
+    f.move(0, 0);
+    auto *birthDay = qobject_cast<CardDateEdit *>(f.field("BirthDayEdit"));
+    birthDay->calendarAction()->trigger();
+    QTest::qWait(200);
+    QVERIFY(f.screen()->grabWindow(0).save(QDir(folder).filePath("card-student-dates.png")));
+    birthDay->calendar()->hide();
 
     f.hide();
     f.ResetEditor();

@@ -115,6 +115,13 @@ void TestTemplateFolder::namesOfTheFolder()
     QString error;
     QVERIFY(!TemplateFolder(dir.filePath("нет")).names(names, &error));
     QVERIFY(error.contains("нет"));
+    // A missing folder is made on request.
+    QVERIFY(TemplateFolder(dir.filePath("нет/шаблоны")).create(&error));
+    QVERIFY(TemplateFolder(dir.filePath("нет/шаблоны")).names(names));
+    QVERIFY(names.isEmpty());
+    writeFile(dir.filePath("файл"), "x");
+    QVERIFY(!TemplateFolder(dir.filePath("файл/шаблоны")).create(&error));
+    QVERIFY(error.contains("файл"));
 }
 
 void TestTemplateFolder::refusedNames_data()
@@ -129,6 +136,16 @@ void TestTemplateFolder::refusedNames_data()
     QTest::newRow("backslash") << "a\\b" << true;
     QTest::newRow("two dots") << ".." << true;
     QTest::newRow("colon") << "a:b" << true;
+    QTest::newRow("device") << "CON" << true;
+    QTest::newRow("device in small letters") << "nul" << true;
+    QTest::newRow("device with extension") << "com1.txt" << true;
+    QTest::newRow("printer port") << "Lpt9" << true;
+    QTest::newRow("console input") << "CONIN$" << true;
+    QTest::newRow("longer than a device") << "COM10" << false;
+    QTest::newRow("device name inside") << "CONSOLE" << false;
+    QTest::newRow("final dot") << "Право." << true;
+    QTest::newRow("final space") << "Право " << true;
+    QTest::newRow("outside the code page") << "Zoë" << true;
 }
 
 void TestTemplateFolder::refusedNames()

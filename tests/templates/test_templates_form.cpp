@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,12 @@ private Q_SLOTS:
     void badNameKeepsTheEditorOpen();
     void deleteAsksFirst();
     void damagedTemplateIsNamedAndTheListOpens();
+    void existingNameIsReplacedOnlyWhenConfirmed_data();
+    void existingNameIsReplacedOnlyWhenConfirmed();
+    void deviceNamesAreRefused();
+    void missingFolderIsMadeAndTheListOpens();
+    void toolBarShowsEveryCommand();
+    void windowPictures();
 
 private:
     // The editor's answers, one per showing: fill it, return the button.
@@ -236,6 +243,129 @@ void TestTemplatesForm::damagedTemplateIsNamedAndTheListOpens()
     QCOMPARE(prompter_.messages().size(), 2);
     form_->command("Action1")->trigger();
     QVERIFY(!form_->isVisible());
+}
+
+void TestTemplatesForm::existingNameIsReplacedOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("create") << "CreateTmpl";
+    QTest::newRow("copy") << "CopyTmpl";
+    QTest::newRow("rename") << "EditTmpl";
+}
+
+// Право exists; the command writes Экономика onto the name "Право".
+void TestTemplatesForm::existingNameIsReplacedOnlyWhenConfirmed()
+{
+    QFETCH(QString, command);
+    TSettings law, economics;
+    law.SetValue("SpecialnostEdit", "Право");
+    economics.SetValue("SpecialnostEdit", "Экономика");
+    QVERIFY(TemplateFolder(dir_->path()).save("Право", law));
+    QVERIFY(TemplateFolder(dir_->path()).save("Экономика", economics));
+    form_->FillList();
+    select("Экономика");
+    auto ontoLaw = [](TStudentsForm &e) {
+        e.templateNameEdit()->setText("Право");
+        qobject_cast<QLineEdit *>(e.field("SpecialnostEdit"))->setText("Экономика");
+        return int(QDialog::Accepted);
+    };
+    // "Нет" brings the editor back with what was typed; "Отмена" there writes nothing.
+    steps_ << ontoLaw << [](TStudentsForm &e) {
+        [&] { QCOMPARE(e.templateNameEdit()->text(), QString("Право")); }();
+        return int(QDialog::Rejected);
+    };
+    prompter_.answer(QMessageBox::No);
+    form_->command(command)->trigger();
+    QCOMPARE(shown_, 2);
+    QCOMPARE(prompter_.questions().size(), 1);
+    QCOMPARE(prompter_.questions().first().text, QString("Шаблон «Право» уже есть. Заменить его?"));
+    QCOMPARE(prompter_.questions().first().defaultButton, QMessageBox::No);
+    QCOMPARE(TemplateFolder(dir_->path()).read("Право").GetValue("SpecialnostEdit"), QString("Право"));
+    QCOMPARE(files(), QStringList({"Право.dtmpl", "Экономика.dtmpl"}));
+
+    // "Да" replaces it.
+    select("Экономика");
+    steps_ << ontoLaw;
+    prompter_.answer(QMessageBox::Yes);
+    form_->command(command)->trigger();
+    QCOMPARE(TemplateFolder(dir_->path()).read("Право").GetValue("SpecialnostEdit"), QString("Экономика"));
+    QCOMPARE(files(), command == "EditTmpl" ? QStringList({"Право.dtmpl"})
+                                            : QStringList({"Право.dtmpl", "Экономика.dtmpl"}));
+    QVERIFY(prompter_.allAnswersUsed());
+
+    // Saving a template under its own name asks nothing.
+    prompter_.clearRecords();
+    select("Право");
+    steps_ << [](TStudentsForm &) { return int(QDialog::Accepted); };
+    form_->command("EditTmpl")->trigger();
+    QVERIFY(prompter_.questions().isEmpty());
+}
+
+void TestTemplatesForm::deviceNamesAreRefused()
+{
+    steps_ << [](TStudentsForm &e) {
+        e.templateNameEdit()->setText("CON");
+        return int(QDialog::Accepted);
+    };
+    steps_ << [](TStudentsForm &e) {
+        e.templateNameEdit()->setText("com1.txt");
+        return int(QDialog::Accepted);
+    };
+    steps_ << [](TStudentsForm &) { return int(QDialog::Rejected); };
+    form_->command("CreateTmpl")->trigger();
+    QCOMPARE(prompter_.messages().size(), 2);
+    QCOMPARE(prompter_.messages().first(),
+             QString("Имя «CON» занято Windows под имя устройства и не может быть именем шаблона"));
+    QVERIFY(files().isEmpty());
+}
+
+void TestTemplatesForm::missingFolderIsMadeAndTheListOpens()
+{
+    const QString folder = QDir(dir_->path()).filePath("Шаблоны/новые");
+    form_->setTemplateFolder(folder);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(prompter_.messages().isEmpty());
+    QVERIFY(QDir(folder).exists());
+    QCOMPARE(form_->list()->count(), 0);
+    steps_ << [](TStudentsForm &e) {
+        e.templateNameEdit()->setText("Первый");
+        return int(QDialog::Accepted);
+    };
+    form_->command("CreateTmpl")->trigger();
+    QCOMPARE(form_->list()->count(), 1);
+}
+
+void TestTemplatesForm::toolBarShowsEveryCommand()
+{
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    auto *bar = form_->findChild<QToolBar *>("TemplatesToolBar");
+    QVERIFY(bar);
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget *button = bar->widgetForAction(a);
+        QVERIFY2(button && button->isVisible(), qPrintable(a->text()));
+        QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(a->text()));
+    }
+    for (QWidget *extension : bar->findChildren<QWidget *>("qt_toolbar_ext_button"))
+        QVERIFY(!extension->isVisible());
+}
+
+// The template list at its default size (GRADIX_SCREENSHOTS, Xvfb).
+void TestTemplatesForm::windowPictures()
+{
+    const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GRADIX_SCREENSHOTS names no folder");
+    for (const char *name : {"Экономика и бухгалтерский учёт", "Право", "Информационные системы"})
+        QVERIFY(TemplateFolder(dir_->path()).save(name, TSettings()));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    select("Право");
+    QTest::qWait(150);
+    QVERIFY(form_->grab().save(QDir(folder).filePath("template-list.png")));
 }
 
 QTEST_MAIN(TestTemplatesForm)
