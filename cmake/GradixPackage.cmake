@@ -31,11 +31,11 @@ if(GRADIX_HELP2MAN)
   add_custom_command(
     OUTPUT ${gradix_packaging_out}/gradix-cli.1.gz
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            ${GRADIX_HELP2MAN} --no-info --section=1
-            "--name=журналы выпускников и печать документов без окон"
+            ${GRADIX_HELP2MAN} --locale=C.UTF-8 --no-info --section=1
+            --include=${gradix_packaging}/gradix-cli.h2m
             --output=${gradix_packaging_out}/gradix-cli.1 $<TARGET_FILE:gradix-cli>
     COMMAND ${GRADIX_GZIP} -9nf ${gradix_packaging_out}/gradix-cli.1
-    DEPENDS gradix-cli
+    DEPENDS gradix-cli ${gradix_packaging}/gradix-cli.h2m
     COMMENT "Manual page gradix-cli.1 from its help text" VERBATIM)
   list(APPEND gradix_man_pages ${gradix_packaging_out}/gradix-cli.1.gz)
 else()
