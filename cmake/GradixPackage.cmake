@@ -31,11 +31,11 @@ if(GRADIX_HELP2MAN)
   add_custom_command(
     OUTPUT ${gradix_packaging_out}/gradix-cli.1.gz
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            ${GRADIX_HELP2MAN} --no-info --section=1
-            "--name=журналы выпускников и печать документов без окон"
+            ${GRADIX_HELP2MAN} --locale=C.UTF-8 --no-info --section=1
+            --include=${gradix_packaging}/gradix-cli.h2m
             --output=${gradix_packaging_out}/gradix-cli.1 $<TARGET_FILE:gradix-cli>
     COMMAND ${GRADIX_GZIP} -9nf ${gradix_packaging_out}/gradix-cli.1
-    DEPENDS gradix-cli
+    DEPENDS gradix-cli ${gradix_packaging}/gradix-cli.h2m
     COMMENT "Manual page gradix-cli.1 from its help text" VERBATIM)
   list(APPEND gradix_man_pages ${gradix_packaging_out}/gradix-cli.1.gz)
 else()
@@ -75,6 +75,14 @@ add_custom_target(gradix_package_docs ALL DEPENDS ${gradix_packaging_out}/change
 install(FILES ${gradix_packaging}/copyright ${gradix_packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gradix)
 
+# The installed programs bind their libraries at start, so the whole relocation table
+# is read-only afterwards (as Debian builds its packages).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  foreach(program gradix gradix-cli gradix-xls-reader)
+    target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
+  endforeach()
+endif()
+
 # The Debian package: build/gradix_<version>_amd64.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gradix)
@@ -85,14 +93,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "journals of graduates and printing of education documents")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "journals of graduates and printing of education documents
- Gradix is a desktop program for the records office of a Russian college. For
- each graduating group it keeps a journal of graduate cards, fills the cards by
- hand, from speciality templates or by import (CSV, Excel, exchange files), and
- prints diplomas, their supplements, the register book and the list of
- graduates onto pre-printed blank forms through layouts tuned to the blanks.
- .
- gradix-cli runs the same jobs from the command line.")
+# CPack puts the summary first and indents these lines; an empty line parts paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Gradix is a desktop program for the records office of a Russian college. For
+each graduating group it keeps a journal of graduate cards, fills the cards by
+hand, from speciality templates or by import (CSV, Excel, exchange files), and
+prints diplomas, their supplements, the register book and the list of
+graduates onto pre-printed blank forms through layouts tuned to the blanks.
+
+gradix-cli runs the same jobs from the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -69,8 +69,16 @@ static void printUsage(QTextStream &s)
 {
     s << "Использование: gradix-cli КОМАНДА [АРГУМЕНТЫ]\n"
          "       gradix-cli --version | --help\n\nКоманды:\n";
-    for (const CliCommand &c : cliCommands())
-        s << "  " << c.name << ' ' << c.usage << '\n';
+    // The command and its arguments on one line, what it does indented under it (the
+    // manual page is made from this text).
+    for (const CliCommand &c : cliCommands()) {
+        const qsizetype colon = c.usage.indexOf(QStringLiteral(": "));
+        if (colon < 0) {
+            s << "  " << c.name << ' ' << c.usage << '\n';
+            continue;
+        }
+        s << "  " << c.name << ' ' << c.usage.left(colon) << "\n      " << c.usage.mid(colon + 2) << '\n';
+    }
 }
 
 int runCli(const QStringList &args, CliIo &io)
