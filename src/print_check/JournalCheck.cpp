@@ -6,6 +6,8 @@
 #include "journal/JournalProperties.h"
 #include "print_check/PrintCheck.h"
 #include "print_check/RegisterBookCheck.h"
+
+#include <QFileInfo>
 #include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
 #include "printing/StudentsRowSource.h"
@@ -33,6 +35,12 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
     }
 
     if (number == DocumentKinds::RegisterBook) {
+        // Without its layout the book cannot be printed; printing itself says so.
+        const QString layout = layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath;
+        if (!QFileInfo::exists(layout)) {
+            m_error = QStringLiteral("Файл \"%1\" не найден, переустановите приложение").arg(layout);
+            return false;
+        }
         // The book is the whole journal: its lines against the registration numbers.
         QList<RegisterBookCheck::Graduate> graduates;
         for (int r = 0; r < students.rowCount(); ++r) {

@@ -137,13 +137,13 @@ void TestCsvImport::hostileLinesWriteNothing()
 
 void TestCsvImport::templateDateThatIsNoDate()
 {
+    // A template holds no date it cannot hold: its junk date is passed over, never written.
     CsvRun run;
     run.templ.SetValue("VidDateEdit", "31.02.2020");
     const ImportResult r = run.import("Иванов Иван;М\r\n", CsvLayout::OneField);
-    QCOMPARE(r.written, 0);
-    QVERIFY2(r.error.contains("поле «VidDateEdit» шаблона журнала: «31.02.2020» не является датой"),
-             qPrintable(r.error));
-    QCOMPARE(run.j.count("students"), 0);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.written, 1);
+    QCOMPARE(run.j.count("students"), 1);
 }
 
 void TestCsvImport::editorValueOverColumnMap_data()
