@@ -107,7 +107,7 @@ private slots:
     void missingLayoutOpensNoPreview()
     {
         Program p;
-        open(p);
+        open(p, "401");     // book lines that agree with the numbers: no findings to show first
         p.form->mainList()->selectRow(0);
         QVERIFY(QFile::remove(DocumentKinds::LayoutPath(DocumentKinds::Diploma)));
         p.trigger("Action4");

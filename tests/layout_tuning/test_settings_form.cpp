@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(d.grid->verticalHeader()->sectionSize(0), 20);
 
         // Another layout whose file is missing: told, grid kept, saving disabled.
-        d.form->BlankBox->setCurrentIndex(d.form->BlankBox->findText(QStringLiteral("Контрольный черновик")));
+        d.form->BlankBox->setCurrentIndex(d.form->BlankBox->findData(DocumentKinds::CheckDraft));
         QCOMPARE(d.prompter.messages(),
                  QStringList{QStringLiteral("Файл \"%1\" не найден, переустановите приложение")
                                  .arg(d.folder.layout(DocumentKinds::CheckDraft))});
