@@ -55,7 +55,8 @@ cli=$usr/bin/gradix-cli
 "$make_journal" group.db3 || fail "fixture journal"
 HOME=$tmp/home1 "$cli" import-csv group.db3 "$fixtures/sample.csv" >csv.out 2>&1 \
   || { cat csv.out; fail "import-csv"; }
-HOME=$tmp/home1 "$cli" import-xls group.db3 "$fixtures/sample.xls" --first-row 2 >xls.out 2>&1 \
+HOME=$tmp/home1 "$cli" import-xls group.db3 "$fixtures/sample.xls" --first-row 2 \
+  --column "Фамилия, имя и отчество=1" >xls.out 2>&1 \
   || { cat xls.out; fail "import-xls through the helper program in lib/gradix"; }
 HOME=$tmp/home1 "$cli" show group.db3 >show.out 2>&1 || { cat show.out; fail "show"; }
 grep -q "Орлова" show.out || { cat show.out; fail "the imported graduate is not in the journal"; }
