@@ -10,6 +10,7 @@
 
 class CardGrid;
 class DeclensionAdapter;
+class FrdoCardTab;
 class JournalMarkLists;
 class Prompter;
 class QAction;
@@ -90,6 +91,8 @@ public:
     QPushButton *okButton() const { return OkButton; }
     QPushButton *cancelButton() const { return CancelButton; }
     QAction *rowAction(const QString &name) const; // AddItem, DeleteItem, UpItem, DownItem
+    // The tab "Для ФИС ФРДО" (card mode only).
+    FrdoCardTab *frdoTab() const { return frdoTab_; }
 
     // The hint text of a tab: "<card mode text>|<template mode text>".
     void setTabHint(const QString &tabName, const QString &hint);
@@ -167,4 +170,5 @@ private:
     QHash<QString, QWidget *> tabPages_;
     QList<QWidget *> rowHolders_;
     QList<QGroupBox *> groupBoxes_;
+    FrdoCardTab *frdoTab_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "journal/JournalSchema.h"
 
+#include "journal/FrdoStore.h"
 #include "journal/TGradixZQuery.h"
 
 #include <QStringList>
@@ -68,4 +69,6 @@ void UpgradeJournalSchema(SQLite::Database &journal)
     q.exec(QStringLiteral("INSERT INTO students_tmp (%1) SELECT %1 FROM students").arg(list));
     q.exec(QStringLiteral("DROP TABLE students"));
     q.exec(QStringLiteral("ALTER TABLE students_tmp RENAME TO students"));
+
+    FrdoStore::upgrade(q);
 }

@@ -27,6 +27,10 @@ public:
         Blanks,             // double or edge blanks in a name
         SexPatronymic,      // the sex disagrees with the patronymic
         Overflow,           // the text does not fit its field on the layout
+        Snils,              // a СНИЛС of the wrong form or checksum
+        FutureDate,         // a date that has not come yet
+        NumberForm,         // a series, number or code of the wrong form
+        DuplicateOriginal,  // a duplicate without the original document's data
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)
