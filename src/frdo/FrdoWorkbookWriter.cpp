@@ -88,6 +88,8 @@ QString write(const QString &fileName, const FrdoTemplate &templ, const QList<Fr
 
     if (const QString error = runWriter(tempPath, description(templ, graduates)); !error.isEmpty())
         return failure(fileName, error);
+    // The temporary file is private to its maker; the workbook is an ordinary file.
+    QFile::setPermissions(tempPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 #ifdef Q_OS_WIN
     // Windows renames onto no existing file.
     QFile::remove(target.absoluteFilePath());
