@@ -123,8 +123,19 @@ void upgrade(TGradixZQuery &q)
     }
 }
 
+// A working copy the upgrade has not seen (tools, tests) gets the tables when first used.
+void ensureTables(TGradixZQuery &q)
+{
+    q.open(QStringLiteral("select count(*) from sqlite_master where type='table' and name in ('frdo', 'frdo_defaults')"));
+    const bool present = q.text(0) == u"2";
+    q.close();
+    if (!present)
+        upgrade(q);
+}
+
 TSettings loadDefaults(TGradixZQuery &q)
 {
+    ensureTables(q);
     QHash<QString, QString> stored;
     for (q.open(QStringLiteral("select name, value from frdo_defaults")); !q.eof(); q.next())
         stored.insert(q.text(0), q.text(1));
@@ -139,6 +150,7 @@ TSettings loadDefaults(TGradixZQuery &q)
 
 void appendTo(TGradixZQuery &q, const QString &cardId, TSettings &card)
 {
+    ensureTables(q);
     q.open(QStringLiteral("select * from frdo where student_id=?"), {idValue(cardId)});
     const bool found = !q.eof();
     for (const Field &f : graduateFields())
@@ -151,6 +163,8 @@ void appendTo(TGradixZQuery &q, const QString &cardId, TSettings &card)
 
 void save(TGradixZQuery &q, const QString &cardId, const TSettings &card)
 {
+    if (holdsAny(card, graduateFields()) || holdsAny(card, defaultFields()))
+        ensureTables(q);
     if (holdsAny(card, graduateFields())) {
         QStringList names{QStringLiteral("student_id")}, marks{QStringLiteral("?")};
         QVariantList values{idValue(cardId)};
@@ -174,6 +188,7 @@ void save(TGradixZQuery &q, const QString &cardId, const TSettings &card)
 
 void remove(TGradixZQuery &q, const QString &cardId)
 {
+    ensureTables(q);
     q.exec(QStringLiteral("DELETE FROM frdo WHERE student_id=?"), {idValue(cardId)});
 }
 
