@@ -1,4 +1,5 @@
 // Declines 100,000 full names per iteration; items_per_second is names per second.
+#include "BenchSupport.h"
 #include "declension/Padeg.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,7 @@ QStringList fullNames()
 
 void declineGuessingTheSex(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     const QStringList names = fullNames();
     QString buffer;
     for (auto _ : state) {
@@ -52,10 +54,12 @@ void declineGuessingTheSex(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * names.size());
+    BenchSupport::reportPeak(state);
 }
 
 void declineWithTheSexGiven(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     const QStringList names = fullNames();
     QString buffer;
     for (auto _ : state) {
@@ -67,16 +71,19 @@ void declineWithTheSexGiven(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * names.size());
+    BenchSupport::reportPeak(state);
 }
 
 void guessTheSex(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     const QStringList names = fullNames();
     for (auto _ : state) {
         for (const QString &name : names)
             benchmark::DoNotOptimize(Padeg::GetSex(name));
     }
     state.SetItemsProcessed(state.iterations() * names.size());
+    BenchSupport::reportPeak(state);
 }
 
 } // namespace
@@ -85,4 +92,7 @@ BENCHMARK(declineGuessingTheSex)->Unit(benchmark::kMillisecond);
 BENCHMARK(declineWithTheSexGiven)->Unit(benchmark::kMillisecond);
 BENCHMARK(guessTheSex)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return BenchSupport::run(argc, argv);
+}

@@ -1,5 +1,6 @@
 // The check before printing for a group of 30 on the shipped layouts: it runs before
 // every print onto blanks, so it has to stay well under a second.
+#include "BenchSupport.h"
 #include "print_check/CheckJournal.h"
 
 #include "print_check/PrintCheck.h"
@@ -16,6 +17,7 @@ namespace {
 
 void checkGroup(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     const int number = int(state.range(0));
     QTemporaryDir dir;
     const QString layout = dir.filePath(QStringLiteral("layout.fr3"));
@@ -36,6 +38,7 @@ void checkGroup(benchmark::State &state)
         benchmark::DoNotOptimize(check.findings().size());
     }
     state.SetLabel(DocumentKinds::DocumentName(number).toStdString());
+    BenchSupport::reportPeak(state);
 }
 
 } // namespace
@@ -51,8 +54,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);   // fonts are measured through Qt
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::run(argc, argv);
     return 0;
 }

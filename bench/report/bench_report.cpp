@@ -1,6 +1,7 @@
 // Prepares and exports 500 one-page documents of 80 memos each, beside QPainter
 // alone drawing the same texts into a PDF. The "per_document" counter is the
 // time per document in seconds; compare the two benchmarks' values.
+#include "BenchSupport.h"
 #include "report/PdfExporter.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
@@ -73,6 +74,7 @@ void buildFilledLayout(Report &report, const int &document)
 // Preparation alone, without the PDF.
 void reportPrepare(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     Report report;
     int document = 0;
     buildFilledLayout(report, document);
@@ -82,10 +84,12 @@ void reportPrepare(benchmark::State &state)
     }
     state.counters["per_document"] =
         benchmark::Counter(documentCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    BenchSupport::reportPeak(state);
 }
 
 void reportEngine(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     Report report;
     int document = 0;
     buildFilledLayout(report, document);
@@ -99,10 +103,12 @@ void reportEngine(benchmark::State &state)
     }
     state.counters["per_document"] =
         benchmark::Counter(documentCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    BenchSupport::reportPeak(state);
 }
 
 void plainPainter(benchmark::State &state)
 {
+    BenchSupport::startPeak();
     const QList<Field> layout = fields();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plain.pdf"));
@@ -131,6 +137,7 @@ void plainPainter(benchmark::State &state)
     }
     state.counters["per_document"] =
         benchmark::Counter(documentCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    BenchSupport::reportPeak(state);
 }
 
 } // namespace
@@ -144,8 +151,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchSupport::run(argc, argv);
     return 0;
 }

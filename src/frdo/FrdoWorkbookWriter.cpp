@@ -27,11 +27,7 @@ QString failure(const QString &fileName, const QString &why)
 
 QString programPath()
 {
-#ifdef Q_OS_WIN
-    return InstallFolder::resolve(QStringLiteral("gradix-xlsx-writer.exe"));
-#else
-    return InstallFolder::resolve(QStringLiteral("gradix-xlsx-writer"));
-#endif
+    return InstallFolder::helperProgram(QStringLiteral("gradix-xlsx-writer"));
 }
 
 QByteArray description(const FrdoTemplate &templ, const QList<FrdoGraduate> &graduates)
