@@ -4,6 +4,7 @@
 #include "cards/FrdoCardTab.h"
 #include "cards/TStudentsForm.h"
 #include "journal/FrdoStore.h"
+#include "journal/JournalFile.h"
 
 #include <QDir>
 #include <QLabel>
@@ -122,6 +123,7 @@ private slots:
             snils->setText("112-233-445 95");
             QTest::qWait(300);
             editor.grab().save(QDir(folder).filePath("frdo-card.png"));
+            editor.hide();
             return int(QDialog::Rejected);
         });
         p.trigger("StudentEdit");
