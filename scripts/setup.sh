@@ -11,6 +11,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libsqlitecpp-dev
   libfreexl-dev libquazip1-qt6-dev libshp-dev
+  libxlsxwriter-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   clang libfuzzer-14-dev libclang-rt-14-dev
   libbenchmark-dev

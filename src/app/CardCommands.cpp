@@ -4,8 +4,10 @@
 #include "app/MainListView.h"
 #include "app/TMainForm.h"
 #include "cards/CardStore.h"
+#include "cards/FrdoCardTab.h"
 #include "cards/TStudentsForm.h"
 #include "core/Prompter.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "core/MainSettings.h"
@@ -25,7 +27,8 @@ QString CardCommands::LoadCard(int position)
 {
     TStudentsForm &editor = form_.studentsForm();
     const QString id = QString::number(form_.mainList()->rowId(position - 1));
-    const TSettings card = CardStore(form_.journal().workQuery()).LoadCard(id);
+    TSettings card = CardStore(form_.journal().workQuery()).LoadCard(id);
+    FrdoStore::appendTo(form_.journal().workQuery(), id, card);
     editor.ResetEditor();
     editor.setNotesMemo(card);
     editor.setMarkListItems(form_.markLists());
@@ -63,6 +66,7 @@ void CardCommands::StudentCreateExecute()
     TSettings templ = form_.journalTemplate();
     templ.SetValue(QStringLiteral("SexBox"), QStringLiteral("-"));
     editor.CardToEditor(templ, true);
+    editor.frdoTab()->load(FrdoStore::loadDefaults(journal.workQuery()));
     editor.setWindowTitle(QStringLiteral("Добавить карточку выпускника"));
     const bool saved = runEditorAndSave([&](const TSettings &card) {
         CardStore(journal.workQuery()).SaveCard({}, card);

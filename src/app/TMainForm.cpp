@@ -2,6 +2,7 @@
 
 #include "app/CardCommands.h"
 #include "app/ExchangeCommands.h"
+#include "app/FrdoExportFlow.h"
 
 #include "app/CommandTable.h"
 #include "app/DialogRunner.h"
@@ -110,6 +111,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     createDialogs();
     new ExchangeCommands(*this); // owned by the window; wires the import and export commands
+    new FrdoExportFlow(*this, [this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
     connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
     connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
     connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);

@@ -89,7 +89,9 @@ void TPrintCheckForm::setDocuments(const QList<std::pair<int, QString>> &documen
 void TPrintCheckForm::setMode(Mode mode)
 {
     m_mode = mode;
-    const bool before = mode == Mode::BeforePrinting;
+    const bool before = mode != Mode::OnDemand;
+    m_printAnyway->setText(mode == Mode::BeforeExport ? QStringLiteral("Записать всё равно")
+                                                      : QStringLiteral("Печатать всё равно"));
     m_documentLabel->setVisible(!before);
     m_documents->setVisible(!before);
     m_fix->setVisible(before);
@@ -151,6 +153,11 @@ void TPrintCheckForm::setFindings(const PrintFindings &findings, int checkedCoun
         }
     }
     m_tree->expandAll();
+    // Warnings do not stop an export: its button then simply writes the file.
+    if (m_mode == Mode::BeforeExport) {
+        m_printAnyway->setText(errors > 0 ? QStringLiteral("Записать всё равно") : QStringLiteral("Записать"));
+        (errors > 0 ? m_fix : m_printAnyway)->setDefault(true);
+    }
     const int warnings = int(findings.size()) - errors;
     QString checked = QStringLiteral("Проверено выпускников: %1.").arg(checkedCount);
     // The choice of document is hidden before printing; the summary names it instead.
@@ -165,6 +172,8 @@ void TPrintCheckForm::setFindings(const PrintFindings &findings, int checkedCoun
                                .arg(warnings)
                                .arg(errors > 0 && m_mode == Mode::BeforePrinting
                                         ? QStringLiteral(" Бланки с ошибками будут испорчены.")
+                                        : errors > 0 && m_mode == Mode::BeforeExport
+                                        ? QStringLiteral(" ФИС ФРДО не примет записи с ошибками.")
                                         : QString()));
 }
 

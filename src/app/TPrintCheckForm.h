@@ -19,7 +19,8 @@ class TPrintCheckForm : public QDialog
     Q_OBJECT
 
 public:
-    enum class Mode { BeforePrinting, OnDemand };
+    // BeforeExport: the register's checks before its file is written ("Записать всё равно").
+    enum class Mode { BeforePrinting, OnDemand, BeforeExport };
 
     explicit TPrintCheckForm(QWidget *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "cards/CardStore.h"
 
 #include "cards/CardKeys.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 #include "journal/TGradixZQuery.h"
@@ -170,6 +171,7 @@ QString CardStore::SaveCard(const QString &cardId, const TSettings &card, SaveMo
             writer.UpdateStudentRow(id, columns);
         deleteChildRows(id);
         writer.InsertChildRows(lists, id, RecordWriter::ChildErrors::Raise);
+        FrdoStore::save(q_, id, card);
         q_.CommitTransaction();
     } catch (const JournalError &e) {
         rollbackQuietly();
@@ -188,6 +190,7 @@ void CardStore::DeleteCard(const QString &cardId)
         q_.StartTransaction();
         deleteChildRows(cardId);
         q_.exec(QStringLiteral("delete from students where id=?;"), {idValue(cardId)});
+        FrdoStore::remove(q_, cardId);
         q_.CommitTransaction();
     } catch (const JournalError &e) {
         rollbackQuietly();

@@ -5,6 +5,7 @@
 #include "cards/CardGrid.h"
 #include "cards/CardListRows.h"
 #include "cards/DeclensionAdapter.h"
+#include "cards/FrdoCardTab.h"
 #include "cards/GrowingMemo.h"
 #include "cards/JournalMarkLists.h"
 #include "cards/TemplateMerge.h"
@@ -158,6 +159,11 @@ TStudentsForm::TStudentsForm(QWidget *parent)
         AllTab->addTab(page, QString::fromUtf8(info.caption));
         tabPages_.insert(name, page);
     }
+    frdoTab_ = new FrdoCardTab(AllTab);
+    frdoTab_->setObjectName(QStringLiteral("FrdoTab"));
+    frdoTab_->setProperty("helpKeyword", QStringLiteral("frdo"));
+    AllTab->addTab(frdoTab_, QStringLiteral("Для ФИС ФРДО"));
+    tabPages_.insert(frdoTab_->objectName(), frdoTab_);
     layout->addWidget(AllTab, 1);
 
     auto *hintFrame = new QFrame(this);
@@ -717,6 +723,7 @@ void TStudentsForm::ResetEditor()
     ZEGosEditChange();
     showDativeNote();
     DopSvMemo->clear();
+    frdoTab_->clearGraduate();
     for (CardGrid *g : listGrids_) {
         g->commitEditing();
         g->setRows(CardListRows(*g->list()));
@@ -756,6 +763,7 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
     FromTemplateButton->setVisible(cardMode);
     TemplateFromCardButton->setVisible(cardMode && templateFromCard_);
     AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("MarkTab"))), !cardMode);
+    AllTab->setTabVisible(AllTab->indexOf(frdoTab_), cardMode);
     TemplPanel->setVisible(!cardMode);
     for (FieldWidgets &f : fields_) {
         const bool hidden = groupHides(f.fieldDef->group, kind);
@@ -800,6 +808,7 @@ void TStudentsForm::CardToEditor(const TSettings &card, bool autoLoad)
         for (const StudentField &f : studentFields())
             setFieldValue(QLatin1String(f.key), card.GetValue(QLatin1String(f.key)));
     }
+    frdoTab_->load(card);
     if (section("AutoKurs"))
         loadListSection(ListId::Kurs, card);
     if (section("AutoPract"))
@@ -877,6 +886,8 @@ void TStudentsForm::EditorToCard(TSettings &card) const
             continue; // an empty list in a template leaves the card's list alone
         rows.appendToCard(card);
     }
+    if (mode_ == Mode::Card)
+        frdoTab_->store(card);
 }
 
 void TStudentsForm::ApplyJournalTemplate()
@@ -1087,6 +1098,12 @@ void TStudentsForm::showPendingFocus()
 {
     const QString key = focusKey_;
     focusKey_.clear();
+    if (QWidget *control = frdoTab_->field(key)) {
+        AllTab->setCurrentWidget(frdoTab_);
+        AllTabChange();
+        control->setFocus();
+        return;
+    }
     if (QWidget *control = CardKeys::studentField(key) ? field(key) : nullptr) {
         if (control->isVisible() && control->isEnabled())
             control->setFocus();

@@ -10,6 +10,7 @@
 
 class CardGrid;
 class DeclensionAdapter;
+class FrdoCardTab;
 class JournalMarkLists;
 class Prompter;
 class QAction;
@@ -95,6 +96,8 @@ public:
     QPushButton *okButton() const { return OkButton; }
     QPushButton *cancelButton() const { return CancelButton; }
     QAction *rowAction(const QString &name) const; // AddItem, DeleteItem, UpItem, DownItem
+    // The tab "Для ФИС ФРДО" (card mode only).
+    FrdoCardTab *frdoTab() const { return frdoTab_; }
 
     // The hint text of a tab: "<card mode text>|<template mode text>".
     void setTabHint(const QString &tabName, const QString &hint);
@@ -203,4 +206,5 @@ private:
     QHash<QString, QWidget *> tabPages_;
     QList<QWidget *> rowHolders_;
     QList<QGroupBox *> groupBoxes_;
+    FrdoCardTab *frdoTab_ = nullptr;
 };

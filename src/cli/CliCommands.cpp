@@ -9,6 +9,7 @@ int runDocuments(const QStringList &args, CliIo &io);
 int runExportCsv(const QStringList &args, CliIo &io);
 int runExportDbf(const QStringList &args, CliIo &io);
 int runExportIsecub(const QStringList &args, CliIo &io);
+int runExportFrdo(const QStringList &args, CliIo &io);
 int runImportCsv(const QStringList &args, CliIo &io);
 int runImportIsecub(const QStringList &args, CliIo &io);
 int runImportXls(const QStringList &args, CliIo &io);
@@ -38,6 +39,10 @@ const QList<CliCommand> &cliCommands()
                        "выпускников в файл dBase III (поля файла CSV с ФИО в одном поле, кодировка Windows-1251)",
          runExportDbf},
         {"export-isecub", "ЖУРНАЛ ФАЙЛ.csv [--template ШАБЛОН.dtmpl]: экспорт карточек в ИС ЭКУБ", runExportIsecub},
+        {"export-frdo", "ЖУРНАЛ --out ФАЙЛ.xlsx [--template ШАБЛОН.xlsx] [--rows СПИСОК] [--force]: экспорт "
+                        "выпускников строк СПИСОК (вида 1,3,5-7) или всех в книгу ФИС ФРДО по шаблону (без --template - "
+                        "по встроенному); печатает замечания проверки по строке на каждое; при ошибках код выхода 1 и "
+                        "файл не записывается, если не указан --force", runExportFrdo},
         {"import-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--template ШАБЛОН.dtmpl]: импорт выпускников из файла CSV "
                        "(ФИО в одном поле или, с --separate, в разных полях) и сохранение журнала",
          runImportCsv},

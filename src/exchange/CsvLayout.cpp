@@ -2,10 +2,14 @@
 
 QStringList csvImportFieldNames(CsvLayout layout)
 {
+    // Fields of the federal register follow; files without them import as before.
+    const QStringList registerFields{QStringLiteral("SNILS"), QStringLiteral("OKSM"), QStringLiteral("FORMA"),
+                                     QStringLiteral("FINANS")};
     if (layout == CsvLayout::OneField)
-        return {QStringLiteral("FIO"), QStringLiteral("SEX"), QStringLiteral("DFIO")};
-    return {QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("O"), QStringLiteral("SEX"),
-            QStringLiteral("DFIO")};
+        return QStringList{QStringLiteral("FIO"), QStringLiteral("SEX"), QStringLiteral("DFIO")} + registerFields;
+    return QStringList{QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("O"), QStringLiteral("SEX"),
+                       QStringLiteral("DFIO")}
+        + registerFields;
 }
 
 QStringList SplitCsvLine(const QString &line)

@@ -5,8 +5,8 @@
 // The two layouts of a graduate line in CSV files: the full name in one field or
 // surname, first name and patronymic in three.
 enum class CsvLayout {
-    OneField,       // import: FIO;SEX;DFIO      export: 45 fields
-    SeparateFields, // import: F;I;O;SEX;DFIO    export: 47 fields
+    OneField,       // import: FIO;SEX;DFIO[;SNILS;OKSM;FORMA;FINANS]      export: 45 fields
+    SeparateFields, // import: F;I;O;SEX;DFIO[;SNILS;OKSM;FORMA;FINANS]    export: 47 fields
 };
 
 // Field names of an imported line in order.

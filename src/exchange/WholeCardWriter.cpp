@@ -1,6 +1,7 @@
 #include "exchange/WholeCardWriter.h"
 
 #include "exchange/ImportResult.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 #include "journal/TGradixZQuery.h"
@@ -88,8 +89,11 @@ QString WholeCardWriter::insertCard(const TSettings &columns, const TSettings &c
     QString id;
     inCard([&] {
         RecordWriter writer(q_);
-        id = writer.InsertStudentRow(columns);
+        TSettings studentColumns = columns;
+        const TSettings frdo = FrdoStore::takeImportColumns(studentColumns);
+        id = writer.InsertStudentRow(studentColumns);
         writer.InsertChildRows(card, id, RecordWriter::ChildErrors::Raise);
+        FrdoStore::save(q_, id, frdo);
     });
     return id;
 }

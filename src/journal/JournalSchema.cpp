@@ -1,5 +1,6 @@
 #include "journal/JournalSchema.h"
 
+#include "journal/FrdoStore.h"
 #include "journal/TGradixZQuery.h"
 
 #include <QHash>
@@ -168,4 +169,6 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
                .arg(columns.join(u','), values.join(u',')));
     q.exec(QStringLiteral("DROP TABLE students"));
     q.exec(QStringLiteral("ALTER TABLE students_tmp RENAME TO students"));
+
+    FrdoStore::upgrade(q);
 }

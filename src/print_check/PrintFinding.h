@@ -34,6 +34,10 @@ public:
         PreviousEducation,  // the previous education document or its year printed empty
         RegisterOrder,      // register book lines and registration numbers cannot agree
         QrCode,             // the QR code cannot be made of its text
+        Snils,              // a СНИЛС of the wrong form or checksum
+        FutureDate,         // a date that has not come yet
+        NumberForm,         // a series, number or code of the wrong form
+        DuplicateOriginal,  // a duplicate without the original document's data
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)

@@ -76,7 +76,7 @@ void TestMainWindow::menuBarFollowsCommandTable()
     QCOMPARE(visibleCommands(p.form->submenu("ImportMenu")),
              QStringList({"ImportCSVDF", "ImportCSV", "Action26", "Action16"}));
     QCOMPARE(visibleCommands(p.form->submenu("ExportMenu")),
-             QStringList({"Export2Dbf", "CsvExport", "ExportCSVFio", "ExportToIni"}));
+             QStringList({"Export2Dbf", "CsvExport", "ExportCSVFio", "ExportToIni", "ExportFrdo"}));
     QCOMPARE(visibleCommands(p.form->submenu("HelpMenu")), QStringList({"Help", "AboutAction"}));
 
     // Every print command belongs to the category "Печать" and carries its kind as tag.

@@ -183,7 +183,8 @@ void TestRecordWriter::fieldTypeMapOfInstallation()
 
     TSettings csv;
     csv.LoadSection("csv.ini", "main");
-    QCOMPARE(csv.lines(), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO"}));
+    QCOMPARE(csv.lines(), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO", "SNILS=Tfrdo.snils", "OKSM=Tfrdo.oksm",
+                                       "FORMA=Tfrdo.study_form", "FINANS=Tfrdo.finance"}));
     TSettings excel;
     excel.LoadSection("import.ini", "main");
     QCOMPARE(excel.GetValue("Дата рождения"), "Dbirth_date");

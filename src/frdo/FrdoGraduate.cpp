@@ -1,0 +1,156 @@
+#include "frdo/FrdoGraduate.h"
+
+#include "journal/FrdoStore.h"
+#include "journal/JournalError.h"
+#include "journal/TGradixZQuery.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+QString key(const char *k)
+{
+    return QString::fromLatin1(k);
+}
+
+// Whole-number columns of `students` default to 0 or 1900 where the card has nothing.
+QString yearOrEmpty(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    return t == u"0" || t == u"1900" ? QString() : t;
+}
+
+QString noZero(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    return t == u"0" || t == u"0000000" ? QString() : t;
+}
+
+} // namespace
+
+void FrdoGraduate::splitName(const QString &fullName, QString &surname, QString &firstName, QString &patronymic)
+{
+    const QStringList words = fullName.simplified().split(u' ', Qt::SkipEmptyParts);
+    surname = words.value(0);
+    firstName = words.value(1);
+    patronymic = words.mid(2).join(u' ');
+}
+
+void FrdoGraduate::splitSeriesNumber(const QString &text, QString &series, QString &number)
+{
+    QString t = text;
+    t.replace(u'№', u' ');
+    const QStringList words = t.simplified().split(u' ', Qt::SkipEmptyParts);
+    series.clear();
+    number.clear();
+    if (words.isEmpty())
+        return;
+    if (words.size() == 1) {
+        static const QRegularExpression joined(QStringLiteral("^(\\d{6})(\\d{7})$"));
+        const auto m = joined.match(words.first());
+        if (m.hasMatch()) {
+            series = m.captured(1);
+            number = m.captured(2);
+        } else {
+            number = words.first();
+        }
+        return;
+    }
+    number = words.last();
+    series = words.mid(0, words.size() - 1).join(u' ');
+}
+
+QString FrdoGraduate::registerDate(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid())
+        return t;
+    if (d == QDate(1900, 1, 1))
+        return {};
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString FrdoGraduate::formattedSnils(const QString &typed)
+{
+    QString digits;
+    for (QChar c : typed)
+        if (c.isDigit())
+            digits += c;
+        else if (!c.isSpace() && c != u'-')
+            return typed.trimmed();
+    if (digits.size() != 11)
+        return typed.trimmed();
+    return QStringLiteral("%1-%2-%3 %4").arg(digits.mid(0, 3), digits.mid(3, 3), digits.mid(6, 3), digits.mid(9, 2));
+}
+
+FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row)
+{
+    using C = FrdoColumn;
+    FrdoGraduate g;
+    g.row = row;
+    g.cardId = cardId;
+    q.open(QStringLiteral("select FIO, birth_date, sex, diplom_sn, diplom_regnum, diplom_dublikat, diplom_otl, "
+                          "vid_date, spec_kod, specialnost, kvalify, postupil_god, zakonchil_god, srok_obuch "
+                          "from students where id=?"),
+           {cardId.toLongLong()});
+    if (q.eof()) {
+        q.close();
+        throw JournalError(QStringLiteral("В журнале нет карточки выпускника с номером %1").arg(cardId));
+    }
+    g.fullName = q.text(0).simplified();
+    const QString birth = q.text(1), sex = q.text(2).trimmed().toUpper(), sn = q.text(3), regnum = q.text(4);
+    g.duplicate = q.text(5).trimmed().toInt() != 0;
+    const bool honours = q.text(6).trimmed().toInt() != 0;
+    const QString issued = q.text(7), specCode = q.text(8), specName = q.text(9), qualification = q.text(10),
+                  admitted = q.text(11), graduated = q.text(12), length = q.text(13);
+    q.close();
+    const TSettings own = FrdoStore::effectiveValues(q, cardId);
+    auto frdo = [&](const char *k) { return own.GetValue(key(k)).trimmed(); };
+
+    QHash<C, QString> &v = g.values;
+    const QString docName = frdo(FrdoStore::defDocNameKey);
+    v[C::DocName] = docName;
+    v[C::DocKind] = honours && !docName.isEmpty() ? docName + QStringLiteral(" с отличием") : docName;
+    v[C::Status] = g.duplicate ? QStringLiteral("Дубликат") : QStringLiteral("Оригинал");
+    const QString reason = frdo(FrdoStore::duplicateReasonKey);
+    auto confirmed = [&](const char *word) {
+        return g.duplicate && reason == QString::fromUtf8(word) ? QStringLiteral("Да") : QStringLiteral("Нет");
+    };
+    v[C::LossConfirmed] = confirmed("утрата");
+    v[C::ExchangeConfirmed] = confirmed("обмен");
+    v[C::DestructionConfirmed] = confirmed("уничтожение");
+    v[C::Level] = frdo(FrdoStore::defLevelKey);
+    splitSeriesNumber(sn, v[C::Series], v[C::Number]);
+    v[C::IssueDate] = registerDate(issued);
+    v[C::RegNumber] = noZero(regnum);
+    v[C::SpecCode] = noZero(specCode);
+    v[C::SpecName] = specName.simplified();
+    v[C::Qualification] = qualification.simplified();
+    v[C::AdmissionYear] = yearOrEmpty(admitted);
+    v[C::GraduationYear] = yearOrEmpty(graduated);
+    v[C::StudyLength] = noZero(length).simplified();
+    splitName(g.fullName, v[C::Surname], v[C::FirstName], v[C::Patronymic]);
+    v[C::BirthDate] = registerDate(birth);
+    v[C::Sex] = sex == u"М" ? QStringLiteral("Муж") : sex == u"Ж" ? QStringLiteral("Жен") : QString();
+    v[C::Snils] = formattedSnils(frdo(FrdoStore::snilsKey));
+    v[C::StudyForm] = frdo(FrdoStore::studyFormKey);
+    v[C::Finance] = frdo(FrdoStore::financeKey);
+    v[C::Citizenship] = frdo(FrdoStore::oksmKey);
+    if (g.duplicate) {
+        v[C::OrigName] = frdo(FrdoStore::origNameKey).isEmpty() ? docName : frdo(FrdoStore::origNameKey);
+        v[C::OrigSeries] = frdo(FrdoStore::origSeriesKey);
+        v[C::OrigNumber] = frdo(FrdoStore::origNumberKey);
+        v[C::OrigRegNumber] = frdo(FrdoStore::origRegNumKey);
+        v[C::OrigIssueDate] = registerDate(frdo(FrdoStore::origDateKey));
+        // The original was issued to the same person unless the card says another name.
+        const bool otherName = !frdo(FrdoStore::origSurnameKey).isEmpty();
+        v[C::OrigSurname] = otherName ? frdo(FrdoStore::origSurnameKey) : v[C::Surname];
+        v[C::OrigFirstName] = otherName ? frdo(FrdoStore::origFirstNameKey) : v[C::FirstName];
+        v[C::OrigPatronymic] = otherName ? frdo(FrdoStore::origPatronymicKey) : v[C::Patronymic];
+    }
+    return g;
+}
