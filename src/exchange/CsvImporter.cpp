@@ -35,10 +35,7 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
                   card.GetValue(QStringLiteral("DIPL_SER")) + u' ' + card.GetValue(QStringLiteral("DIPL_NOM")));
 
     if (templateCard_) {
-        TSettings editor = templateCard_();
-        // The line's sex (given or guessed) is what the card keeps; the editor's sex box
-        // would otherwise replace it through the field-type map.
-        editor.SetValue(QStringLiteral("SexBox"), QString());
+        const TSettings editor = importEditorCard_ ? *importEditorCard_ : editorCard();
         for (const QString &entry : editor.lines())
             card.AddLine(entry);
     }
@@ -63,6 +60,15 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
         card.SetValue(sex, DeclensionAdapter::letterFromSex(declension_.GetSex(fullName)));
     }
     return card;
+}
+
+TSettings CsvImporter::editorCard() const
+{
+    TSettings editor = templateCard_();
+    // The line's sex (given or guessed) is what the card keeps; the editor's sex box
+    // would otherwise replace it through the field-type map.
+    editor.SetValue(QStringLiteral("SexBox"), QString());
+    return editor;
 }
 
 TSettings CsvImporter::columnsForCard(const TSettings &card, const TSettings &columnMap,
@@ -91,6 +97,9 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
 
     if (progress)
         progress->start(QStringLiteral("Импорт из файла CSV"), int(lines.size()));
+    // Every line starts from the same editor's card: it is made once, not for each line.
+    if (templateCard_)
+        importEditorCard_ = editorCard();
     WholeCardWriter writer(q_);
     for (int i = 0; i < lines.size(); ++i) {
         if (progress && !progress->advance(i)) {
@@ -107,6 +116,7 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
         }
         ++result.written;
     }
+    importEditorCard_.reset();
     if (progress)
         progress->finish();
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "journal/KeptStatements.h"
 
 #include <functional>
 
@@ -28,5 +29,7 @@ public:
 
 private:
     TGradixZQuery &q_;
+    // Every card runs the same few statements: prepared once for the whole import.
+    KeptStatements kept_{q_};
     bool outer_ = false;
 };
