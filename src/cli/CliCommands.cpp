@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "core/ProgramIdentity.h"
+
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
 int runDecline(const QStringList &args, CliIo &io);
@@ -61,9 +63,18 @@ const QList<CliCommand> &cliCommands()
 
 static void printUsage(QTextStream &s)
 {
-    s << "Использование: gradix-cli КОМАНДА [АРГУМЕНТЫ]\n\nКоманды:\n";
-    for (const CliCommand &c : cliCommands())
-        s << "  " << c.name << ' ' << c.usage << '\n';
+    s << "Использование: gradix-cli КОМАНДА [АРГУМЕНТЫ]\n"
+         "       gradix-cli --version | --help\n\nКоманды:\n";
+    // The command and its arguments on one line, what it does indented under it (the
+    // manual page is made from this text).
+    for (const CliCommand &c : cliCommands()) {
+        const qsizetype colon = c.usage.indexOf(QStringLiteral(": "));
+        if (colon < 0) {
+            s << "  " << c.name << ' ' << c.usage << '\n';
+            continue;
+        }
+        s << "  " << c.name << ' ' << c.usage.left(colon) << "\n      " << c.usage.mid(colon + 2) << '\n';
+    }
 }
 
 int runCli(const QStringList &args, CliIo &io)
@@ -71,6 +82,10 @@ int runCli(const QStringList &args, CliIo &io)
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         printUsage(args.isEmpty() ? io.err : io.out);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == "--version") {
+        io.out << "gradix-cli " << ProgramIdentity::version() << '\n';
+        return 0;
     }
     for (const CliCommand &c : cliCommands()) {
         if (c.name == args.first())

@@ -1,5 +1,8 @@
 #include "cli/CliCommand.h"
+#include "core/ProgramIdentity.h"
 #include "core/Windows1251.h"
+
+#include "GradixVersion.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -10,7 +13,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("gradix-cli");
+    // The same names as the program: its per-user folder is this tool's too.
+    ProgramIdentity::apply(QStringLiteral(GRADIX_VERSION));
 
     QTextStream in(stdin), out(stdout), err(stderr);
     if (!Windows1251::isAvailable()) {
