@@ -12,6 +12,11 @@ struct GraduateListRow {
     QStringList cells;   // FIO, birth_date, diplom_sn, diplom_regnum, vid_date
 };
 
-// Reads the graduates in the order the journal property `sort` names. A value that
-// cannot be read ends its row early; the next graduate is read as usual.
-QList<GraduateListRow> ReadGraduateListRows(TGradixZQuery &query, const QString &sortValue);
+// The ids of the graduates in the order the journal property `sort` names, read through
+// the very statement printing reads them with, so row n of the list is record n there.
+QList<qint64> ReadGraduateListIds(TGradixZQuery &query, const QString &sortValue);
+
+// The rows of the graduates `ids`, in the order of `ids`; an id the journal no longer
+// holds is left out. A value that cannot be read ends its row early; the next graduate
+// is read as usual.
+QList<GraduateListRow> ReadGraduateListCells(TGradixZQuery &query, const QList<qint64> &ids);

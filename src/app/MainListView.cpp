@@ -15,25 +15,30 @@ const Column columns[] = {
     {"Рег. номер", 100},
     {"Дата выдачи", 120},
 };
-constexpr int IdRole = Qt::UserRole + 1;
+
+QStringList headers()
+{
+    QStringList list;
+    for (const Column &c : columns)
+        list << QString::fromUtf8(c.header);
+    return list;
+}
 } // namespace
 
 MainListView::MainListView(QWidget *parent)
-    : QTableWidget(parent)
+    : QTableView(parent), m_rows(new GraduateListModel(headers(), this))
 {
     setObjectName(QStringLiteral("ListView1"));
-    setColumnCount(int(std::size(columns)));
-    QStringList headers;
-    for (const Column &c : columns)
-        headers << QString::fromUtf8(c.header);
-    setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < columnCount(); ++i)
+    setModel(m_rows);
+    for (int i = 0; i < int(std::size(columns)); ++i)
         setColumnWidth(i, columns[i].width);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setVisible(false);
+    // Every row has the same height, so the list never measures rows it does not show.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,55 +56,9 @@ MainListView::MainListView(QWidget *parent)
     setPalette(pal);
 }
 
-void MainListView::setRows(const QList<Row> &rows)
+int MainListView::currentRow() const
 {
-    clearRows();
-    setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        auto *number = new QTableWidgetItem(QString::number(r + 1));
-        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        number->setCheckState(Qt::Unchecked);
-        number->setData(IdRole, rows[r].id);
-        setItem(r, 0, number);
-        for (int c = 0; c < rows[r].cells.size() && c + 1 < columnCount(); ++c) {
-            auto *cell = new QTableWidgetItem(rows[r].cells[c]);
-            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            setItem(r, c + 1, cell);
-        }
-    }
-}
-
-void MainListView::clearRows()
-{
-    clearContents();
-    setRowCount(0);
-}
-
-qint64 MainListView::rowId(int row) const
-{
-    const QTableWidgetItem *it = item(row, 0);
-    return it ? it->data(IdRole).toLongLong() : 0;
-}
-
-bool MainListView::isChecked(int row) const
-{
-    const QTableWidgetItem *it = item(row, 0);
-    return it && it->checkState() == Qt::Checked;
-}
-
-void MainListView::setChecked(int row, bool checked)
-{
-    if (QTableWidgetItem *it = item(row, 0))
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-QList<int> MainListView::checkedRows() const
-{
-    QList<int> rows;
-    for (int r = 0; r < rowCount(); ++r)
-        if (isChecked(r))
-            rows << r;
-    return rows;
+    return currentIndex().row();
 }
 
 int MainListView::selectedRow() const
@@ -108,8 +67,10 @@ int MainListView::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QString MainListView::cellText(int row, int column) const
+void MainListView::showRow(int row)
 {
-    const QTableWidgetItem *it = item(row, column);
-    return it ? it->text() : QString();
+    if (row < 0 || row >= rowCount())
+        return;
+    selectRow(row);
+    scrollTo(m_rows->index(row, 0));
 }

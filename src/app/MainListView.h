@@ -1,28 +1,39 @@
 #pragma once
 
-#include "app/GraduateListRows.h"
+#include "app/GraduateListModel.h"
 
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 // The main list of graduates: a report-style list with grid lines, a check box in
-// front of every row, whole-row single selection, no in-place editing.
-class MainListView : public QTableWidget
+// front of every row, whole-row single selection, no in-place editing. Its rows come
+// from a GraduateListModel, which reads their cells as they are shown.
+class MainListView : public QTableView
 {
     Q_OBJECT
 public:
-    using Row = GraduateListRow;
-
     explicit MainListView(QWidget *parent = nullptr);
 
-    void setRows(const QList<Row> &rows);
-    void clearRows();
-    qint64 rowId(int row) const;
-    bool isChecked(int row) const;
-    void setChecked(int row, bool checked);
-    QList<int> checkedRows() const;
+    GraduateListModel &rows() const { return *m_rows; }
+    // Where the cells of the shown graduates are read from.
+    void setCellSource(GraduateListModel::CellSource source) { m_rows->setCellSource(std::move(source)); }
+    // Shows the graduates `ids` in this order, none ticked.
+    void showGraduates(const QList<qint64> &ids) { m_rows->setIds(ids); }
+    void clearRows() { m_rows->clear(); }
+
+    int rowCount() const { return m_rows->rowCount(); }
+    int currentRow() const;
     // The row the user selected; -1 when none is. The current row (where the keyboard
     // focus stands) need not be selected: Ctrl+click or Ctrl+Space unselects it.
     int selectedRow() const;
-    QString cellText(int row, int column) const;
+    // Selects `row` and scrolls it into sight.
+    void showRow(int row);
+    qint64 rowId(int row) const { return m_rows->id(row); }
+    bool isChecked(int row) const { return m_rows->isChecked(row); }
+    void setChecked(int row, bool checked) { m_rows->setChecked(row, checked); }
+    QList<int> checkedRows() const { return m_rows->checkedRows(); }
+    QString cellText(int row, int column) const { return m_rows->cellText(row, column); }
+
+private:
+    GraduateListModel *m_rows;
 };

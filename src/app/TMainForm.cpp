@@ -46,6 +46,7 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalKind.h"
 #include "journal/JournalProperties.h"
+#include "journal/TGradixZQuery.h"
 #include "templates/TTemplatesForm.h"
 #include "templates/TemplateFolder.h"
 
@@ -307,6 +308,13 @@ void TMainForm::createCentralArea()
     layout->setSpacing(0);
 
     ListView1 = new MainListView(central);
+    ListView1->setCellSource([this](const QList<qint64> &ids) {
+        if (!m_journal->isOpen())
+            return QList<GraduateListRow>();
+        // A query of its own: the list paints while a command may have the work query open.
+        TGradixZQuery query(m_journal->database());
+        return ReadGraduateListCells(query, ids);
+    });
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::ListView1ColumnClick);
     connect(ListView1, &QWidget::customContextMenuRequested, this, &TMainForm::showContextMenu);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] {
@@ -426,8 +434,8 @@ void TMainForm::LoadMainList()
     }
     const int current = ListView1->currentRow();
     try {
-        ListView1->setRows(ReadGraduateListRows(m_journal->workQuery(),
-                                                m_journal->properties().GetValue(JournalProperties::sort)));
+        ListView1->showGraduates(ReadGraduateListIds(m_journal->workQuery(),
+                                                     m_journal->properties().GetValue(JournalProperties::sort)));
     } catch (const JournalError &e) {
         ListView1->clearRows();
         showError(e.text());
@@ -531,8 +539,7 @@ void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
 {
     if (row < 0 || row >= ListView1->rowCount())
         return;
-    ListView1->selectRow(row);
-    ListView1->scrollToItem(ListView1->item(row, 0));
+    ListView1->showRow(row);
     studentsForm().focusOnNextShow(fieldKey, listRow);
     StudentEditExecute();
 }

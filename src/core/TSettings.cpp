@@ -40,10 +40,15 @@ QString TSettings::value(int i) const
 
 int TSettings::indexOfName(const QString &name) const
 {
+    // A line is named `name` when its first "=" follows text equal to it. Cards are
+    // looked up hundreds of times each, so the "=" right after is checked first rather
+    // than every line searched for its first "=".
+    if (name.contains(u'='))
+        return -1;
+    const qsizetype n = name.size();
     for (int i = 0; i < lines_.size(); ++i) {
         const QString &l = lines_.at(i);
-        const qsizetype eq = l.indexOf(u'=');
-        if (eq == name.size() && QStringView(l).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+        if (l.size() > n && l.at(n) == u'=' && QStringView(l).left(n).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -7,15 +7,18 @@
 
 namespace Windows1251 {
 
+// Opening the codec costs far more than converting a value, and journals convert every
+// value and every statement: each thread opens it once. Stateless, so no call sees what
+// an earlier one left unfinished.
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(codecName);
+    thread_local QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
     return decoder(bytes);
 }
 
 QByteArray encode(QStringView text)
 {
-    QStringEncoder encoder(codecName);
+    thread_local QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
     return encoder(text);
 }
 

@@ -37,10 +37,7 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
                   card.GetValue(QStringLiteral("DIPL_SER")) + u' ' + card.GetValue(QStringLiteral("DIPL_NOM")));
 
     if (templateCard_) {
-        TSettings editor = templateCard_();
-        // The line's sex (given or guessed) is what the card keeps; the editor's sex box
-        // would otherwise replace it through the field-type map.
-        editor.SetValue(QStringLiteral("SexBox"), QString());
+        const TSettings editor = importEditorCard_ ? *importEditorCard_ : editorCard();
         for (const QString &entry : editor.lines())
             card.AddLine(entry);
     }
@@ -65,6 +62,15 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
         card.SetValue(sex, DeclensionAdapter::letterFromSex(declension_.GetSex(fullName)));
     }
     return card;
+}
+
+TSettings CsvImporter::editorCard() const
+{
+    TSettings editor = templateCard_();
+    // The line's sex (given or guessed) is what the card keeps; the editor's sex box
+    // would otherwise replace it through the field-type map.
+    editor.SetValue(QStringLiteral("SexBox"), QString());
+    return editor;
 }
 
 TSettings CsvImporter::columnsForCard(const TSettings &card, const TSettings &columnMap,
@@ -134,6 +140,9 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
 
     if (progress)
         progress->start(QStringLiteral("Импорт из файла CSV"), int(graduateLines.size()));
+    // Every line starts from the same editor's card: it is made once, not for each line.
+    if (templateCard_)
+        importEditorCard_ = editorCard();
     WholeCardWriter writer(q_);
     for (int n = 0; n < graduateLines.size(); ++n) {
         if (progress && !progress->advance(n)) {
@@ -152,6 +161,7 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
         ++result.written;
     }
     writer.commit(result);
+    importEditorCard_.reset();
     if (progress)
         progress->finish();
     return result;

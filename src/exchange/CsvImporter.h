@@ -5,6 +5,8 @@
 #include "exchange/ImportResult.h"
 #include "exchange/TemplateCardSource.h"
 
+#include <optional>
+
 class DeclensionAdapter;
 class ExchangeProgress;
 class TGradixZQuery;
@@ -35,7 +37,12 @@ public:
     static QString lineProblem(const QString &line, CsvLayout layout, const TSettings &columnMap);
 
 private:
+    // The template's card with the sex box emptied, as each line's card takes it.
+    TSettings editorCard() const;
+
     TGradixZQuery &q_;
     DeclensionAdapter &declension_;
     TemplateCardSource templateCard_;
+    // During ImportCsv: the editor's card, made once for all the lines.
+    std::optional<TSettings> importEditorCard_;
 };

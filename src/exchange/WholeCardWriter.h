@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "journal/KeptStatements.h"
 
 #include <functional>
 
@@ -39,6 +40,8 @@ private:
     void rollback();
 
     TGradixZQuery &q_;
+    // Every card runs the same few statements: prepared once for the whole import.
+    KeptStatements kept_{q_};
     bool outer_ = false;
     bool done_ = false;
 };

@@ -3,7 +3,10 @@
 #include "journal/JournalError.h"
 #include "journal/TGradixZQuery.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <QStringView>
 
 namespace {
 
@@ -86,6 +89,35 @@ QVariant realCell(const QString &value)
     return d;
 }
 
+// A name of a settings list as the list matches it: same length, letter case aside.
+struct NameKey {
+    QStringView name;
+    bool operator==(const NameKey &other) const
+    {
+        return name.size() == other.name.size() && name.compare(other.name, Qt::CaseInsensitive) == 0;
+    }
+};
+
+// Equal names hash alike: each character counts by its case-folded form when that is
+// ASCII, any other character by its position only.
+size_t qHash(const NameKey &key, size_t seed = 0)
+{
+    size_t h = seed ^ size_t(key.name.size());
+    for (const QChar c : key.name) {
+        const char16_t folded = c.unicode() < 0x80 ? char16_t(c.toLatin1() | (c.isUpper() ? 0x20 : 0))
+                                                   : c.toCaseFolded().unicode();
+        h = h * 31 + (folded < 0x80 ? folded : 0x80);
+    }
+    return h;
+}
+
+// The name of a line (the text before its first "="); a null view for a line without "=".
+QStringView nameOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QStringView() : QStringView(line).left(eq);
+}
+
 void rollbackQuietly(TGradixZQuery &q)
 {
     try {
@@ -135,17 +167,39 @@ void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool
 {
     if (clear)
         columns.Clear();
+    // Every line of the card is looked up in the map and in the columns: through hashes
+    // rather than a scan of each list, with the lists' own name matching.
+    QHash<NameKey, int> map;
+    map.reserve(fieldTypeMap.count());
+    for (int i = 0; i < fieldTypeMap.count(); ++i)
+        if (const QStringView name = nameOf(fieldTypeMap.line(i)); name.data() && !map.contains(NameKey{name}))
+            map.insert(NameKey{name}, i); // the first of repeated names counts
+    // The column names, held here: the set looks at them while the columns change.
+    QStringList names;
+    for (int i = 0; i < columns.count(); ++i)
+        if (columns.line(i).contains(u'='))
+            names << columns.name(i);
+    QSet<NameKey> named;
+    for (const QString &name : std::as_const(names))
+        named.insert(NameKey{name});
     for (int i = 0; i < card.count(); ++i) {
-        if (!card.line(i).contains(u'='))
+        const QStringView name = nameOf(card.line(i));
+        if (!name.data())
             continue;
-        const QString m = fieldTypeMap.GetValue(card.name(i));
+        const auto entry = map.constFind(NameKey{name});
+        if (entry == map.cend())
+            continue;
+        const QString m = fieldTypeMap.value(*entry);
         if (m.isEmpty())
             continue;
         const QString v = card.value(i);
-        if (!columns.contains(m))
+        if (!named.contains(NameKey{m})) {
             columns.AddLine(m + u'=' + v);
-        else if (!v.isEmpty())
+            names << m;
+            named.insert(NameKey{names.last()});
+        } else if (!v.isEmpty()) {
             columns.SetValue(m, v);
+        }
     }
 }
 

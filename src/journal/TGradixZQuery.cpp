@@ -1,16 +1,62 @@
 #include "journal/TGradixZQuery.h"
 
 #include "journal/JournalError.h"
+#include "journal/KeptStatements.h"
 #include "journal/JournalText.h"
 #include "journal/StorageCheck.h"
 
+#include <QByteArray>
 #include <QDate>
+
+#include <memory>
+#include <unordered_map>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 namespace {
+
+// Statements kept for a query while a KeptStatements guard of it lives; an import
+// writes with a dozen or so. Queries run on the thread of their journal, and each
+// thread keeps its own.
+constexpr std::size_t maxKept = 64;
+
+struct KeptSet {
+    int guards = 0;
+    std::unordered_map<QString, std::unique_ptr<SQLite::Statement>> statements;
+};
+
+std::unordered_map<const TGradixZQuery *, KeptSet> &keptSets()
+{
+    thread_local std::unordered_map<const TGradixZQuery *, KeptSet> sets;
+    return sets;
+}
+
+KeptSet *keptSetOf(const TGradixZQuery *query)
+{
+    auto &sets = keptSets();
+    if (sets.empty())
+        return nullptr;
+    const auto it = sets.find(query);
+    return it == sets.end() ? nullptr : &it->second;
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(const char *bytes)
+{
+    for (; *bytes; ++bytes)
+        if (static_cast<unsigned char>(*bytes) >= 0x80)
+            return false;
+    return true;
+}
 
 // The database's own words, except where the disk is at fault: those get a sentence
 // saying what happened and where.
@@ -59,7 +105,26 @@ TGradixZQuery::TGradixZQuery(SQLite::Database &connection, const QString &protoc
 {
 }
 
-TGradixZQuery::~TGradixZQuery() = default;
+TGradixZQuery::~TGradixZQuery()
+{
+    keptSets().erase(this);
+}
+
+KeptStatements::KeptStatements(TGradixZQuery &query)
+    : query_(query)
+{
+    ++keptSets()[&query].guards;
+}
+
+KeptStatements::~KeptStatements()
+{
+    auto &sets = keptSets();
+    const auto it = sets.find(&query_);
+    if (it == sets.end() || --it->second.guards > 0)
+        return;
+    const auto kept = sets.extract(it); // the kept statements go when this does
+    query_.close();
+}
 
 void TGradixZQuery::setSql(const QString &sql)
 {
@@ -82,7 +147,15 @@ void TGradixZQuery::prepare()
 {
     close();
     try {
-        stmt_ = std::make_unique<SQLite::Statement>(db_, JournalText::toDb(sql_));
+        if (KeptSet *set = keptSetOf(this)) {
+            if (const auto kept = set->statements.find(sql_); kept != set->statements.end()) {
+                stmt_ = std::move(kept->second);
+                set->statements.erase(kept);
+                stmt_->clearBindings();
+            }
+        }
+        if (!stmt_)
+            stmt_ = std::make_unique<SQLite::Statement>(db_, JournalText::toDb(sql_));
         for (const auto &[where, value] : binds_) {
             const int index = where.typeId() == QMetaType::Int
                 ? where.toInt()
@@ -184,6 +257,10 @@ void TGradixZQuery::next()
 
 void TGradixZQuery::close()
 {
+    // A statement that cannot be reset is one whose last step failed: it is not kept.
+    if (stmt_)
+        if (KeptSet *set = keptSetOf(this); set && set->statements.size() < maxKept && stmt_->tryReset() == SQLITE_OK)
+            set->statements[sql_] = std::move(stmt_);
     stmt_.reset();
     eof_ = true;
 }
@@ -200,9 +277,18 @@ QString TGradixZQuery::columnName(int i) const
 
 int TGradixZQuery::columnIndex(const QString &name) const
 {
+    // Cards and printing read every value by name: names are compared as the bytes the
+    // statement holds when both sides are ASCII, and decoded only otherwise.
+    const bool asciiName = isAscii(name);
+    const QByteArray latin = asciiName ? name.toLatin1() : QByteArray();
     for (int i = 0; i < columnCount(); ++i) {
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+        const char *column = stmt_->getColumnName(i);
+        if (asciiName && isAscii(column)) {
+            if (qstricmp(column, latin.constData()) == 0)
+                return i;
+        } else if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) {
             return i;
+        }
     }
     return -1;
 }

@@ -197,11 +197,11 @@ void TestJournalCommands::listShowsGraduatesInStoredOrder()
     QCOMPARE(p.listColumn(1), QStringList({"Сидоров Пётр Ильич", "Алексеева Анна Олеговна", "Борисов Борис Борисович"}));
     QCOMPARE(p.listColumn(2), QStringList({"04.03.2001", "31.12.2000", "15.01.1999"}));
     QCOMPARE(p.listColumn(5), QStringList({"", "30.06.2024", "29.06.2024"}));
-    QVERIFY(list.item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(list.model()->flags(list.model()->index(0, 0)) & Qt::ItemIsUserCheckable);
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list.editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(list.horizontalHeaderItem(4)->text(), QString("Рег. номер"));
+    QCOMPARE(list.model()->headerData(4, Qt::Horizontal).toString(), QString("Рег. номер"));
 }
 
 void TestJournalCommands::sortOrderSurvivesSaveCloseAndReopen()

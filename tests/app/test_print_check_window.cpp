@@ -137,7 +137,7 @@ private slots:
         Program p;
         FactoryLayouts::install(UserDataFolder::read());
         p.start({"gradix", makeJournal(p)});
-        p.form->mainList()->setCurrentCell(-1, -1);
+        p.form->mainList()->setCurrentIndex(QModelIndex());
         p.form->mainList()->clearSelection();
         p.trigger("PrintCheckAction");
         QVERIFY(!p.dialogs.shown().contains("PrintCheckForm"));

@@ -8,6 +8,7 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QtTest>
 
 class TestSettings : public QObject {
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void userDataFolderFromStoredValue();
     void userDataFolderIsTheUsersOwnValueOnly();
     void missingCodePageIsToldAndStops();
+    void codePageCallsStandAlone();
     void mainSettingsStartUpAndClose();
 
 private:
@@ -136,6 +138,16 @@ void TestSettings::namesIgnoreCaseCyrillicIncluded()
     s.SetValue("ФАМИЛИЯ", "Петров");
     QCOMPARE(s.count(), 2);
     QCOMPARE(s.line(1), "Фамилия=Петров");
+
+    // The name ends at the first "=" of a line.
+    s.AddLine("без знака");
+    s.AddLine("Ключ=а=б");
+    s.AddLine("=пусто");
+    QCOMPARE(s.GetValue("ключ"), "а=б");
+    QVERIFY(!s.contains("Ключ=а"));
+    QVERIFY(!s.contains("без знака"));
+    QVERIFY(!s.contains("Клю"));
+    QCOMPARE(s.GetValue(""), "пусто");
 }
 
 void TestSettings::loadSectionProfileRules()
@@ -292,6 +304,20 @@ void TestSettings::mainSettingsStartUpAndClose()
     QCOMPARE(back.GetValue("AutoDisc"), "1"); // a key the list no longer holds stays in the file
     QCOMPARE(back.GetValue("OldKey"), "kept");
     QCOMPARE(back.GetValue("MainFormLeft"), "10");
+}
+
+void TestSettings::codePageCallsStandAlone()
+{
+    // The converter is opened once and reused: no call may carry anything into the next,
+    // an unfinished surrogate pair or a character the code page lacks included.
+    const QString alone = QString("Ёж") + QChar(0xD83D);
+    const QString next = QChar(0xDE00) + QString("ёж");
+    const QByteArray first = Windows1251::encode(alone);
+    QCOMPARE(Windows1251::encode(next), QStringEncoder("windows-1251")(next));
+    QCOMPARE(first, QStringEncoder("windows-1251")(alone));
+    QCOMPARE(Windows1251::encode(QString("Я™€")), QByteArray("\xDF\x99\x88"));
+    QCOMPARE(Windows1251::decode("\xC0\xFF"), QString("Ая"));
+    QCOMPARE(Windows1251::decode("\xC0"), QString("А"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -2,6 +2,7 @@
 
 #include "core/InstallFolder.h"
 #include "journal/JournalError.h"
+#include "journal/KeptStatements.h"
 #include "journal/RecordWriter.h"
 
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void replaceChildRowsRollsBackFailedDeletes();
     void deleteCard();
     void transactionStatementsByProtocol();
+    void keptStatementsAreReused();
 
 private:
     QString scalar(const QString &sql);
@@ -150,6 +152,11 @@ void TestRecordWriter::mapCardFields()
 
     RecordWriter::MapCardFields(list({"FIO=Петров", "SexBox=М"}), columns, false, map);
     QCOMPARE(columns.lines(), QStringList({"Tsex=М", "TFIO=Петров", "Dvid_date=25.06.2011"}));
+
+    // Names match in any letter case, Cyrillic too; of repeated map names the first counts.
+    RecordWriter::MapCardFields(list({"ПРИКАЗ=12-к", "Sexbox=Ж"}), columns, false,
+                                list({"Приказ=Tprikaz_num", "приказ=Tother", "SEXBOX=TSEX"}));
+    QCOMPARE(columns.lines(), QStringList({"Tsex=Ж", "TFIO=Петров", "Dvid_date=25.06.2011", "Tprikaz_num=12-к"}));
 }
 
 void TestRecordWriter::splitPreparedList()
@@ -359,6 +366,35 @@ void TestRecordWriter::transactionStatementsByProtocol()
     QVERIFY_THROWS_EXCEPTION(JournalError, other.CommitTransaction());
     QVERIFY_THROWS_EXCEPTION(JournalError, other.GetLastInserId());
     QCOMPARE(other.sql(), "SELECT last_insert_id() as id");
+}
+
+void TestRecordWriter::keptStatementsAreReused()
+{
+    const auto statementsOnConnection = [this] {
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db_->getHandle(), nullptr); s; s = sqlite3_next_stmt(db_->getHandle(), s))
+            ++n;
+        return n;
+    };
+    const QString insert = "insert into notes (note, student_id) values (?, ?)";
+    {
+        KeptStatements kept(*q_);
+        RecordWriter writer(*q_);
+        for (int card = 1; card <= 3; ++card)
+            writer.InsertChildRows(list({"PrimCount=2", QString("Prim_1_1=%1а").arg(card), QString("Prim_2_1=%1б").arg(card)}),
+                                   QString::number(card));
+        QCOMPARE(statementsOnConnection(), 1);
+        // A statement whose step fails is not kept; the next ones run as usual.
+        QVERIFY_THROWS_EXCEPTION(JournalError, q_->exec("insert into students (FIO) values (?)", {"Без полей"}));
+        q_->exec(insert, {"только текст"});
+        q_->exec(insert, {"последняя", 4});
+        QCOMPARE(q_->GetLastInserId(), scalar("select max(id) from notes"));
+    }
+    // Bound values never leak from one run of a kept statement into the next.
+    QCOMPARE(rows("select note, student_id from notes order by id"),
+             QStringList({"1а|1", "1б|1", "2а|2", "2б|2", "3а|3", "3б|3", "только текст|", "последняя|4"}));
+    // The guard gone, nothing holds the connection.
+    QCOMPARE(statementsOnConnection(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecordWriter)
