@@ -2,6 +2,7 @@
 #include "app/StartUp.h"
 #include "app/StartupRules.h"
 #include "app/TMainForm.h"
+#include "core/RussianLanguage.h"
 #include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
 #include "core/Windows1251.h"
@@ -12,6 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    RussianLanguage::install(app);
     // Taken before anything can change the current directory.
     const QString startDirectory = QDir::currentPath();
     // Per-user settings (printer offsets and the like) go under the maker's key.

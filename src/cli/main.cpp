@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "core/RussianLanguage.h"
 #include "core/Windows1251.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("gradix-cli");
+    // Numbers and dates in the documents as the program prints them.
+    RussianLanguage::install(app);
 
     QTextStream in(stdin), out(stdout), err(stderr);
     if (!Windows1251::isAvailable()) {
