@@ -49,7 +49,7 @@ public:
     // "Градикс - [Новый журнал группы]".
     QString caption() const;
     // True when the working copy holds changes that were not saved (a new journal always
-    // does). For display only: closing asks about saving in any case.
+    // does). Closing asks about saving only then.
     bool isModified() const;
 
     // Journal kind (`listtype`): 1 until a journal is opened; keeps its value after close.
@@ -78,8 +78,9 @@ public:
     // JournalError with the text to show for a file that cannot be opened (not a journal,
     // unreadable, open in another running copy); nothing is open afterwards.
     bool OpenDatabase(const QString &fileName);
-    // Closes the journal. With `ask`, first asks "Сохранить файл <file>?": "Отмена" (or a
-    // save that did not happen) returns false and keeps the journal open. Returns true
+    // Closes the journal. With `ask` and unsaved changes, first asks "Сохранить файл
+    // <file>?" ("Сохранить новый журнал группы?" for a journal never saved): "Отмена" (or
+    // a save that did not happen) returns false and keeps the journal open. Returns true
     // when no journal is open afterwards.
     bool CloseJournal(bool ask);
 

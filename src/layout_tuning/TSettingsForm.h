@@ -82,7 +82,8 @@ public slots:
     void Button7Click();
     void Button8Click();
     void UndoReplaceClick();
-    // The close question, on "ОК", "Отмена" and the window's close button alike.
+    // On "ОК", "Отмена" and the window's close button alike: asks about saving only
+    // when something would be lost, and names it.
     void done(int result) override;
 
 protected:
@@ -126,6 +127,8 @@ private:
     QList<LayoutFieldRow> m_shownRows;
     QMarginsF m_shownMargins;
     int m_shownIndex = -1;
+    // The main page's switches as the dialog was given them.
+    QList<bool> m_generalShown;
     QList<ReplacedLayout> m_replaced;
     QMap<QString, QCheckBox *> m_switches;
     QMap<QString, QDoubleSpinBox *> m_numbers;
