@@ -27,6 +27,7 @@ public:
         Blanks,             // double or edge blanks in a name
         SexPatronymic,      // the sex disagrees with the patronymic
         Overflow,           // the text does not fit its field on the layout
+        Unprintable,        // a value the layout prints cannot be worked out from the card
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)
