@@ -90,6 +90,33 @@ private slots:
         shown->close();
     }
 
+    // Pictures of the open dialog and the calendar into the folder GRADIX_SCREENSHOTS
+    // names (run under Xvfb).
+    void windowPictures()
+    {
+        const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("GRADIX_SCREENSHOTS names no folder");
+        QFileDialog files(nullptr, QStringLiteral("Открыть"), QDir::homePath(), QStringLiteral("Файл журналов (*.db3)"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&files));
+        QTest::qWait(200);
+        QVERIFY(files.grab().save(folder + "/open-dialog.png"));
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        print.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&print));
+        QTest::qWait(200);
+        QVERIFY(print.grab().save(folder + "/print-dialog.png"));
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2026, 12, 15));
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTest::qWait(100);
+        QVERIFY(calendar.grab().save(folder + "/calendar.png"));
+    }
+
     void calendarIsRussian()
     {
         QCalendarWidget calendar;
