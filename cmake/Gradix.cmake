@@ -31,6 +31,18 @@ function(gradix_add_test name)
     RESOURCE_LOCK help_collection)
 endfunction()
 
+# gradix_install_data(FILES...)
+# Installation files the build puts into ${GRADIX_BIN_DIR} (where the program finds them
+# in the build folder) go to ${GRADIX_DATA_INSTALL_DIR} of an installed tree, each in the
+# same sub-folder it has under bin/. Every installation file is listed through this.
+function(gradix_install_data)
+  foreach(file ${ARGN})
+    file(RELATIVE_PATH relative ${GRADIX_BIN_DIR} ${file})
+    get_filename_component(folder ${relative} DIRECTORY)
+    install(FILES ${file} DESTINATION ${GRADIX_DATA_INSTALL_DIR}/${folder})
+  endforeach()
+endfunction()
+
 # Adds each listed sub-folder that has a CMakeLists.txt; folders appear as subsystems land.
 macro(gradix_add_subdirectories)
   foreach(dir ${ARGN})

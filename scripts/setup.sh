@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the program need on Debian 12.
+# Installs everything the build, the tests, the package and the program need on Debian 12,
+# and nothing else: the Debian package's dependencies are the run-time side of this list.
 # Safe to run again: it does nothing (and says nothing) when all is already there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,12 +9,13 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libgl-dev libxkbcommon-dev
-  libsqlite3-dev libsqlitecpp-dev sqlite3
-  libfreexl-dev libchm-dev libquazip1-qt6-dev libshp-dev
+  libsqlite3-dev libsqlitecpp-dev
+  libfreexl-dev libquazip1-qt6-dev libshp-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   clang libfuzzer-14-dev libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libbenchmark-dev
   xvfb xauth poppler-utils
+  dpkg-dev file help2man desktop-file-utils lintian
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
 )
 

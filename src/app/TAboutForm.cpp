@@ -1,6 +1,7 @@
 #include "app/TAboutForm.h"
 
 #include "app/Pictures.h"
+#include "core/ProgramIdentity.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,6 +18,11 @@ TAboutForm::TAboutForm(QWidget *parent)
     picture->setPixmap(Pictures::aboutPicture(devicePixelRatioF()));
     picture->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(picture);
+    auto *version = new QLabel(QStringLiteral("Версия %1").arg(ProgramIdentity::version()), this);
+    version->setObjectName(QStringLiteral("VersionLabel"));
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    version->setVisible(!ProgramIdentity::version().isEmpty());
+    layout->addWidget(version);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);

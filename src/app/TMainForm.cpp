@@ -148,7 +148,9 @@ void TMainForm::_FormCreate()
     MainSettings::load(m_mainSettings);
     // The shipped layouts go where the print commands look for them; a tuned layout stays.
     // A layout that could not be put in place is reported when it is printed.
-    for (const QString &error : FactoryLayouts::install(UserDataFolder::read()))
+    QStringList errors = UserDataFolder::prepare();
+    errors += FactoryLayouts::install(UserDataFolder::read());
+    for (const QString &error : errors)
         qWarning("%s", qUtf8Printable(error));
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
     m_hintFrame->setText(ReadHelpTopic(m_helpFile, HelpKeywords::MainFormTopic));

@@ -2,10 +2,12 @@
 #include "app/StartUp.h"
 #include "app/StartupRules.h"
 #include "app/TMainForm.h"
+#include "core/ProgramIdentity.h"
 #include "core/RussianLanguage.h"
-#include "core/UserDataFolder.h"
 #include "core/WidgetPrompter.h"
 #include "core/Windows1251.h"
+
+#include "GradixVersion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,8 +19,9 @@ int main(int argc, char *argv[])
     // Taken before anything can change the current directory.
     const QString startDirectory = QDir::currentPath();
     // Per-user settings (printer offsets and the like) go under the maker's key.
-    QApplication::setOrganizationName(QString::fromLatin1(UserDataFolder::organization));
-    QApplication::setApplicationName(StartupRules::ApplicationTitle);
+    ProgramIdentity::apply(QStringLiteral(GRADIX_VERSION), StartupRules::ApplicationTitle);
+    // The desktop entry "gradix.desktop": its icon and name in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("gradix"));
     Pictures::useDesktopIconTheme();
     QApplication::setWindowIcon(Pictures::applicationIcon());
     WidgetPrompter prompter;

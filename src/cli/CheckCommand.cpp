@@ -53,7 +53,9 @@ int runCheck(const QStringList &args, CliIo &io)
 
     TSettings settings;
     MainSettings::load(settings);
-    for (const QString &e : FactoryLayouts::install(UserDataFolder::read()))
+    QStringList placed = UserDataFolder::prepare();
+    placed += FactoryLayouts::install(UserDataFolder::read());
+    for (const QString &e : placed)
         io.err << e << '\n';
 
     CliPrompter prompter(io.err);

@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "core/ProgramIdentity.h"
+
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
 int runDecline(const QStringList &args, CliIo &io);
@@ -61,7 +63,8 @@ const QList<CliCommand> &cliCommands()
 
 static void printUsage(QTextStream &s)
 {
-    s << "Использование: gradix-cli КОМАНДА [АРГУМЕНТЫ]\n\nКоманды:\n";
+    s << "Использование: gradix-cli КОМАНДА [АРГУМЕНТЫ]\n"
+         "       gradix-cli --version | --help\n\nКоманды:\n";
     for (const CliCommand &c : cliCommands())
         s << "  " << c.name << ' ' << c.usage << '\n';
 }
@@ -71,6 +74,10 @@ int runCli(const QStringList &args, CliIo &io)
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         printUsage(args.isEmpty() ? io.err : io.out);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == "--version") {
+        io.out << "gradix-cli " << ProgramIdentity::version() << '\n';
+        return 0;
     }
     for (const CliCommand &c : cliCommands()) {
         if (c.name == args.first())

@@ -69,7 +69,9 @@ int runPrint(const QStringList &args, CliIo &io)
     MainSettings::load(settings);
     for (const auto &[key, value] : overrides)
         settings.SetValue(key, value);
-    for (const QString &e : FactoryLayouts::install(UserDataFolder::read()))
+    QStringList placed = UserDataFolder::prepare();
+    placed += FactoryLayouts::install(UserDataFolder::read());
+    for (const QString &e : placed)
         io.err << e << '\n';
 
     CliPrompter prompter(io.err);

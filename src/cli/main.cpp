@@ -1,6 +1,9 @@
 #include "cli/CliCommand.h"
+#include "core/ProgramIdentity.h"
 #include "core/RussianLanguage.h"
 #include "core/Windows1251.h"
+
+#include "GradixVersion.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -11,7 +14,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("gradix-cli");
+    // The same names as the program: its per-user folder is this tool's too.
+    ProgramIdentity::apply(QStringLiteral(GRADIX_VERSION));
     // Numbers and dates in the documents as the program prints them.
     RussianLanguage::install(app);
 

@@ -4,16 +4,21 @@
 
 namespace MainSettings {
 
+QString filePath()
+{
+    return UserDataFolder::ownFolder() + QString::fromLatin1(fileName);
+}
+
 void load(TSettings &settings)
 {
-    settings.LoadSection(QString::fromLatin1(fileName), QString::fromLatin1(section));
+    settings.LoadSection(filePath(), QString::fromLatin1(section));
     settings.SetValue(QString::fromLatin1(templatePathKey),
                       UserDataFolder::templatesFolder(UserDataFolder::read()));
 }
 
 bool save(const TSettings &settings)
 {
-    return settings.SaveSection(QString::fromLatin1(fileName), QString::fromLatin1(section));
+    return settings.SaveSection(filePath(), QString::fromLatin1(section));
 }
 
 bool flag(const TSettings &settings, const QString &key)

@@ -9,7 +9,10 @@ inline constexpr char fileName[] = "gradix.ini";
 inline constexpr char section[] = "main";
 inline constexpr char templatePathKey[] = "templatepath";
 
-// Loads "gradix.ini" from the installation folder and sets `templatepath` to the
+// "gradix.ini" in the user's own folder (UserDataFolder::ownFolder()): beside the
+// executable in a portable install, in the per-user data folder in a packaged one.
+QString filePath();
+// Loads "gradix.ini" and sets `templatepath` to the
 // templates folder of the user data folder, replacing whatever the file held.
 void load(TSettings &settings);
 // Writes the whole list back to "gradix.ini". A file that cannot be written is not

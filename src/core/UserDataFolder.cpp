@@ -4,22 +4,37 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace UserDataFolder {
+namespace {
+
+QString perUserFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// Without a trailing separator.
+QString ownFolderPath()
+{
+    return InstallFolder::isPackaged() ? perUserFolderPath() : InstallFolder::path();
+}
+
+} // namespace
 
 QChar separator()
 {
     return QDir::separator();
 }
 
-QString fromStoredValue(const QVariant &stored, const QString &installFolder)
+QString fromStoredValue(const QVariant &stored, const QString &ownFolder)
 {
     if (stored.typeId() == QMetaType::QString) {
         const QString path = stored.toString();
         if (!path.isEmpty())
             return path;
     }
-    return QDir::toNativeSeparators(installFolder) + separator();
+    return QDir::toNativeSeparators(ownFolder) + separator();
 }
 
 QString read()
@@ -29,7 +44,32 @@ QString read()
                     QString::fromLatin1(organization), QString::fromLatin1(application));
     // The user's own value only: not the maker's key, nor the machine-wide store.
     store.setFallbacksEnabled(false);
-    return fromStoredValue(store.value(QString::fromLatin1(valueName)), InstallFolder::path());
+    return fromStoredValue(store.value(QString::fromLatin1(valueName)), ownFolderPath());
+}
+
+QString perUserFolder()
+{
+    return QDir::toNativeSeparators(perUserFolderPath()) + separator();
+}
+
+QString ownFolder()
+{
+    return QDir::toNativeSeparators(ownFolderPath()) + separator();
+}
+
+QStringList prepare()
+{
+    if (!InstallFolder::isPackaged())
+        return {};
+    const auto cannotMake = [](const QString &folder) {
+        return QStringList{QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder))};
+    };
+    if (!QDir().mkpath(perUserFolderPath()))
+        return cannotMake(perUserFolderPath());
+    const QString data = read();
+    if (data == perUserFolder() && !QDir().mkpath(templatesFolder(data)))
+        return cannotMake(templatesFolder(data));
+    return {};
 }
 
 QString templatesFolder(const QString &base)

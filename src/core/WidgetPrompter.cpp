@@ -1,5 +1,7 @@
 #include "core/WidgetPrompter.h"
 
+#include "core/ProgramIdentity.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
@@ -22,8 +24,7 @@ void setRussianButtonTexts(QMessageBox &box)
 
 QString applicationTitle()
 {
-    const QString name = QApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Градикс") : name;
+    return ProgramIdentity::title();
 }
 } // namespace
 

@@ -26,12 +26,7 @@ QString programPath()
 {
     if (!readerProgram().program.isEmpty())
         return readerProgram().program;
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("gradix-xls-reader.exe");
-#else
-    const QString name = QStringLiteral("gradix-xls-reader");
-#endif
-    return InstallFolder::resolve(name);
+    return InstallFolder::helperProgram(QStringLiteral("gradix-xls-reader"));
 }
 
 ExchangeError notReadable(const QString &fileName, const QString &why)
