@@ -115,7 +115,12 @@ void CardCommands::StudentDeleteExecute()
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
-    if (form_.prompter().ask(QStringLiteral("Вы действительно хотите удалить данную карточку выпускника?"),
+    // The question names whom it is about: the selection may not be where the user thinks.
+    const QString name = form_.mainList()->cellText(row, 1).trimmed();
+    const QString question =
+        name.isEmpty() ? QStringLiteral("Вы действительно хотите удалить данную карточку выпускника?")
+                       : QStringLiteral("Вы действительно хотите удалить карточку выпускника «%1»?").arg(name);
+    if (form_.prompter().ask(question,
                              QStringLiteral("Удаление"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;

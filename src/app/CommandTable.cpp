@@ -70,7 +70,7 @@ QList<CommandInfo> buildCommands()
         {"Settings", "Параметры", "", SettingsCategory, 0, "preferences-system"},
         {"SpecEdit", "Редактировать шаблоны", "", SettingsCategory, 0, ""},
 
-        {"Help", "Справка", "", HelpCategory, 0, "help-browser"},
+        {"Help", "Руководство пользователя", "", HelpCategory, 0, "help-browser"},
         {"AboutAction", "О Программе", "", HelpCategory, 0, "help-about"},
     };
 }

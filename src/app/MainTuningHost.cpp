@@ -9,6 +9,7 @@
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
+#include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
 #include "printing/StudentDataSets.h"
 #include "printing/StudentsRowSource.h"
@@ -54,7 +55,8 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
     const QString ownFile = report.fileName();
     const QByteArray layout = report.toXml();
     QTemporaryDir scratch;
-    const QString scratchFile = scratch.filePath(QStringLiteral("preview.fr3"));
+    // Named as the document: the preview and its PDF take their name from the file.
+    const QString scratchFile = scratch.filePath(DocumentKinds::DocumentName(documentNumber) + QStringLiteral(".fr3"));
     QString error;
     if (!scratch.isValid() || !report.save(scratchFile, &error)) {
         m_form.prompter().message(error.isEmpty() ? QStringLiteral("Не удалось подготовить просмотр макета") : error);
@@ -63,9 +65,11 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_form.mainSettings(), journal.properties());
     {
         JournalPrinting printing(journal, m_form.mainSettings(), marks, report, m_form.prompter());
-        if (printing.printSelected(documentNumber, {row},
-                                   MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)),
-                                   {}, scratchFile))
+        const bool done = printing.printSelected(
+            documentNumber, {row}, MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)),
+            {}, scratchFile);
+        printing.tellErrors();
+        if (done)
             showPreview(report);
     }
     report.load(ownFile);

@@ -334,8 +334,12 @@ void TMainForm::createCentralArea()
 
 void TMainForm::HelpExecute()
 {
-    // A missing manual is passed over silently, as the desktop would show nothing either.
-    ManualLauncher::open(m_manualOpener);
+    if (ManualLauncher::open(m_manualOpener))
+        return;
+    // No PDF viewer on this desktop (or no PDF): the help file carries the manual too.
+    if (m_keywordHelp->showKeyword(ManualLauncher::HelpKeyword, false))
+        return;
+    prompter().message(ManualLauncher::cannotOpenText());
 }
 
 void TMainForm::showContextMenu(const QPoint &pos)
@@ -604,6 +608,8 @@ void TMainForm::PrintSelected(int number)
             return !progress.wasCanceled();
         });
     progress.reset();
+    // Told once the progress window is gone: a box under it could not be closed.
+    printing.tellErrors();
     if (done)
         showPrintPreview();
 }
@@ -624,8 +630,10 @@ void TMainForm::printWholeJournal(int number)
             return;
     }
     JournalPrinting printing(*m_journal, m_mainSettings, *m_markLists, *m_report, prompter());
-    if (printing.printJournal(number, MainListOrder::selectStatement(
-                                          m_journal->properties().GetValue(JournalProperties::sort))))
+    const bool done = printing.printJournal(
+        number, MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)));
+    printing.tellErrors();
+    if (done)
         showPrintPreview();
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +24,29 @@ QString countOf(int n, const QString &one, const QString &few, const QString &ma
     const QString &word = (tens >= 11 && tens <= 14) ? many : units == 1 ? one : (units >= 2 && units <= 4) ? few : many;
     return QStringLiteral("%1 %2").arg(n).arg(word);
 }
+
+// Works out a row's height for the width its text really has, so that a long finding
+// wraps onto further lines instead of being cut off at the column's edge.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeWidget *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        int width = m_tree->header()->sectionSize(index.column());
+        if (index.column() == 0 && m_tree->isFirstColumnSpanned(index.row(), index.parent()))
+            width = m_tree->viewport()->width();
+        if (index.column() == 0)
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+                width -= m_tree->indentation();
+        o.rect = QRect(0, 0, std::max(width, 40), 1);
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
+
+private:
+    QTreeWidget *m_tree;
+};
 
 } // namespace
 
@@ -57,6 +81,9 @@ TPrintCheckForm::TPrintCheckForm(QWidget *parent) : QDialog(parent)
     m_tree->setAlternatingRowColors(true);
     m_tree->header()->setStretchLastSection(true);
     m_tree->setColumnWidth(0, 260);
+    m_tree->setItemDelegate(new WrappingDelegate(m_tree));
+    // Row heights follow the columns' widths.
+    connect(m_tree->header(), &QHeaderView::sectionResized, m_tree, [this] { m_tree->doItemsLayout(); });
     layout->addWidget(m_tree, 1);
 
     auto *hint = new QLabel(QStringLiteral("Двойной щелчок по замечанию открывает карточку выпускника."), this);

@@ -4,6 +4,7 @@
 #include "app/Pictures.h"
 #include "app/TReferenceListForm.h"
 
+#include <QDate>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -167,6 +168,8 @@ void TWizardForm::start(const QStringList &templateNames)
         JvImageListBox1->addItem(new QListWidgetItem(icon, name));
     JvImageListBox1->setCurrentRow(-1);
     JvImageListBox1->clearSelection();
+    // A journal is mostly begun in the year its group graduates.
+    YearEdit->setValue(QDate::currentDate().year());
     pages->setCurrentIndex(0);
     updateButtons();
 }

@@ -3,6 +3,7 @@
 #include "app/StartupRules.h"
 #include "app/TMainForm.h"
 #include "core/ProgramIdentity.h"
+#include "core/RussianLanguage.h"
 #include "core/WidgetPrompter.h"
 #include "core/Windows1251.h"
 
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    RussianLanguage::install(app);
     // Taken before anything can change the current directory.
     const QString startDirectory = QDir::currentPath();
     // Per-user settings (printer offsets and the like) go under the maker's key.

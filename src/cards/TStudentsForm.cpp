@@ -502,6 +502,15 @@ QWidget *TStudentsForm::createListTab(ListId list)
     connect(grid, &CardGrid::editingChanged, this, [this](bool editing) { setRowShortcuts(!editing); });
     layout->addWidget(grid, 1);
     listGrids_ << grid;
+    if (markColumn(list) > 0) {
+        // Marks are typed as codes: their meanings stand under the table.
+        auto *codes = new QLabel(page);
+        codes->setObjectName(QLatin1String(listDef.prefix) + QStringLiteral("MarkCodes"));
+        codes->setWordWrap(true);
+        codes->setContentsMargins(4, 3, 4, 3);
+        layout->addWidget(codes);
+        markCodeLabels_ << codes;
+    }
     return page;
 }
 
@@ -596,6 +605,12 @@ void TStudentsForm::setTabHint(const QString &tabName, const QString &hint)
 
 void TStudentsForm::setMarkListItems(const JournalMarkLists &lists)
 {
+    QStringList codes;
+    for (int code = firstMarkCode; code <= lastMarkCode; ++code)
+        if (const QString words = lists.markWords(code); !words.isEmpty())
+            codes << QStringLiteral("%1 — %2").arg(code).arg(words);
+    for (QLabel *label : std::as_const(markCodeLabels_))
+        label->setText(QStringLiteral("Коды оценок: ") + codes.join(QStringLiteral(", ")));
     for (const char *key : {"VKRBallEdit", "GAKBallEdit"}) {
         auto *box = qobject_cast<QComboBox *>(field(QLatin1String(key)));
         const int current = box->currentIndex();

@@ -186,6 +186,7 @@ private:
     QHash<QString, FieldWidgets> fields_; // by lower-case key
     QHash<QString, QString> tabHints_;
     QList<CardGrid *> listGrids_;
+    QList<QLabel *> markCodeLabels_;   // the meanings of the mark codes under the tables
     CardGrid *currentGrid_ = nullptr;
     QString focusKey_;
     int focusRow_ = 0;

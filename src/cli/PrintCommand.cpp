@@ -90,6 +90,7 @@ int runPrint(const QStringList &args, CliIo &io)
         printed = all ? printing.printEveryGraduate(number, select, {}, layout)
                       : printing.printSelected(number, rows, select, {}, layout);
     }
+    printing.tellErrors();
     journal.CloseJournal(false);
     if (!printed)
         return 1;

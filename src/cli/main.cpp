@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "core/ProgramIdentity.h"
+#include "core/RussianLanguage.h"
 #include "core/Windows1251.h"
 
 #include "GradixVersion.h"
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     // The same names as the program: its per-user folder is this tool's too.
     ProgramIdentity::apply(QStringLiteral(GRADIX_VERSION));
+    // Numbers and dates in the documents as the program prints them.
+    RussianLanguage::install(app);
 
     QTextStream in(stdin), out(stdout), err(stderr);
     if (!Windows1251::isAvailable()) {

@@ -9,6 +9,8 @@
 #include <QHelpLink>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -22,7 +24,7 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
     // An open help window does not keep the program running once the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Справка - Градикс"));
-    resize(900, 620);
+    resize(900, 600);
     m_installed = HelpCollection::attach(*m_engine, helpFile);
 
     m_browser = new HelpBrowser(*m_engine, this);
@@ -111,10 +113,36 @@ bool HelpWindow::showKeyword(const QString &keyword)
     return true;
 }
 
+void HelpWindow::fitOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The whole window, title bar and frame included, on the screen: a 1366 x 768
+    // laptop with its task bar has less room than the window's default size.
+    const QRect room = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fitting = size().boundedTo(room.size() - frame);
+    if (fitting != size())
+        resize(fitting);
+    QRect placed = frameGeometry();
+    placed.moveLeft(qBound(room.left(), placed.left(), room.right() - placed.width() + 1));
+    placed.moveTop(qBound(room.top(), placed.top(), room.bottom() - placed.height() + 1));
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
+}
+
+void HelpWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitOnScreen();
+}
+
 void HelpWindow::showPage(const QUrl &page)
 {
     if (m_browser->source() != page)
         m_browser->setSource(page);
+    fitOnScreen();
     show();
     raise();
     activateWindow();

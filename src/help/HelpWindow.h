@@ -28,7 +28,12 @@ public:
     HelpBrowser *browser() const { return m_browser; }
     QTabWidget *sideTabs() const { return m_tabs; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Shrinks and moves the window so that all of it is on its screen.
+    void fitOnScreen();
     void syncContents(const QUrl &page);
 
     QHelpEngine *m_engine;

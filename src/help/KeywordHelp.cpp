@@ -48,16 +48,20 @@ HelpWindow &KeywordHelp::windowForActiveDialog()
     return *m_window;
 }
 
-bool KeywordHelp::showKeyword(const QString &keyword)
+bool KeywordHelp::showKeyword(const QString &keyword, bool tellFailure)
 {
     HelpWindow &window = windowForActiveDialog();
     if (!window.isInstalled()) {
         dropWindow();   // looked for again at the next F1, once installed
+        if (!tellFailure)
+            return false;
         m_prompter.message(QStringLiteral("Справка не установлена: не найден файл справки «%1».")
                                .arg(QDir::toNativeSeparators(m_helpFile)));
         return false;
     }
     if (!window.showKeyword(keyword)) {
+        if (!tellFailure)
+            return false;
         m_prompter.message(QStringLiteral("В справке нет раздела «%1». Возможно, справка установлена не полностью.")
                                .arg(keyword));
         return false;

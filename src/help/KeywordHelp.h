@@ -19,7 +19,9 @@ public:
     void setHelpFile(const QString &helpFile);
     const QString &helpFile() const { return m_helpFile; }
 
-    bool showKeyword(const QString &keyword);
+    // Opens the help window at the keyword's page; false (told unless `tellFailure` is
+    // false) when the help file is missing or lacks the keyword.
+    bool showKeyword(const QString &keyword, bool tellFailure = true);
     bool showContext(int context);
 
     // The window once F1 has been pressed; null before.

@@ -321,9 +321,13 @@ bool JournalFile::CloseJournal(bool ask)
 {
     if (!isOpen())
         return true;
-    // A read-only journal holds nothing that could be saved.
-    if (ask && !readOnly_) {
-        const auto answer = prompter_.ask(QStringLiteral("Сохранить файл ") + native(fileName_) + u'?',
+    // Only what would be lost is asked about: a journal just saved closes at once, and a
+    // read-only journal holds nothing that could be saved.
+    if (ask && isModified()) {
+        const QString question = fileName_.isEmpty()
+                                     ? QStringLiteral("Сохранить новый журнал группы?")
+                                     : QStringLiteral("Сохранить файл ") + native(fileName_) + u'?';
+        const auto answer = prompter_.ask(question,
                                           QStringLiteral("Сохранить"),
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                           QMessageBox::Yes);

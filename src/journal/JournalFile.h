@@ -53,8 +53,7 @@ public:
     // opened read-only.
     QString caption() const;
     // True when the working copy holds changes that were not saved (a new journal and
-    // recovered changes always do). For display only: closing asks about saving in any
-    // case.
+    // recovered changes always do). Closing asks about saving only then.
     bool isModified() const;
     // A journal opened read-only (another program holds it, or its folder cannot be
     // written): the working copy refuses every change and save refuses to write; only
@@ -96,8 +95,9 @@ public:
     // journal is held by another program, the copy opens as a new journal instead,
     // saying so. Raises JournalError when the copy is no journal (it is removed).
     bool recover(std::unique_ptr<WorkingCopy> copy);
-    // Closes the journal. With `ask`, first asks "Сохранить файл <file>?": "Отмена" (or a
-    // save that did not happen) returns false and keeps the journal open. Returns true
+    // Closes the journal. With `ask` and unsaved changes, first asks "Сохранить файл
+    // <file>?" ("Сохранить новый журнал группы?" for a journal never saved): "Отмена" (or
+    // a save that did not happen) returns false and keeps the journal open. Returns true
     // when no journal is open afterwards.
     bool CloseJournal(bool ask);
 

@@ -90,7 +90,10 @@ void SettingsDialogValues::writeZFill(TSettings &settings, const QLocale &locale
 bool SettingsDialogValues::readNumber(const QString &text, const QLocale &locale, double *value)
 {
     bool ok = false;
-    const double v = plainNumbers(locale).toDouble(text.trimmed(), &ok);
+    double v = plainNumbers(locale).toDouble(text.trimmed(), &ok);
+    // A file written under another locale (a point where the locale has a comma) still reads.
+    if (!ok)
+        v = plainNumbers(QLocale::c()).toDouble(text.trimmed(), &ok);
     if (ok && value)
         *value = v;
     return ok;

@@ -281,6 +281,7 @@ void TSettingsForm::setValues(const SettingsDialogValues &values)
     for (int i = 0; i < SettingsDialogValues::zFillNumbers().size(); ++i)
         m_numbers.value(SettingsDialogValues::zFillNumbers()[i].control)->setValue(values.zNumbers[i]);
     QrTextEdit->setPlainText(values.qrText);
+    rememberMainPage();
 }
 
 SettingsDialogValues TSettingsForm::values() const
@@ -294,6 +295,17 @@ SettingsDialogValues TSettingsForm::values() const
         values.zNumbers[i] = m_numbers.value(SettingsDialogValues::zFillNumbers()[i].control)->value();
     values.qrText = QrTextEdit->toPlainText();
     return values;
+}
+
+void TSettingsForm::rememberMainPage()
+{
+    m_generalShown = values().general;
+    m_qrTextShown = QrTextEdit->toPlainText();
+}
+
+bool TSettingsForm::mainPageChanged() const
+{
+    return values().general != m_generalShown || QrTextEdit->toPlainText() != m_qrTextShown;
 }
 
 void TSettingsForm::setHints(const QString &mainPage, const QString &layoutsPage)
@@ -317,6 +329,7 @@ void TSettingsForm::showEvent(QShowEvent *event)
 
 void TSettingsForm::FormShow()
 {
+    rememberMainPage();
     const int graduates = m_host.graduateCount();
     PreviewAction->setEnabled(graduates > 0);
     if (graduates > 0 && m_host.selectedGraduate() < 0)
@@ -575,11 +588,27 @@ void TSettingsForm::UndoReplaceClick()
 
 void TSettingsForm::done(int result)
 {
-    const auto answer = m_prompter.ask(QStringLiteral("Сохранить изменения?"), QStringLiteral("Сохранить"),
+    // Asked only when closing would lose something, naming what: the grid of the layout
+    // shown when it was not saved, and the main page's switches unless "ОК" keeps them.
+    ComponentsGrid->commitEditing();
+    const bool layoutChanged = m_layoutLoaded && m_shownIndex >= 0 && gridChanged();
+    const bool switchesChanged = result != QDialog::Accepted && mainPageChanged();
+    if (!layoutChanged && !switchesChanged) {
+        QDialog::done(result);
+        return;
+    }
+    QStringList what;
+    if (layoutChanged)
+        what << QStringLiteral("в макете «%1»").arg(BlankBox->itemText(m_shownIndex));
+    if (switchesChanged)
+        what << QStringLiteral("в основных настройках");
+    const auto answer = m_prompter.ask(QStringLiteral("Сохранить изменения %1?").arg(what.join(QStringLiteral(" и "))),
+                                       QStringLiteral("Сохранить"),
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return;
-    if (answer == QMessageBox::Yes && m_layoutLoaded && !saveLayout())
+    if (answer == QMessageBox::Yes && layoutChanged && !saveLayout())
         return;
-    QDialog::done(result);
+    // "Да" keeps the main page's switches too: the caller writes them on acceptance.
+    QDialog::done(answer == QMessageBox::Yes && switchesChanged ? int(QDialog::Accepted) : result);
 }

@@ -84,7 +84,8 @@ public slots:
     void Button7Click();
     void Button8Click();
     void UndoReplaceClick();
-    // The close question, on "ОК", "Отмена" and the window's close button alike.
+    // On "ОК", "Отмена" and the window's close button alike: asks about saving only
+    // when something would be lost, and names it.
     void done(int result) override;
 
 protected:
@@ -128,6 +129,11 @@ private:
     QList<LayoutFieldRow> m_shownRows;
     QMarginsF m_shownMargins;
     int m_shownIndex = -1;
+    // The main page as shown, to ask on closing only when it was changed.
+    void rememberMainPage();
+    bool mainPageChanged() const;
+    QList<bool> m_generalShown;
+    QString m_qrTextShown;
     QList<ReplacedLayout> m_replaced;
     QMap<QString, QCheckBox *> m_switches;
     QMap<QString, QDoubleSpinBox *> m_numbers;

@@ -3,11 +3,45 @@
 #include "print_check/CardChecker.h"
 #include "print_check/CollectingPrompter.h"
 #include "print_check/DuplicateNumbers.h"
+#include "print_check/FieldCaptions.h"
 #include "print_check/OverflowFinder.h"
 #include "print_check/PrintedFields.h"
 #include "printing/StudentsRowSource.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
+
+namespace {
+
+PrintFinding unprintableFinding(const ReportVariables::Problem &problem, int row, const TSettings &card)
+{
+    PrintFinding f;
+    f.row = row;
+    f.graduate = card.GetValue(QStringLiteral("FIOEdit"));
+    f.fieldKey = problem.cardKey;
+    f.field = problem.cardKey.endsWith(QStringLiteral("Count"), Qt::CaseInsensitive)
+                  ? FieldCaptions::listTab(problem.cardKey)
+                  : problem.cardKey.isEmpty() ? QStringLiteral("Свойства журнала")
+                                              : FieldCaptions::caption(problem.cardKey);
+    f.severity = PrintFinding::Severity::Error;
+    f.rule = PrintFinding::Rule::Unprintable;
+    f.text = problem.what;
+    return f;
+}
+
+// A field another rule already found at fault is not told twice; nor is the same text.
+bool hasFindingFor(const PrintFindings &findings, const PrintFinding &f, bool sameText = false)
+{
+    for (const PrintFinding &other : findings) {
+        if (other.row != f.row)
+            continue;
+        if (sameText ? other.text == f.text
+                     : !f.fieldKey.isEmpty() && other.fieldKey.compare(f.fieldKey, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 PrintCheck::PrintCheck(const Inputs &inputs) : m_inputs(inputs)
 {
@@ -28,6 +62,7 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
     Report report;
     CollectingPrompter quiet;
     PrintFindings overflows;
+    PrintFindings unprintable;
     QList<TSettings> cards(students.rowCount());
     {
         DocumentPrinter printer(report, m_inputs, quiet);
@@ -40,6 +75,12 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
             if (!printed)
                 printed = std::make_unique<PrintedFields>(PrintedFields::of(report));
             cards[row] = printer.loadedCard().card();
+            // What printing would fail to work out is found here first, in the same words.
+            for (const ReportVariables::Problem &p : printer.variables().takeProblems()) {
+                const PrintFinding f = unprintableFinding(p, row, cards[row]);
+                if (!hasFindingFor(unprintable, f, true))
+                    unprintable += f;
+            }
             const QList<PreparedPage> &pages = report.preparedDocument().pages;
             overflows += OverflowFinder(*printed).find(pages, firstPage, cards[row], row);
             firstPage = pages.size();
@@ -62,7 +103,8 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
             return true;
         });
         if (!prepared && done == 0 && !chosen.isEmpty()) {
-            m_error = quiet.messages.value(0, QStringLiteral("Не удалось прочитать макет «%1».").arg(layoutPath));
+            m_error = printer.takeErrors().value(
+                0, quiet.messages.value(0, QStringLiteral("Не удалось прочитать макет «%1».").arg(layoutPath)));
             students.setCurrentRow(savedRow);
             return false;
         }
@@ -82,7 +124,11 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
             if (!chosen.contains(row))
                 cards[row] = m_inputs.loadCard(row + 1);
         for (int row : std::as_const(chosen)) {
-            m_findings += checker.check(cards[row], row);
+            const PrintFindings found = checker.check(cards[row], row);
+            m_findings += found;
+            for (const PrintFinding &f : std::as_const(unprintable))
+                if (f.row == row && !hasFindingFor(found, f))
+                    m_findings.append(f);
             for (const PrintFinding &f : std::as_const(overflows))
                 if (f.row == row)
                     m_findings.append(f);

@@ -38,6 +38,7 @@ public:
         FutureDate,         // a date that has not come yet
         NumberForm,         // a series, number or code of the wrong form
         DuplicateOriginal,  // a duplicate without the original document's data
+        Unprintable,        // a value the layout prints cannot be worked out from the card
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)

@@ -47,14 +47,15 @@ QString DocumentName(int number)
 
 const QList<OfferedKind> &offeredKinds()
 {
+    // Listed under the names the "Печать" menu gives them.
     static const QList<OfferedKind> kinds{
-        {Diploma, QStringLiteral("Диплом ВПО нового образца")},
-        {SupplementFront, QStringLiteral("Приложение к диплому ВПО нового образца (лицевая сторона)")},
-        {SupplementBack, QStringLiteral("Приложение к диплому ВПО нового образца (оборотная сторона)")},
-        {SupplementBackFgos, QStringLiteral("Приложение к диплому ФГОС ВПО нового образца (оборотная сторона)")},
+        {Diploma, DocumentName(Diploma)},
+        {SupplementFront, DocumentName(SupplementFront)},
+        {SupplementBack, DocumentName(SupplementBack)},
+        {SupplementBackFgos, DocumentName(SupplementBackFgos)},
         {SpoDiploma2023, DocumentName(SpoDiploma2023)},
         {SpoSupplement2023, DocumentName(SpoSupplement2023)},
-        {CheckDraft, QStringLiteral("Контрольный черновик")},
+        {CheckDraft, DocumentName(CheckDraft)},
     };
     return kinds;
 }

@@ -7,6 +7,8 @@
 #include "report/ReportText.h"
 #include "report/ReportValueResolver.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 DocumentPrinter::DocumentPrinter(Report &report, const Inputs &inputs, Prompter &prompter)
@@ -26,7 +28,12 @@ DocumentPrinter::DocumentPrinter(Report &report, const Inputs &inputs, Prompter 
         [this](const QString &name, QVariant &value) { m_variables.frxReport1GetValue(name, value); });
     m_report.setBeginDocumentHandler(
         [this] { ReverseSideBands::frxReport1BeginDoc(m_report, m_inputs.settings, m_card); });
-    m_report.setErrorHandler([this](const QString &message) { m_prompter.message(message); });
+    // A box per fault would stack under the progress window: the faults are kept and
+    // told once the preparation is over.
+    m_report.setErrorHandler([this](const QString &message) {
+        if (!m_errors.contains(message))
+            m_errors << message;
+    });
     m_variables.setErrorSink([this](const QString &message) { m_report.reportError(message); });
     m_variables.setTextExpander([this](const QString &text) {
         ReportValueResolver values(m_report);
@@ -56,11 +63,11 @@ bool DocumentPrinter::loadLayout(const QString &path)
 {
     const ReportLoadResult loaded = m_report.load(path);
     if (!loaded.existed()) {
-        m_prompter.message(missingLayoutMessage(path));
+        m_errors << missingLayoutMessage(path);
         return false;
     }
     if (!loaded.ok()) {
-        m_prompter.message(loaded.error);
+        m_errors << loaded.error;
         return false;
     }
     return true;
@@ -80,13 +87,18 @@ bool DocumentPrinter::PrintSelected(const QString &layoutPath, const QList<int> 
 {
     if (!loadLayout(layoutPath))
         return false;
+    // The name the preview shows and proposes for a PDF: the document's, and the
+    // graduate's when there is one ("Диплом ФГОС ВПО - Иванов Иван Иванович").
+    const QString document = QFileInfo(layoutPath).completeBaseName();
+    m_report.name = document;
     bool firstDocument = true;
     int done = 0;
     for (int row : rows) {
         if (row < 0 || row >= m_inputs.students.rowCount())
             continue;
         m_card.load(row + 1);
-        m_report.name = QStringLiteral("Предварительный просмотр - ") + m_card.value(QStringLiteral("FIOEdit"));
+        m_report.name = firstDocument ? document + QStringLiteral(" - ") + m_card.value(QStringLiteral("FIOEdit"))
+                                      : document;
         m_report.prepare(!firstDocument);
         firstDocument = false;
         if (progress && !progress(++done, int(rows.size())))
@@ -100,6 +112,7 @@ bool DocumentPrinter::PrintJournal(const QString &layoutPath)
     m_inputs.students.setCurrentRow(m_inputs.students.rowCount() > 0 ? 0 : -1);
     if (!loadLayout(layoutPath))
         return false;
+    m_report.name = QFileInfo(layoutPath).completeBaseName();
     m_report.prepare();
     return true;
 }

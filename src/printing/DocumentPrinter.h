@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class Prompter;
 class Report;
@@ -43,7 +44,7 @@ public:
 
     // Per-graduate printing: one document for each record in `rows` (0-based, as the
     // main list counts; ticked or selected rows in list order), all into one prepared
-    // set of pages. False when the layout is missing or damaged (the user is told;
+    // set of pages. False when the layout is missing or damaged (told by takeErrors();
     // nothing is prepared) or when `progress` stopped it (what was prepared stays).
     bool PrintSelected(const QString &layoutPath, const QList<int> &rows, const Progress &progress = {});
     // Whole-journal printing (register book, list of graduates) of `layoutPath`.
@@ -53,6 +54,10 @@ public:
     static QList<int> rowsToPrint(int rowCount, const QList<int> &checkedRows, int selectedRow);
     // "Файл "<path>" не найден, переустановите приложение"
     static QString missingLayoutMessage(const QString &path);
+
+    // The faults met while preparing (values that could not be worked out, faults of
+    // the layout), each once, in the order met, since the last call.
+    QStringList takeErrors() { return std::exchange(m_errors, {}); }
 
     LoadedCard &loadedCard() { return m_card; }
     ReportVariables &variables() { return m_variables; }
@@ -68,4 +73,5 @@ private:
     ReportVariables m_variables;
     ListSources m_lists;
     StudentDataSets m_students;
+    QStringList m_errors;
 };

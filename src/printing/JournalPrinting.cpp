@@ -62,12 +62,13 @@ DocumentPrinter &JournalPrinting::printer()
     if (!m_printer) {
         JournalFile &journal = m_journal;
         StudentsRowSource &students = *m_students;
-        Prompter &prompter = m_prompter;
-        auto loader = [&journal, &students, &prompter](int position) {
+        QStringList &errors = m_errors;
+        auto loader = [&journal, &students, &errors](int position) {
             try {
                 return loadCardAt(journal, students, position);
             } catch (const JournalError &e) {
-                prompter.message(e.text());
+                if (!errors.contains(e.text()))
+                    errors << e.text();
                 return TSettings();
             }
         };
@@ -119,4 +120,34 @@ void JournalPrinting::putInRegisterOrder(StudentsRowSource &students)
         numbers << (v.isNull() ? QString() : v.toString());
     }
     students.reorder(RegisterBookOrder::order(numbers));
+}
+
+QStringList JournalPrinting::takeErrors()
+{
+    QStringList errors = std::exchange(m_errors, {});
+    if (m_printer)
+        for (const QString &e : m_printer->takeErrors())
+            if (!errors.contains(e))
+                errors << e;
+    return errors;
+}
+
+QString JournalPrinting::errorsMessage(const QStringList &errors)
+{
+    if (errors.size() == 1)
+        return errors.first();
+    // A long list is cut: the preview lists every fault under its tool bar.
+    constexpr int shown = 20;
+    QStringList lines{QStringLiteral("При подготовке документов найдены ошибки (%1):").arg(errors.size())};
+    lines << errors.mid(0, shown);
+    if (errors.size() > shown)
+        lines << QStringLiteral("… и ещё %1 (весь список — в окне просмотра).").arg(errors.size() - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void JournalPrinting::tellErrors()
+{
+    const QStringList errors = takeErrors();
+    if (!errors.isEmpty())
+        m_prompter.message(errorsMessage(errors));
 }

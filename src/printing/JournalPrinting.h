@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,6 +40,14 @@ public:
     // The register book lists the graduates in the order of their registration numbers.
     bool printJournal(int number, const QString &selectSql, const QString &layoutPath = {});
 
+    // Faults met while preparing (values that could not be worked out, cards that could
+    // not be read, faults of the layout) are not shown as they come, which would stack
+    // boxes under a progress window: they are kept, each once. takeErrors() hands them
+    // over; tellErrors() shows them in one message (nothing when there were none).
+    QStringList takeErrors();
+    void tellErrors();
+    static QString errorsMessage(const QStringList &errors);
+
     // The graduates as last read, for callers that need the count.
     int graduateCount() const;
 
@@ -61,4 +70,5 @@ private:
     Prompter &m_prompter;
     std::unique_ptr<StudentsRowSource> m_students;
     std::unique_ptr<DocumentPrinter> m_printer;
+    QStringList m_errors;
 };

@@ -45,14 +45,16 @@ int requireWhole(const QVariant &value)
 {
     if (const auto n = wholeNumber(value))
         return *n;
-    throw PrintValueError{QStringLiteral("«%1» не является целым числом").arg(asText(value))};
+    throw PrintValueError{QStringLiteral("«%1» не является целым числом").arg(asText(value)),
+                          asText(value).trimmed().isEmpty()};
 }
 
 double requireDecimal(const QVariant &value)
 {
     if (const auto d = decimalNumber(value))
         return *d;
-    throw PrintValueError{QStringLiteral("«%1» не является числом").arg(asText(value))};
+    throw PrintValueError{QStringLiteral("«%1» не является числом").arg(asText(value)),
+                          asText(value).trimmed().isEmpty()};
 }
 
 std::optional<QString> markTextAt(const QStringList &list, int position)

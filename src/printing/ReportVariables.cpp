@@ -35,7 +35,7 @@ QDate requireDate(const QVariant &v)
     if (!d.isValid())
         d = QDate::fromString(s.left(10), QStringLiteral("dd.MM.yyyy"));
     if (!d.isValid())
-        throw PrintValueError{QStringLiteral("«%1» не является датой").arg(s)};
+        throw PrintValueError{QStringLiteral("«%1» не является датой").arg(s), s.isEmpty()};
     return d;
 }
 
@@ -54,6 +54,70 @@ const ListSpec courseWorks{"KursCount", "Kurs", 2};
 const ListSpec examinations{"GosCount", "Gos", 2};
 const ListSpec practices{"PractCount", "Pract", 4};
 
+// What a variable prints, in the office's words, and the card field the user mends.
+struct PrintedValue {
+    QString cardKey;
+    QString words;       // "оценка выпускной работы"
+    QString missing;     // "не выбрана оценка выпускной работы", "не заполнена дата выдачи"
+};
+
+PrintedValue printedValue(const QString &name)
+{
+    auto mark = [](const char *key, const QString &words) {
+        return PrintedValue{QString::fromLatin1(key), words, QStringLiteral("не выбрана ") + words};
+    };
+    auto field = [](const char *key, const char *missing, const QString &words) {
+        return PrintedValue{QString::fromLatin1(key), words, QString::fromUtf8(missing) + QLatin1Char(' ') + words};
+    };
+    if (name == QStringLiteral("ВКР_оценка") || name == QLatin1String("vkr_mark"))
+        return mark("VKRBallEdit", QStringLiteral("оценка выпускной работы"));
+    if (name == QStringLiteral("ГАК_Оценка"))
+        return mark("GAKBallEdit", QStringLiteral("оценка междисциплинарного государственного экзамена"));
+    if (name == QStringLiteral("Вступительные_испытания"))
+        return {QStringLiteral("VstIspEdit"), QStringLiteral("вступительные испытания"),
+                QStringLiteral("не выбраны вступительные испытания")};
+    static const QList<std::pair<QString, PrintedValue>> prefixed{
+        {QStringLiteral("Дата_выдачи"), field("VidDateEdit", "не заполнена", QStringLiteral("дата выдачи"))},
+        {QStringLiteral("Дата_решения"), field("ReshDateEdit", "не заполнена", QStringLiteral("дата протокола ГАК"))},
+        {QStringLiteral("Дата_рождения"), field("BirthDayEdit", "не заполнена", QStringLiteral("дата рождения"))},
+        {QStringLiteral("Приложение_число_страниц"),
+         field("PredDocStrEdit", "не заполнено", QStringLiteral("число страниц приложения"))},
+        {QStringLiteral("общая_трудоемкость"),
+         field("AllProgrammEdit", "не заполнена", QStringLiteral("общая трудоёмкость программы"))},
+        {QStringLiteral("Пред_обр_год"),
+         field("DYearEdit", "не заполнен", QStringLiteral("год документа о предыдущем образовании"))},
+        {QStringLiteral("Завершил_в"), field("UzEndYear", "не заполнен", QStringLiteral("год завершения обучения"))},
+        {QStringLiteral("Год_окончания"), field("", "не заполнен", QStringLiteral("год окончания в свойствах журнала"))},
+        {QStringLiteral("first_line_number"),
+         field("", "не заполнен", QStringLiteral("начальный номер строки книги регистрации в свойствах журнала"))},
+        {QStringLiteral("kurs_"), field("KursCount", "не выбраны", QStringLiteral("оценки курсовых работ"))},
+        {QStringLiteral("gos_"), field("GosCount", "не выбраны", QStringLiteral("оценки госэкзаменов"))},
+        {QStringLiteral("pract_"), field("PractCount", "не выбраны", QStringLiteral("оценки практик"))},
+    };
+    for (const auto &[prefix, value] : prefixed)
+        if (name.startsWith(prefix))
+            return value;
+    return {{}, QStringLiteral("значение [%1]").arg(name), {}};
+}
+
+QString capitalized(const QString &text)
+{
+    return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1);
+}
+
+// "Иванов Иван Иванович" gives "Иванов И. И."; a name of one word stays as it is.
+QString shortName(const QString &fullName)
+{
+    const FullNameParts parts = SplitFullName(fullName);
+    if (parts.surname.isEmpty())
+        return fullName.simplified();
+    QString name = parts.surname;
+    for (const QString &part : {parts.firstName, parts.patronymic})
+        if (!part.isEmpty())
+            name += QLatin1Char(' ') + part.at(0) + QLatin1Char('.');
+    return name;
+}
+
 } // namespace
 
 ReportVariables::ReportVariables(const Sources &sources, Prompter &prompter)
@@ -61,9 +125,19 @@ ReportVariables::ReportVariables(const Sources &sources, Prompter &prompter)
 {
 }
 
-void ReportVariables::tellError(const QString &name, const QString &reason)
+void ReportVariables::tellError(const QString &name, const PrintValueError &error)
 {
-    const QString message = QStringLiteral("Ошибка в значении [%1]: %2").arg(name, reason);
+    // Told in the office's words: whose card, which field, what is wrong with it.
+    const PrintedValue printed = printedValue(name);
+    const QString what = error.missing && !printed.missing.isEmpty()
+                             ? printed.missing
+                             : capitalized(printed.words) + QStringLiteral(": ") + error.text;
+    QString fullName = m_src.card.value(QStringLiteral("FIOEdit"));
+    if (fullName.trimmed().isEmpty())
+        fullName = text(m_src.students.value(QStringLiteral("FIO")));
+    const QString graduate = shortName(fullName);
+    const QString message = graduate.isEmpty() ? capitalized(what) : graduate + QStringLiteral(": ") + what;
+    m_problems.append({m_src.students.currentRow(), printed.cardKey, capitalized(what), message});
     if (m_errorSink)
         m_errorSink(message);
     else
@@ -76,7 +150,7 @@ void ReportVariables::frxReport1GetValue(const QString &name, QVariant &value)
     try {
         result = valueOf(name);
     } catch (const PrintValueError &e) {
-        tellError(name, e.text);
+        tellError(name, e);
         value = QString();
         return;
     }
@@ -140,7 +214,9 @@ QVariant ReportVariables::rowValue(const QString &name)
         const int position = requireWhole(col("diplom_mark"));
         if (const auto mark = PrintNumbers::markTextAt(m_src.marks, position))
             return *mark;
-        throw PrintValueError{QStringLiteral("в списке оценок нет оценки номер %1").arg(position)};
+        if (position < 0)
+            throw PrintValueError{QStringLiteral("оценка не выбрана"), true};
+        throw PrintValueError{QStringLiteral("в списке оценок журнала нет оценки номер %1").arg(position + 1)};
     }
     if (name == QStringLiteral("Пред_обр_год")) {
         const int year = requireWhole(col("dok_pred_year"));
@@ -224,8 +300,9 @@ QVariant ReportVariables::cardValue(const QString &name)
             throw PrintValueError{QStringLiteral("«%1» не является целым числом").arg(stored)};
         if (const auto mark = PrintNumbers::markTextAt(list, *position))
             return *mark;
-        throw PrintValueError{*position < 0 ? QStringLiteral("оценка не выбрана")
-                                            : QStringLiteral("в списке нет записи номер %1").arg(*position)};
+        if (*position < 0)
+            throw PrintValueError{QStringLiteral("оценка не выбрана"), true};
+        throw PrintValueError{QStringLiteral("в списке нет записи номер %1").arg(*position + 1)};
     };
     if (name == QStringLiteral("ГАК_Оценка"))
         return chosen("GAKBallEdit", m_src.marks, true);
@@ -309,15 +386,23 @@ QVariant ReportVariables::listValue(const QString &name)
         QString value;
         try {
             for (int i = 1; i <= count; ++i) {
-                value += card.value(QStringLiteral("%1_%2_1").arg(prefix).arg(i)) + QStringLiteral(", ")
-                         + markOfCode(card.value(QStringLiteral("%1_%2_%3").arg(prefix).arg(i).arg(t.list->markColumn)))
-                         + t.separator;
+                const QString entry = card.value(QStringLiteral("%1_%2_1").arg(prefix).arg(i));
+                QString mark;
+                try {
+                    mark = markOfCode(card.value(QStringLiteral("%1_%2_%3").arg(prefix).arg(i).arg(t.list->markColumn)));
+                } catch (PrintValueError &e) {
+                    // The row is named, so the office finds it in the card's table.
+                    e.text = QStringLiteral("строка %1 («%2»): %3").arg(i).arg(entry, e.text);
+                    e.missing = false;
+                    throw;
+                }
+                value += entry + QStringLiteral(", ") + mark + t.separator;
             }
         } catch (const PrintValueError &e) {
             // A list printed on the reverse side still says so on the front.
             if (!onReverse)
                 throw;
-            tellError(name, e.text);
+            tellError(name, e);
         }
         return onReverse ? OnReverseSide : value;
     }

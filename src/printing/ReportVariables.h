@@ -5,9 +5,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 class LoadedCard;
 class Prompter;
+struct PrintValueError;
 class StudentsRowSource;
 class TSettings;
 
@@ -47,6 +49,18 @@ public:
 
     static inline const QString OnReverseSide = QStringLiteral("Приведены на обороте");
 
+    // A value that could not be worked out, as told to the user: "Иванов И. И.: не
+    // выбрана оценка выпускной работы". `cardKey` is the card field to mend (a list's
+    // count key for a list; empty for a journal property), `row` the graduate's row.
+    struct Problem {
+        int row = -1;
+        QString cardKey;
+        QString what;      // the message without the graduate's name
+        QString message;
+    };
+    // Every problem told since the last takeProblems(), repeats included.
+    QList<Problem> takeProblems() { return std::exchange(m_problems, {}); }
+
 private:
     QVariant rowValue(const QString &name);
     QVariant propertyValue(const QString &name);
@@ -54,11 +68,12 @@ private:
     QVariant numberedValue(const QString &name);
     QVariant listValue(const QString &name);
     QString markOfCode(const QString &codeText) const;
-    void tellError(const QString &name, const QString &reason);
+    void tellError(const QString &name, const PrintValueError &error);
 
     Sources m_src;
     Prompter &m_prompter;
     std::function<void(const QString &message)> m_errorSink;
     std::function<QString(const QString &text)> m_expand;
     bool m_expandingQrText = false;
+    QList<Problem> m_problems;
 };

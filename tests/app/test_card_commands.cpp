@@ -224,7 +224,9 @@ void TestCardCommands::deleteAsksAndRemovesEveryList()
     p.trigger("StudentDelete");
     QCOMPARE(p.form->mainList()->rowCount(), 3);
     const auto question = p.prompter.questions().first();
-    QCOMPARE(question.text, QString("Вы действительно хотите удалить данную карточку выпускника?"));
+    QCOMPARE(question.text, "Вы действительно хотите удалить карточку выпускника «"
+                                + p.form->mainList()->cellText(0, 1) + "»?");
+    QVERIFY(!p.form->mainList()->cellText(0, 1).isEmpty());
     QCOMPARE(question.caption, QString("Удаление"));
     QCOMPARE(question.defaultButton, QMessageBox::Cancel);
 

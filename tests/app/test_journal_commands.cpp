@@ -11,6 +11,8 @@
 #include "journal/JournalFile.h"
 #include "journal/WorkingCopy.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QComboBox>
@@ -272,6 +274,8 @@ void TestJournalCommands::exitCancelledAtSaveQuestionWritesNothing()
     Program p;
     const QString path = p.makeJournal("группа.db3", group);
     p.start({"gradix", path});
+    // Something unsaved, so that closing has something to ask about.
+    p.form->journal().database().exec("update students set FIO = FIO");
 
     p.prompter.answer(QMessageBox::Cancel);
     QVERIFY(!p.form->close());
@@ -332,6 +336,9 @@ void TestJournalCommands::wizardWritesItsValues()
             return int(QDialog::Rejected);
         wizard.JvImageListBox1->setCurrentRow(1);
         wizard.goNext();
+        // The year of graduation proposed is this year.
+        if (wizard.YearEdit->value() != QDate::currentDate().year())
+            return int(QDialog::Rejected);
         wizard.UZMemo->setPlainText("ГБПОУ «Колледж»\nг. Тверь");
         wizard.DirFIOEdit->setText("Иванов И. И.");
         wizard.DekanEdit->setText("Петров П. П.");

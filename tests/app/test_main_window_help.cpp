@@ -22,6 +22,7 @@ private slots:
     void f1OpensHelpAtTheMainWindowPage();
     void withoutHelpFileThePanelIsEmptyAndF1SaysSo();
     void helpCommandOpensTheManualWhenPresent();
+    void withoutPdfViewerTheManualShowsInTheHelpWindow();
 };
 
 namespace {
@@ -79,6 +80,8 @@ void TestMainWindowHelp::f1OpensHelpAtTheMainWindowPage()
     QVERIFY(help->currentPage().path().endsWith("/mainform.html"));
     QCOMPARE(help->browser()->documentTitle(), QString("Главное окно"));
     QVERIFY(p.prompter.messages().isEmpty());
+    // All of the window is on the screen, frame included.
+    QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
 }
 
 void TestMainWindowHelp::withoutHelpFileThePanelIsEmptyAndF1SaysSo()
@@ -104,7 +107,9 @@ void TestMainWindowHelp::helpCommandOpensTheManualWhenPresent()
     p.form->setManualOpener([&opened](const QUrl &url) { opened << url; return true; });
     p.trigger("Help");
     QVERIFY(opened.isEmpty());
-    QVERIFY(p.prompter.messages().isEmpty());
+    // No manual and no help file: the user is told what is missing and where.
+    QCOMPARE(p.prompter.messages().size(), 1);
+    QVERIFY(p.prompter.messages().first().contains(QDir::toNativeSeparators(p.install.filePath("help/manual.pdf"))));
 
     QDir(p.install.path()).mkpath("help");
     QFile manual(p.install.filePath("help/manual.pdf"));
@@ -112,6 +117,36 @@ void TestMainWindowHelp::helpCommandOpensTheManualWhenPresent()
     manual.close();
     p.trigger("Help");
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(p.install.filePath("help/manual.pdf"))});
+}
+
+void TestMainWindowHelp::withoutPdfViewerTheManualShowsInTheHelpWindow()
+{
+    Program p;
+    p.dialogs.thenReject();
+    p.start();
+    // The desktop cannot open the PDF, and there is no help file: the user is told where the manual is.
+    p.form->setManualOpener([](const QUrl &) { return false; });
+    QDir(p.install.path()).mkpath("help");
+    QFile manual(p.install.filePath("help/manual.pdf"));
+    QVERIFY(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    p.trigger("Help");
+    QCOMPARE(p.prompter.messages().size(), 1);
+    QVERIFY(p.prompter.messages().first().contains(QDir::toNativeSeparators(p.install.filePath("help/manual.pdf"))));
+    QVERIFY(!p.form->keywordHelp().window());
+
+    // With the help file the manual opens in the program's own help window.
+    installHelp(p);
+    p.form->keywordHelp().setHelpFile(QString());
+    p.form->keywordHelp().setHelpFile(p.install.filePath("GradixExpress.qch"));
+    p.prompter.clearRecords();
+    p.trigger("Help");
+    HelpWindow *help = p.form->keywordHelp().window();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->currentPage().path().endsWith("/manual/manual.html"));
+    QVERIFY(help->browser()->toPlainText().contains("Знакомство с программой"));
+    QVERIFY(p.prompter.messages().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowHelp)

@@ -180,6 +180,32 @@ private slots:
         QCOMPARE(fixIsDefault, shown.first() == QLatin1String("PrintCheckForm"));
     }
 
+    // A finding longer than its column wraps onto more lines instead of being cut off.
+    void longFindingWraps()
+    {
+        TPrintCheckForm form;
+        PrintFinding f;
+        f.row = 0;
+        f.graduate = QStringLiteral("Иванов Иван Иванович");
+        f.fieldKey = QStringLiteral("VKRBallEdit");
+        f.field = QStringLiteral("Выпускная работа: оценка");
+        f.text = QStringLiteral("Оценка выпускной работы: в списке оценок журнала нет оценки номер 13; "
+                                "выберите оценку в карточке или дополните список оценок шаблона журнала");
+        form.setFindings({f}, 1);
+        form.resize(700, 400);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTreeWidgetItem *item = form.findingsTree()->topLevelItem(0)->child(0);
+        const int lineHeight = form.findingsTree()->fontMetrics().height();
+        QVERIFY2(form.findingsTree()->visualItemRect(item).height() >= 2 * lineHeight,
+                 qPrintable(QString::number(form.findingsTree()->visualItemRect(item).height())));
+        // Wider, the same text needs fewer lines.
+        const int narrow = form.findingsTree()->visualItemRect(item).height();
+        form.resize(1300, 400);
+        QCoreApplication::processEvents();
+        QVERIFY(form.findingsTree()->visualItemRect(item).height() < narrow);
+    }
+
     // Writes a picture of the findings window over the main window into the folder that
     // GRADIX_SCREENSHOTS names (run under Xvfb with a screen of 1280x900 or more).
     void windowPicture()

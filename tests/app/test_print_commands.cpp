@@ -2,11 +2,32 @@
 #include "printing/PrintJournal.h"
 
 #include "app/CommandTable.h"
+#include "journal/JournalFile.h"
 #include "printing/DocumentKinds.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QTreeWidget>
+
+#include <SQLiteCpp/Database.h>
+
+namespace {
+// Notes whether a message came while a progress window was on screen.
+class WatchingPrompter : public ScriptedPrompter {
+public:
+    void message(const QString &text) override
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+                shownOverProgress = true;
+        ScriptedPrompter::message(text);
+    }
+    bool shownOverProgress = false;
+};
+} // namespace
 
 #include <SQLiteCpp/Database.h>
 
@@ -59,8 +80,39 @@ private slots:
         const QString dump = p.form->frxReport1().preparedDocument().dump();
         QVERIFY(dump.indexOf(QStringLiteral("Константинопольская")) < dump.indexOf(QStringLiteral("Мамедов Али")));
         QVERIFY(!dump.contains(QStringLiteral("Иванов Иван Иванович")));
-        QCOMPARE(p.form->frxReport1().name, QStringLiteral("Предварительный просмотр - Мамедов Али Гусейн оглы"));
+        QCOMPARE(p.form->frxReport1().name, QStringLiteral("Контрольный черновик"));   // two graduates
         QCOMPARE(p.prompter.messages(), QStringList());
+    }
+
+    // A value that cannot be printed is found by the check first, in the same words, and
+    // is told once after the preparation, never in a box under the progress window.
+    void printTimeErrorsAreFoundFirstAndToldOnce()
+    {
+        Program p;
+        open(p);
+        p.form->journal().database().exec("update students set diplom_mark = -1");
+        WatchingPrompter watching;
+        p.form->setPrompter(&watching);
+        for (int row = 0; row < 3; ++row)
+            p.form->mainList()->setChecked(row, true);
+        QStringList findings;
+        p.dialogs.then([&](QDialog &dialog) {
+            const auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("FindingsTree"));
+            for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+                for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                    findings << tree->topLevelItem(i)->child(c)->text(1);
+            return int(QDialog::Accepted);   // "Печатать всё равно"
+        });
+        p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+        p.trigger("Action8");   // the supplement's front side prints the final work's mark
+        QCOMPARE(p.dialogs.shown(), (QStringList{"PrintCheckForm", "PreviewForm"}));
+        QCOMPARE(findings.count(QStringLiteral("Не выбрана оценка выпускной работы")), 3);
+        QCOMPARE(watching.messages().size(), 1);
+        QVERIFY(!watching.shownOverProgress);
+        const QString told = watching.messages().first();
+        QCOMPARE(told.count(QStringLiteral(": не выбрана оценка выпускной работы")), 3);
+        QVERIFY2(told.contains(QStringLiteral("Мамедов А. Г.: не выбрана оценка выпускной работы")), qPrintable(told));
+        p.form->setPrompter(&p.prompter);
     }
 
     // A row that only has the keyboard focus is not chosen: Ctrl+click unselects it.

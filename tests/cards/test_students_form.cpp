@@ -57,6 +57,7 @@ private Q_SLOTS:
     void textsOutsideTheCodePageAreNotSaved();
     void focusedMemoDoesNotMoveTheFieldClicked();
     void templateFromCardHandsTheCardOver();
+    void markCodesStandBesideTheMarkColumns();
     void windowPictures();
 
 private:
@@ -890,6 +891,17 @@ void TestStudentsForm::templateFromCardHandsTheCardOver()
 }
 
 // Pictures of the editor for looking at it as a user would (GRADIX_SCREENSHOTS, Xvfb).
+// Marks are typed as codes: each table with a mark column says what the codes mean.
+void TestStudentsForm::markCodesStandBesideTheMarkColumns()
+{
+    for (const char *name : {"KursMarkCodes", "DiscMarkCodes", "PractMarkCodes", "GosMarkCodes"}) {
+        const auto *codes = form_->findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(codes, name);
+        QVERIFY2(codes->text().contains(QStringLiteral("5 — ") + marks_.markWords(5)), qPrintable(codes->text()));
+    }
+    QVERIFY(!form_->findChild<QLabel *>(QStringLiteral("PrimMarkCodes")));
+}
+
 void TestStudentsForm::windowPictures()
 {
     const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void closeWithoutSavingLeavesFileByteForByte();
     void saveWritesAndWorkingCopyStaysInUse();
     void cancelKeepsJournalOpen();
+    void closeAsksOnlyWhenSomethingWouldBeLost();
     void newJournalFromTemplate();
     void newJournalWithoutTemplate();
     void saveAsPutsJournalExtension();
@@ -203,18 +204,42 @@ void TestJournalFile::cancelKeepsJournalOpen()
     QVERIFY(!j.close());
     QVERIFY(j.isOpen());
 
-    // A new journal has no file: the question reads "Сохранить файл ?"; "Да" asks for a
+    // A new journal has no file: the question names it as new; "Да" asks for a
     // name, and cancelling that dialog keeps the journal open.
     prompter.answer(QMessageBox::Yes);
     prompter.chooseSaveFile(QString()); // the dialog is cancelled
     QVERIFY(!j.close());
-    QCOMPARE(prompter.questions().last().text, "Сохранить файл ?");
+    QCOMPARE(prompter.questions().last().text, "Сохранить новый журнал группы?");
     QCOMPARE(prompter.fileDialogs().size(), 1);
     QVERIFY(prompter.fileDialogs().first().save);
     QVERIFY(j.isOpen());
     QCOMPARE(j.workingCopyPath(), copy);
     QVERIFY(QFileInfo::exists(copy));
     QVERIFY(prompter.allAnswersUsed());
+}
+
+void TestJournalFile::closeAsksOnlyWhenSomethingWouldBeLost()
+{
+    const QString file = journal("j.db3");
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    // Opened and left alone: nothing to lose, no question.
+    QVERIFY(j.openFile(file));
+    QVERIFY(j.close());
+    QVERIFY(prompter.questions().isEmpty());
+    // Changed and saved: closing right after the save asks nothing either.
+    QVERIFY(j.openFile(file));
+    addCard(j, "Второй");
+    QVERIFY(j.save());
+    QVERIFY(j.close());
+    QVERIFY(prompter.questions().isEmpty());
+    // Changed after the save: asked, naming the file.
+    QVERIFY(j.openFile(file));
+    addCard(j, "Третий");
+    prompter.answer(QMessageBox::No);
+    QVERIFY(j.close());
+    QCOMPARE(prompter.questions().size(), 1);
+    QCOMPARE(prompter.questions().first().text, "Сохранить файл " + QDir::toNativeSeparators(file) + "?");
 }
 
 void TestJournalFile::newJournalFromTemplate()

@@ -94,7 +94,10 @@ private slots:
         d.open();
         QCOMPARE(d.form->PageControl1->currentWidget(), d.form->TabSheet2);
         QCOMPARE(d.form->BlankBox->count(), 7);
-        QCOMPARE(d.form->BlankBox->currentText(), QStringLiteral("Диплом ВПО нового образца"));
+        // Named as the "Печать" menu names the documents.
+        QCOMPARE(d.form->BlankBox->currentText(), QStringLiteral("Диплом ФГОС ВПО"));
+        for (int i = 0; i < d.form->BlankBox->count(); ++i)
+            QCOMPARE(d.form->BlankBox->itemText(i), DocumentKinds::DocumentName(d.form->BlankBox->itemData(i).toInt()));
         QCOMPARE(d.grid->rowCount(), 4);   // the memo inside the band is not listed
         QCOMPARE(d.cell(0, LayoutFieldGrid::FieldColumn), QStringLiteral("[Student.\"ФИО\"]"));
         QCOMPARE(d.cell(1, LayoutFieldGrid::FieldColumn), QStringLiteral("[A][B]"));
@@ -120,7 +123,6 @@ private slots:
         QVERIFY(!d.form->Button5->isEnabled());
 
         // The next opening is on the diploma again, whatever was chosen.
-        d.prompter.answer(QMessageBox::No);
         d.form->reject();
         QVERIFY(!d.form->isVisible());
         d.host.graduates = 0;
@@ -238,7 +240,7 @@ private slots:
         d.prompter.answer(QMessageBox::StandardButton(answer));
         QTest::mouseClick(d.form->OkButton, Qt::LeftButton);
         QCOMPARE(d.prompter.questions().size(), 1);
-        QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения?"));
+        QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения в макете «Диплом ФГОС ВПО»?"));
         QCOMPARE(d.prompter.questions()[0].caption, QStringLiteral("Сохранить"));
         QCOMPARE(!d.form->isVisible(), closed);
         if (closed)
@@ -247,6 +249,43 @@ private slots:
             QCOMPARE(field(*d.savedDiploma(), 0)->left(), ReportUnits::fromMm(20));
         else
             QCOMPARE(d.diplomaFile(), before);
+    }
+
+    // Asked exactly when closing would lose something.
+    void closeAsksOnlyAboutWhatWouldBeLost()
+    {
+        {   // Nothing changed: "Отмена" and "ОК" close at once.
+            Dialog d;
+            d.open();
+            d.form->reject();
+            QVERIFY(!d.form->isVisible());
+            d.open();
+            QTest::mouseClick(d.form->OkButton, Qt::LeftButton);
+            QVERIFY(!d.form->isVisible());
+            QVERIFY(d.prompter.questions().isEmpty());
+        }
+        {   // The grid saved with "Сохранить изменения": nothing left to ask.
+            Dialog d;
+            d.open();
+            d.type(0, LayoutFieldGrid::XColumn, "20");
+            QTest::mouseClick(d.form->Button4, Qt::LeftButton);
+            QTest::mouseClick(d.form->CancelButton, Qt::LeftButton);
+            QVERIFY(!d.form->isVisible());
+            QVERIFY(d.prompter.questions().isEmpty());
+            QCOMPARE(field(*d.savedDiploma(), 0)->left(), ReportUnits::fromMm(20));
+        }
+        {   // A switch of the main page changed, then "Отмена": asked, and "Да" keeps it.
+            Dialog d;
+            d.open();
+            QCheckBox *first = d.form->findChild<QCheckBox *>(SettingsDialogValues::generalSwitches()[0].control);
+            QVERIFY(first);
+            first->toggle();
+            d.prompter.answer(QMessageBox::Yes);
+            d.form->reject();
+            QCOMPARE(d.prompter.questions().size(), 1);
+            QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения в основных настройках?"));
+            QCOMPARE(d.form->result(), int(QDialog::Accepted));
+        }
     }
 
     void switchingLayoutsOffersToSaveTheGrid()
@@ -262,7 +301,7 @@ private slots:
         d.prompter.answer(QMessageBox::Cancel);
         d.form->BlankBox->setCurrentIndex(1);
         QCOMPARE(d.prompter.questions().size(), 1);
-        QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения в макете «Диплом ВПО нового образца»?"));
+        QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения в макете «Диплом ФГОС ВПО»?"));
         QCOMPARE(d.form->BlankBox->currentIndex(), 0);
         QCOMPARE(d.cell(0, LayoutFieldGrid::XColumn), QStringLiteral("20"));
 

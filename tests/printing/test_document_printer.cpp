@@ -8,6 +8,7 @@
 #include "report/Report.h"
 
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -93,7 +94,7 @@ private slots:
         QVERIFY(order[0].toInt() < order[1].toInt() && order[1].toInt() < order[2].toInt()
                 && order[2].toInt() < order[4].toInt());
         QVERIFY(text.contains(QStringLiteral("Имя: Выпускник5; Курсовая5, отлично")));
-        QCOMPARE(report.name, QStringLiteral("Предварительный просмотр - Выпускник5 Имя Отчество"));
+        QCOMPARE(report.name, QFileInfo(layout).completeBaseName());   // several graduates: the document's name
         QCOMPARE(prompter.messages(), QStringList());
     }
 
@@ -110,12 +111,14 @@ private slots:
         auto p = printer();
         const QString missing = m_dir.filePath("нет.fr3");
         QVERIFY(!p->PrintSelected(missing, {0}));
-        QCOMPARE(prompter.messages(),
+        QCOMPARE(p->takeErrors(),
                  QStringList{QStringLiteral("Файл \"%1\" не найден, переустановите приложение").arg(missing)});
         QVERIFY(!p->PrintJournal(missing));
-        QCOMPARE(prompter.messages().size(), 2);
+        QCOMPARE(p->takeErrors().size(), 1);
         QVERIFY(!p->PrintSelected(write("bad.fr3", "<report><page"), {0}));
-        QCOMPARE(prompter.messages().size(), 3);
+        QCOMPARE(p->takeErrors().size(), 1);
+        // Kept for the caller to tell once; nothing shown meanwhile.
+        QVERIFY(prompter.messages().isEmpty());
         QVERIFY(report.preparedDocument().pages.isEmpty());
     }
 
@@ -127,8 +130,12 @@ private slots:
             "[kurs_stolb]</memo>", "[kurs_stolb] из [TotalPages#]</memo>"));
         auto p = printer();
         QVERIFY(p->PrintSelected(twoPass, {0}));
-        QCOMPARE(prompter.messages().size(), 1);
-        QVERIFY(prompter.messages().constFirst().startsWith(QStringLiteral("Ошибка в значении [kurs_stolb]")));
+        QVERIFY(prompter.messages().isEmpty());
+        const QStringList errors = p->takeErrors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Выпускник1 И. О.: Оценки курсовых работ: строка 1")),
+                 qPrintable(errors.first()));
+        QCOMPARE(report.name, QFileInfo(twoPass).completeBaseName() + QStringLiteral(" - Выпускник1 Имя Отчество"));
     }
 
     // The reverse-side bands follow KursOborot at every preparation.
@@ -181,8 +188,9 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(41 + i)), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("\"46\"")));
         QVERIFY(text.indexOf(QStringLiteral("Выпускник1")) < text.indexOf(QStringLiteral("Выпускник5")));
-        // Dates missing in these rows: one message each time a date is asked for.
-        QVERIFY(!prompter.messages().isEmpty());
+        // Dates missing in these rows: kept, one for each graduate.
+        QVERIFY(!p->takeErrors().isEmpty());
+        QVERIFY(prompter.messages().isEmpty());
     }
 
     void factoryLayoutsInstallWithoutReplacing()

@@ -89,26 +89,41 @@ private slots:
         QCOMPARE(prompter.messages(), QStringList());
     }
 
-    // A value that cannot be worked out: one message with the reason, an empty value.
+    // A value that cannot be worked out: one message naming the graduate and the field in
+    // the office's words, an empty value.
     void failures_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty date") << "vid_date" << QVariant() << "Дата_выдачи_день";
-        QTest::newRow("empty previous year") << "dok_pred_year" << QVariant("") << "Пред_обр_год";
-        QTest::newRow("pages not a number") << "doc_pred_page_num" << QVariant("две") << "Приложение_число_страниц_прописью";
-        QTest::newRow("final work mark outside the list") << "diplom_mark" << QVariant(12) << "ВКР_оценка";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty date") << "vid_date" << QVariant() << "Дата_выдачи_день"
+                                    << "Иванов И. И.: не заполнена дата выдачи";
+        QTest::newRow("empty previous year") << "dok_pred_year" << QVariant("") << "Пред_обр_год"
+                                             << "Иванов И. И.: не заполнен год документа о предыдущем образовании";
+        QTest::newRow("pages not a number")
+            << "doc_pred_page_num" << QVariant("две") << "Приложение_число_страниц_прописью"
+            << "Иванов И. И.: Число страниц приложения: «две» не является целым числом";
+        QTest::newRow("final work mark outside the list")
+            << "diplom_mark" << QVariant(12) << "ВКР_оценка"
+            << "Иванов И. И.: Оценка выпускной работы: в списке оценок журнала нет оценки номер 13";
+        QTest::newRow("final work mark not chosen") << "diplom_mark" << QVariant(-1) << "ВКР_оценка"
+                                                    << "Иванов И. И.: не выбрана оценка выпускной работы";
     }
     void failures()
     {
         QFETCH(QString, column);
         QFETCH(QVariant, stored);
         QFETCH(QString, name);
-        setUp({{column, stored}}, {});
+        QFETCH(QString, message);
+        setUp({{"FIO", "Иванов Иван Иванович"}, {column, stored}}, {});
         QCOMPARE(ask(name, QStringLiteral("old")), QVariant(QString()));
-        QCOMPARE(prompter.messages().size(), 1);
-        QVERIFY(prompter.messages().first().contains(name));
+        QCOMPARE(prompter.messages(), QStringList{message});
+        // Kept for the check before printing, with the card field to mend.
+        const QList<ReportVariables::Problem> problems = vars->takeProblems();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().message, message);
+        QCOMPARE(problems.first().row, 0);
     }
 
     void journalProperties_data()
@@ -224,9 +239,10 @@ private slots:
 
     void listWithBadMarkFails()
     {
-        setUp({}, PrintFixture::card({{"GosCount", "1"}, {"Gos_1_1", "Экзамен"}, {"Gos_1_2", "x"}}));
+        setUp({{"FIO", "Петрова Анна"}}, PrintFixture::card({{"GosCount", "1"}, {"Gos_1_1", "Экзамен"}, {"Gos_1_2", "x"}}));
         QCOMPARE(ask("gos_stolb"), QVariant(""));
-        QCOMPARE(prompter.messages().size(), 1);
+        QCOMPARE(prompter.messages(), QStringList{"Петрова А.: Оценки госэкзаменов: строка 1 («Экзамен»): "
+                                                  "«x» не является кодом оценки"});
         // On the reverse side the front still says so; the fault is still told.
         f.settings.SetValue("GosOborot", "1");
         QCOMPARE(ask("gos_stolb"), QVariant("Приведены на обороте"));

@@ -18,6 +18,9 @@ public:
     PrinterOffsets(const PrinterOffsets &) = delete;
     PrinterOffsets &operator=(const PrinterOffsets &) = delete;
 
+    // The per-user store itself, for the preview's other remembered choices (its zoom).
+    QSettings &store() const { return *m_settings; }
+
     QPointF offsetMm(const QString &printerName) const;
     void setOffsetMm(const QString &printerName, QPointF offsetMm);
 

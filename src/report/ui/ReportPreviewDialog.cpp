@@ -20,8 +20,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -52,7 +54,8 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PrinterOffsets &offsets
     : QDialog(parent), m_report(report), m_offsets(offsets), m_prompter(prompter),
       m_search(report.preparedDocument())
 {
-    setWindowTitle(report.name.isEmpty() ? tr("Предварительный просмотр") : report.name);
+    setWindowTitle(report.name.isEmpty() ? tr("Предварительный просмотр")
+                                         : tr("Предварительный просмотр - %1").arg(report.name));
     m_page = new PreviewPageWidget;
     m_scroll = new QScrollArea;
     m_scroll->setWidget(m_page);
@@ -82,12 +85,48 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PrinterOffsets &offsets
     m_scroll->viewport()->installEventFilter(this);
     connect(&m_navigator, &PreviewNavigator::changed, this, &ReportPreviewDialog::refresh);
     m_navigator.setPageCount(int(report.preparedDocument().pages.size()));
+    restoreZoom();
+    if (!hasBlankScan()) {
+        m_showBackground->setChecked(false);
+        m_showBackground->setToolTip(tr("У этого макета нет скана бланка: нажмите, чтобы узнать, как его добавить"));
+    }
     setSizeGripEnabled(true);
     resize(1100, 850);
     refresh();
 }
 
-ReportPreviewDialog::~ReportPreviewDialog() = default;
+ReportPreviewDialog::~ReportPreviewDialog()
+{
+    // The next preview opens at the zoom the user last chose.
+    QSettings &store = m_offsets.store();
+    store.setValue(QStringLiteral("Preview/zoomMode"), int(m_navigator.zoomMode()));
+    store.setValue(QStringLiteral("Preview/zoomFactor"),
+                   m_navigator.effectiveZoom(m_report.preparedDocument().pages.isEmpty()
+                                                 ? QSizeF()
+                                                 : m_report.preparedDocument().pages.first().sizeMm));
+    store.sync();
+}
+
+void ReportPreviewDialog::restoreZoom()
+{
+    const QSettings &store = m_offsets.store();
+    const auto mode = PreviewNavigator::ZoomMode(store.value(QStringLiteral("Preview/zoomMode"), 0).toInt());
+    bool isNumber = false;
+    const double factor = store.value(QStringLiteral("Preview/zoomFactor")).toDouble(&isNumber);
+    if (mode == PreviewNavigator::ZoomMode::WholePage || mode == PreviewNavigator::ZoomMode::PageWidth)
+        m_navigator.setZoomMode(mode);
+    else if (isNumber && factor > 0)
+        m_navigator.setZoomFactor(factor);
+}
+
+bool ReportPreviewDialog::hasBlankScan() const
+{
+    for (const PreparedPage &page : m_report.preparedDocument().pages)
+        for (const PreparedItem &item : page.items)
+            if (const auto *image = std::get_if<PreparedImage>(&item); image && image->previewOnly)
+                return true;
+    return false;
+}
 
 QWidget *ReportPreviewDialog::buildToolBar()
 {
@@ -124,7 +163,14 @@ QWidget *ReportPreviewDialog::buildToolBar()
     top->addWidget(optionsButton);
     top->addAction(make(tr("Сохранить в PDF…"), QKeySequence::Save, [this] { savePdf(); }));
     top->addSeparator();
-    m_showBackground = make(tr("Фон бланка"), {}, [this] { refresh(); });
+    m_showBackground = make(tr("Фон бланка"), {}, [this](bool on) {
+        // Nothing to show: say where a scan comes from instead of doing nothing.
+        if (on && !hasBlankScan()) {
+            m_showBackground->setChecked(false);
+            m_prompter.message(noScanText());
+        }
+        refresh();
+    });
     m_showBackground->setCheckable(true);
     m_showBackground->setChecked(true);
     m_showBackground->setToolTip(tr("Показывать отсканированный бланк (на печать не выводится)"));
@@ -176,6 +222,15 @@ QWidget *ReportPreviewDialog::buildToolBar()
     layout->addWidget(top);
     layout->addWidget(bottom);
     return bars;
+}
+
+QString ReportPreviewDialog::noScanText()
+{
+    return tr("У этого макета нет скана бланка, поэтому фон не показан.\n\n"
+              "Чтобы добавить скан: «Настройки → Параметры», страница «Настройка печатных макетов», "
+              "выберите макет и нажмите «Редактор»; в редакторе макета — меню "
+              "«Файл → Скан бланка → Загрузить скан бланка…», затем «Сохранить». "
+              "Скан показывается только на экране и на бумагу не печатается.");
 }
 
 QAction *ReportPreviewDialog::action(const QString &caption) const
@@ -312,7 +367,12 @@ void ReportPreviewDialog::printerOffset()
 
 void ReportPreviewDialog::savePdf()
 {
-    const QString proposed = (m_report.name.isEmpty() ? tr("Документ") : m_report.name) + QStringLiteral(".pdf");
+    // The document's and graduate's name, without what a file name cannot hold.
+    QString name = m_report.name;
+    static const QRegularExpression notInFileNames(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(notInFileNames, QStringLiteral(" "));
+    name = name.simplified();
+    const QString proposed = (name.isEmpty() ? tr("Документ") : name) + QStringLiteral(".pdf");
     QString path = m_prompter.saveFileName(tr("Документ PDF (*.pdf)"), proposed);
     if (path.isEmpty())
         return;

@@ -40,6 +40,9 @@ public:
     // The line under the tool bar that tells of warnings and opens their list.
     QPushButton *warningsLine() const { return m_warnings; }
 
+    // What "Фон бланка" says when the layout has no scan of its blank.
+    static QString noScanText();
+
     // Prints onto a printer set up by the caller, with that printer's offset.
     bool printTo(QPrinter &printer);
     // Where the last search stopped.
@@ -58,6 +61,8 @@ private:
     void savePdf();
     void findNext();
     void zoomChosen(int index);
+    void restoreZoom();
+    bool hasBlankScan() const;
     QPrinter &printer();
 
     Report &m_report;

@@ -113,6 +113,8 @@ private slots:
     void fittingZoomFollowsTheViewport();
     void previewOpensAtFullSizeOnTheFirstPage();
     void previewNavigatesAndZooms();
+    void nextPreviewKeepsTheChosenZoom();
+    void blankBackgroundWithoutScanSaysHowToAddOne();
     void warningsLineOpensTheList();
     void findGoesToTheTextAndWraps();
     void offsetsAreKeptPerPrinter();
@@ -204,10 +206,10 @@ void TestReportPreview::previewOpensAtFullSizeOnTheFirstPage()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("open.ini")));
     auto &[report, disciplines, settings, offsets, prompter] = sample;
-    report.name = QStringLiteral("Предварительный просмотр - Иванова Мария Петровна");
+    report.name = QStringLiteral("Диплом ФГОС ВПО - Иванова Мария Петровна");
     ReportPreviewDialog dialog(report, offsets, prompter);
 
-    QCOMPARE(dialog.windowTitle(), report.name);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Предварительный просмотр - Диплом ФГОС ВПО - Иванова Мария Петровна"));
     QCOMPARE(dialog.navigator().currentPage(), 0);
     QCOMPARE(dialog.navigator().pageCount(), 2);
     QCOMPARE(dialog.navigator().zoomMode(), PreviewNavigator::ZoomMode::Factor);
@@ -216,6 +218,44 @@ void TestReportPreview::previewOpensAtFullSizeOnTheFirstPage()
     QCOMPARE(dialog.pageWidget().width(), int(205 * dialog.pageWidget().pxPerMm()) + 24);
     QVERIFY(!dialog.action(QStringLiteral("Предыдущая страница"))->isEnabled());
     QVERIFY(dialog.action(QStringLiteral("Следующая страница"))->isEnabled());
+}
+
+void TestReportPreview::nextPreviewKeepsTheChosenZoom()
+{
+    SamplePreview sample(m_dir.filePath(QStringLiteral("zoom.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    {
+        ReportPreviewDialog dialog(report, offsets, prompter);
+        dialog.zoomBox()->setCurrentIndex(dialog.zoomBox()->findText(QStringLiteral("150 %")));
+        emit dialog.zoomBox()->activated(dialog.zoomBox()->currentIndex());
+        QCOMPARE(dialog.navigator().effectiveZoom({205, 290}), 1.5);
+    }
+    {
+        ReportPreviewDialog dialog(report, offsets, prompter);
+        QCOMPARE(dialog.zoomBox()->currentText(), QStringLiteral("150 %"));
+        dialog.action(QStringLiteral("Страница целиком"))->trigger();
+    }
+    ReportPreviewDialog dialog(report, offsets, prompter);
+    QCOMPARE(dialog.navigator().zoomMode(), PreviewNavigator::ZoomMode::WholePage);
+}
+
+void TestReportPreview::blankBackgroundWithoutScanSaysHowToAddOne()
+{
+    SamplePreview sample(m_dir.filePath(QStringLiteral("scan.ini")));
+    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    // Pages without the blank's scan.
+    for (PreparedPage &page : report.preparedDocument().pages)
+        std::erase_if(page.items, [](const PreparedItem &item) {
+            const auto *image = std::get_if<PreparedImage>(&item);
+            return image && image->previewOnly;
+        });
+    ReportPreviewDialog dialog(report, offsets, prompter);
+    QAction *background = dialog.action(QStringLiteral("Фон бланка"));
+    QVERIFY(!background->isChecked());   // nothing to show
+    background->trigger();
+    QCOMPARE(prompter.messages(), QStringList{ReportPreviewDialog::noScanText()});
+    QVERIFY(prompter.messages().first().contains(QStringLiteral("Загрузить скан бланка")));
+    QVERIFY(!background->isChecked());
 }
 
 void TestReportPreview::previewNavigatesAndZooms()
@@ -503,20 +543,21 @@ void TestReportPreview::prepareAndShowPreviewDiscardsEarlierPages()
     });
     windows.prepareAndShowPreview();
     QCOMPARE(shownPages, 2);
-    QCOMPARE(shownTitle, QStringLiteral("Список"));
+    QCOMPARE(shownTitle, QStringLiteral("Предварительный просмотр - Список"));
 }
 
 void TestReportPreview::savingAsPdf()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("pdf.ini")));
     auto &[report, disciplines, settings, offsets, prompter] = sample;
-    report.name = QStringLiteral("Диплом");
+    // The document's and graduate's name, without what a file name cannot hold.
+    report.name = QStringLiteral("Диплом - Иванова: Мария/Петровна");
     const QString target = m_dir.filePath(QStringLiteral("сохранённый"));
     prompter.chooseSaveFile(target);
     ReportPreviewDialog dialog(report, offsets, prompter);
     dialog.action(QStringLiteral("Сохранить в PDF…"))->trigger();
     QCOMPARE(prompter.fileDialogs().size(), 1);
-    QCOMPARE(prompter.fileDialogs().front().proposed, QStringLiteral("Диплом.pdf"));
+    QCOMPARE(prompter.fileDialogs().front().proposed, QStringLiteral("Диплом - Иванова Мария Петровна.pdf"));
     const QList<Word> words = PdfText::words(target + QStringLiteral(".pdf"));
     QVERIFY(!wordBox(words, QStringLiteral("Иванова")).isNull());
     QVERIFY(prompter.messages().isEmpty());
@@ -530,7 +571,7 @@ void TestReportPreview::windowPictures()
         QSKIP("GRADIX_SCREENSHOTS not set");
     SamplePreview sample(m_dir.filePath(QStringLiteral("shot.ini")));
     auto &[report, disciplines, settings, offsets, prompter] = sample;
-    report.name = QStringLiteral("Предварительный просмотр - Иванова Мария Петровна");
+    report.name = QStringLiteral("Диплом ФГОС ВПО - Иванова Мария Петровна");
     ReportPreviewDialog dialog(report, offsets, prompter);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
