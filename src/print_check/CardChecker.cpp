@@ -299,8 +299,16 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
     }
 
     // Marks chosen by their position in the journal's mark list.
-    for (const auto &[key, noneAllowed] : {std::pair{QStringLiteral("VKRBallEdit"), false},
-                                           std::pair{QStringLiteral("GAKBallEdit"), true}}) {
+    // Told in the words printing would use for the same fault.
+    struct MarkField {
+        QString key;
+        bool noneAllowed;
+        QString words;
+    };
+    for (const auto &[key, noneAllowed, words] :
+         {MarkField{QStringLiteral("VKRBallEdit"), false, QStringLiteral("оценка выпускной работы")},
+          MarkField{QStringLiteral("GAKBallEdit"), true,
+                    QStringLiteral("оценка междисциплинарного государственного экзамена")}}) {
         if (!printed.prints(key))
             continue;
         const QString v = value(key).trimmed();
@@ -309,8 +317,7 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
         if (noneAllowed && (v.isEmpty() || (whole && position < 0)))
             continue;       // no examination: nothing is printed
         if (!whole || position < 0)
-            add.field(key, Severity::Error, Rule::MarkOutsideList,
-                      QStringLiteral("Оценка не выбрана из списка оценок журнала."));
+            add.field(key, Severity::Error, Rule::MarkOutsideList, QStringLiteral("Не выбрана ") + words);
         else if (position >= m_context.marks.size() || m_context.marks.at(position).trimmed().isEmpty())
             add.field(key, Severity::Error, Rule::MarkOutsideList,
                       QStringLiteral("В списке оценок журнала нет оценки номер %1 (в нём %2).")

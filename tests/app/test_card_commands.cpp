@@ -116,11 +116,13 @@ void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
     QVERIFY(p.form->journal().CloseJournal(false)); // one program at a time opens a journal
     const CliRun shown = CliRun::of({"show", path, "--card", id});
     QCOMPARE(shown.code, 0);
-    // Every entry the editor wrote is what `show` prints, in the same order.
+    // Every entry the editor wrote is what `show` prints, in the same order; the
+    // register's journal-wide defaults belong to the journal, not to the card.
     QStringList expected;
     const TSettings ordered = CardInEditorOrder(typed);
     for (int i = 0; i < ordered.count(); ++i)
-        if (!ordered.name(i).startsWith("m") && !ordered.name(i).startsWith("ii"))
+        if (!ordered.name(i).startsWith("m") && !ordered.name(i).startsWith("ii")
+            && !ordered.name(i).startsWith("FrdoDef"))
             expected << ordered.name(i) + "=" + TSettings::EncodeValue(ordered.value(i));
     QStringList printed = shown.out.section("]\n", 1).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(printed, expected);

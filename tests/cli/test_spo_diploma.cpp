@@ -207,7 +207,7 @@ private slots:
         QTest::newRow("attestation length in words") << 23 << QVariantMap{{"SrokGosEdit", "6 недель"}}
                                                      << "Длительность итоговой аттестации" << "«6 недель» — не число";
         QTest::newRow("no final work mark chosen") << 23 << QVariantMap{{"VKRBallEdit", "-1"}}
-                                                   << "Выпускная работа: оценка" << "не выбрана";
+                                                   << "Выпускная работа: оценка" << "Не выбрана оценка выпускной работы";
         QTest::newRow("mark beyond the list") << 23 << QVariantMap{{"VKRBallEdit", "12"}} << "Выпускная работа: оценка"
                                               << "нет оценки номер 12";
         QTest::newRow("no previous document") << 23 << QVariantMap{{"DocMemo", ""}} << "Документ"
