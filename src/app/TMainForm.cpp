@@ -385,6 +385,7 @@ void TMainForm::createDialogs()
     m_filePropForm = new TFilePropForm(this);
     m_filePropForm->setPrompter(m_forwardingPrompter.get());
     m_wizardForm = new TWizardForm(this);
+    m_wizardForm->setPrompter(m_forwardingPrompter.get());
     m_referenceListForm = new TReferenceListForm(m_wizardForm);
     m_referenceListForm->setMessageSink([this](const QString &text) { prompter().message(text); });
     m_wizardForm->setReferenceList(m_referenceListForm,

@@ -3,6 +3,8 @@
 #include "app/FormWidgets.h"
 #include "app/Pictures.h"
 #include "app/TReferenceListForm.h"
+#include "app/UnencodableFields.h"
+#include "core/WidgetPrompter.h"
 
 #include <QDate>
 #include <QComboBox>
@@ -200,6 +202,26 @@ void TWizardForm::setReferenceList(TReferenceListForm *form, std::function<int(Q
 int TWizardForm::currentPage() const
 {
     return pages->currentIndex();
+}
+
+void TWizardForm::accept()
+{
+    WidgetPrompter fallback(this);
+    const QList<UnencodableField> fields = {
+        {QStringLiteral("ФИО Руководителя"), DirFIOEdit},
+        {QStringLiteral("ФИО Декана"), DekanEdit},
+        {QStringLiteral("Учебное заведение"), UZMemo},
+        {QStringLiteral("Председатель ГАК"), Edit1},
+        {QStringLiteral("Секретарь"), Edit3},
+    };
+    const int shown = pages->currentIndex();
+    pages->setCurrentIndex(1);      // a refused field gets the focus on its own page
+    if (!fieldsFitTheCodePage(QStringLiteral("В данных журнала"), fields, prompter_ ? *prompter_ : fallback)) {
+        updateButtons();
+        return;
+    }
+    pages->setCurrentIndex(shown);
+    QDialog::accept();
 }
 
 void TWizardForm::goNext()

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class Prompter;
 class QSpinBox;
 class QStackedWidget;
 class TReferenceListForm;
@@ -32,6 +33,9 @@ public:
     // The "..." button picks the institution name from this reference list.
     void setReferenceList(TReferenceListForm *form, std::function<int(QDialog &)> exec);
 
+    // Questions about texts the journal's code page cannot hold go here.
+    void setPrompter(Prompter *prompter) { prompter_ = prompter; }
+
     int currentPage() const;
     void goNext();
     void goBack();
@@ -51,11 +55,16 @@ public:
     QPushButton *NextButton;
     QPushButton *FinishButton;
 
+    // "Готово": refused, back on the data page, while a text holds characters the
+    // journal's code page lacks.
+    void accept() override;
+
 private:
     QWidget *makePage(const QString &heading, const QString &hint, QWidget *body);
     void updateButtons();
     void pickInstitution();
 
     TReferenceListForm *m_referenceList = nullptr;
+    Prompter *prompter_ = nullptr;
     std::function<int(QDialog &)> m_exec;
 };

@@ -1,6 +1,6 @@
 #include "exchange/ImportChecks.h"
 
-#include "core/Windows1251Characters.h"
+#include "core/UnencodableText.h"
 #include "exchange/ParseImportDate.h"
 
 namespace ImportChecks {
@@ -64,19 +64,11 @@ QString nameProblem(const QString &name)
 
 QString characterProblem(const QString &value)
 {
-    const QString characters = Windows1251::unencodableCharacters(value);
-    if (characters.isEmpty())
+    if (UnencodableText::fits(value))
         return {};
-    QStringList each;
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        const bool pair = characters.at(i).isHighSurrogate() && i + 1 < characters.size();
-        each << u'«' + characters.mid(i, pair ? 2 : 1) + u'»';
-        if (pair)
-            ++i;
-    }
     return QStringLiteral("в значении «%1» есть символы, которых нет в кодировке журнала (Windows-1251): %2. "
                           "Замените их (например, «%3») и повторите импорт.")
-        .arg(value, each.join(QStringLiteral(", ")), Windows1251::proposedReplacement(value));
+        .arg(value, UnencodableText::quoted(UnencodableText::characters(value)), UnencodableText::proposal(value));
 }
 
 QString templateDateProblem(const TSettings &templateCard, const TSettings &fieldTypeMap)

@@ -72,6 +72,7 @@ private slots:
     void cancelledWizardKeepsNewJournalOpen();
     void propertiesDialogAcceptedUnchangedKeepsValues();
     void propertiesOutsideTheCodePageAreNotSaved();
+    void wizardTextsOutsideTheCodePageAreNotSaved();
     void referenceListFillsInstitutionName();
     void windowPictures();
 };
@@ -471,6 +472,40 @@ void TestJournalCommands::propertiesOutsideTheCodePageAreNotSaved()
     QCOMPARE(p.prompter.questions().size(), 2);
     QCOMPARE(p.form->journal().properties().GetValue("fio_dekan"), QString("Lukasz Zak"));
     p.prompter.answer(QMessageBox::No);
+}
+
+void TestJournalCommands::wizardTextsOutsideTheCodePageAreNotSaved()
+{
+    Program p;
+    p.dialogs.then([](QDialog &dialog) {
+        static_cast<TSplash &>(dialog).items()->setCurrentRow(0);   // "Создать новый журнал"
+        return int(QDialog::Accepted);
+    });
+    p.dialogs.then([&](QDialog &dialog) {
+        auto &wizard = static_cast<TWizardForm &>(dialog);
+        wizard.goNext();
+        wizard.UZMemo->setPlainText("Колледж им. Zoë");
+        wizard.goNext();
+        p.prompter.answer(QMessageBox::No);
+        wizard.FinishButton->click();
+        // Refused, back on the page of the field, nothing replaced.
+        [&] { QCOMPARE(wizard.currentPage(), 1); }();
+        [&] { QCOMPARE(wizard.UZMemo->toPlainText(), QString("Колледж им. Zoë")); }();
+        [&] { QVERIFY(wizard.result() != QDialog::Accepted); }();
+        wizard.goNext();
+        p.prompter.answer(QMessageBox::Yes);
+        wizard.FinishButton->click();
+        [&] { QCOMPARE(wizard.currentPage(), 1); }();     // replaced, shown to be checked
+        wizard.goNext();
+        wizard.FinishButton->click();
+        return wizard.result();
+    });
+    p.start();
+    QVERIFY(p.dialogs.allStepsUsed());
+    QCOMPARE(p.prompter.questions().size(), 2);
+    QVERIFY2(p.prompter.questions().first().text.contains("Учебное заведение: «ë» в «Колледж им. Zoë» (замена: «Колледж им. Zoe»)"),
+             qPrintable(p.prompter.questions().first().text));
+    QCOMPARE(p.form->journal().properties().GetValue("uz_name"), QString("Колледж им. Zoe"));
 }
 
 void TestJournalCommands::referenceListFillsInstitutionName()

@@ -26,6 +26,7 @@ void TestUnencodableText::findsWhatTheCodePageDrops_data()
                                    << "Алия Нурланкызы";
     QTest::newRow("signs") << QString("1\u20112 \u2212 3\u202F000") << QStringList({"\u2011", "\u2212", "\u202F"}) << 1
                            << "1-2 - 3 000";
+    QTest::newRow("each character once") << QString("a😀b😀ü") << QStringList({"😀", "ü"}) << 1 << "abu";
     QTest::newRow("emoji and chinese") << QString("Ли 李 😀") << QStringList({"李", "😀"}) << 3 << "Ли  ";
 }
 
