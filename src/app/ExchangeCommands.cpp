@@ -2,6 +2,7 @@
 
 #include "app/DialogRunner.h"
 #include "app/ExchangeProgressDialog.h"
+#include "app/TCsvPreviewForm.h"
 #include "app/MainListView.h"
 #include "app/MainListOrder.h"
 #include "app/TExcelImportForm.h"
@@ -14,6 +15,8 @@
 #include "exchange/CsvImporter.h"
 #include "exchange/DbfExport.h"
 #include "exchange/EditorCard.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeTextFile.h"
 #include "exchange/ExcelImport.h"
 #include "exchange/IsecubExport.h"
 #include "exchange/IsecubImport.h"
@@ -85,8 +88,7 @@ void ExchangeCommands::finishImport(const ImportResult &result)
 {
     // Cards written before a failure or a cancel are whole: the list shows them.
     main_.LoadMainList();
-    if (!result.ok())
-        main_.prompter().message(result.message());
+    main_.prompter().message(result.ok() ? result.summary() : result.message());
 }
 
 void ExchangeCommands::finishExport(const ExportResult &result)
@@ -104,13 +106,25 @@ void ExchangeCommands::importCsv(CsvLayout layout)
     const QString file = main_.prompter().openFileName(csvOpenFilter);
     if (file.isEmpty())
         return;
+    // The user sees the file as it will be read before anything is written.
+    TCsvPreviewForm preview(&main_);
+    try {
+        preview.prepare(file, ExchangeTextFile::readLines(file), layout);
+    } catch (const ExchangeError &e) {
+        main_.prompter().message(e.text() + QStringLiteral("\nВыпускники не импортированы."));
+        return;
+    }
+    if (main_.dialogRunner().exec(preview) != QDialog::Accepted)
+        return;
     const std::optional<TSettings> templ = importTemplate(main_);
     if (!templ)
         return;
     DeclensionAdapter declension(main_.prompter());
     CsvImporter importer(main_.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(*templ); });
     ExchangeProgressDialog progress(&main_);
-    finishImport(importer.ImportCsv(file, layout, &progress));
+    finishImport(importer.ImportCsv(file, layout, &progress,
+                                    preview.firstLineIsHeader() ? CsvImporter::FirstLine::Header
+                                                                : CsvImporter::FirstLine::Graduate));
 }
 
 void ExchangeCommands::exportCsv(CsvLayout layout)

@@ -211,5 +211,6 @@ void TExcelImportForm::Button3Click()
         reject();    // some cards are in: the main list must show them
         return;
     }
+    prompter_->message(result.summary());
     accept();
 }

@@ -14,8 +14,6 @@ inline int finishImport(ExchangeCommandSupport::Session &session, const ImportRe
     }
     if (!session.save())
         return 1;
-    io.out << "Импортировано выпускников: " << result.written << "\nЖурнал сохранён.\n";
-    if (!result.skipped.isEmpty())
-        io.out << "Пропущенные строки:\n" << result.skippedText() << '\n';
+    io.out << result.summary() << "\nЖурнал сохранён.\n";
     return 0;
 }

@@ -1,5 +1,6 @@
-// gradix-cli import-csv JOURNAL FILE [--separate] [--template FILE.dtmpl]: imports a CSV
-// file into a journal as the command "Импорт из файла CSV" does, then saves the journal.
+// gradix-cli import-csv JOURNAL FILE [--separate] [--header] [--template FILE.dtmpl]: imports
+// a CSV file into a journal as the command "Импорт из файла CSV" does, then saves the journal.
+// With --header the file's first line is a header and is left out.
 #include "cli/CliPrompter.h"
 #include "cli/ExchangeImportEnd.h"
 
@@ -11,10 +12,10 @@
 int runImportCsv(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const CliOptions o = CliOptions::parse(args, {"--template"}, {"--separate"});
+    const CliOptions o = CliOptions::parse(args, {"--template"}, {"--separate", "--header"});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
-               << "Использование: gradix-cli import-csv ЖУРНАЛ ФАЙЛ.csv [--separate] [--template ШАБЛОН.dtmpl]\n";
+               << "Использование: gradix-cli import-csv ЖУРНАЛ ФАЙЛ.csv [--separate] [--header] [--template ШАБЛОН.dtmpl]\n";
         return 2;
     }
     Session session(io);
@@ -29,6 +30,7 @@ int runImportCsv(const QStringList &args, CliIo &io)
     DeclensionAdapter declension(prompter);
     CsvImporter importer(session.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(*templ); });
     const ImportResult r = importer.ImportCsv(
-        o.positional.at(1), o.flags.contains("--separate") ? CsvLayout::SeparateFields : CsvLayout::OneField);
+        o.positional.at(1), o.flags.contains("--separate") ? CsvLayout::SeparateFields : CsvLayout::OneField, nullptr,
+        o.flags.contains("--header") ? CsvImporter::FirstLine::Header : CsvImporter::FirstLine::Graduate);
     return finishImport(session, r, io);
 }

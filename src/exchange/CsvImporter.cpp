@@ -101,7 +101,8 @@ QString CsvImporter::lineProblem(const QString &line, CsvLayout layout, const TS
     return {};
 }
 
-ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, ExchangeProgress *progress)
+ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, ExchangeProgress *progress,
+                                    FirstLine firstLine)
 {
     ImportResult result;
     QStringList lines;
@@ -119,6 +120,10 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
     // Every line is checked before the first card is written.
     QList<int> graduateLines;
     for (int i = 0; i < lines.size(); ++i) {
+        if (i == 0 && firstLine == FirstLine::Header) {
+            result.skipped.append({1, QStringLiteral("заголовок")});
+            continue;
+        }
         if (ImportChecks::isBlankLine(lines.at(i))) {
             result.skipped.append({i + 1, QStringLiteral("пустая строка")});
             continue;

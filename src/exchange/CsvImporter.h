@@ -17,14 +17,18 @@ class TGradixZQuery;
 // `students` columns, the field-type map "sql.ini" the editor's fields.
 //
 // The whole file is read and checked before anything is written; blank lines are left
-// out (and listed in the result); each graduate is then written as a whole card.
+// out (and listed in the result), and so is a header line; each graduate is then written as a whole card.
 class CsvImporter {
 public:
     static constexpr char columnMapFile[] = "csv.ini";
 
+    // What the file's first line is: a graduate, or a header that is left out.
+    enum class FirstLine { Graduate, Header };
+
     CsvImporter(TGradixZQuery &workQuery, DeclensionAdapter &declension, TemplateCardSource templateCard);
 
-    ImportResult ImportCsv(const QString &fileName, CsvLayout layout, ExchangeProgress *progress = nullptr);
+    ImportResult ImportCsv(const QString &fileName, CsvLayout layout, ExchangeProgress *progress = nullptr,
+                           FirstLine firstLine = FirstLine::Graduate);
 
     // The card list of one line, given the column map (no database involved).
     TSettings cardForLine(const QString &line, CsvLayout layout, const TSettings &columnMap) const;

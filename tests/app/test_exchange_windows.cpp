@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "app/ExchangeCommands.h"
+#include "app/TCsvPreviewForm.h"
 #include "app/TExcelImportForm.h"
 #include "app/TExportForm.h"
 #include "core/Windows1251.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void abandonAtThirdGraduate();
     void isecubExportEndsOnLastGraduate();
     void importCsvFromTheMenu();
+    void csvPreviewFindsTheHeader();
     void importWithoutItsTemplateAsks();
     void excelImportWindow();
     void windowPictures();
@@ -133,18 +136,85 @@ void TestExchangeWindows::importCsvFromTheMenu()
     const QString csv = p.files.filePath("выпуск.csv");
     writeBytes(csv, Windows1251::encode(u"Орлов Глеб Ильич;М\r\nЗайцева Ольга Игоревна;\r\n"));
     p.prompter.chooseOpenFile(csv);
+    bool headerTicked = true;
+    p.dialogs.then([&](QDialog &d) {
+        headerTicked = static_cast<TCsvPreviewForm &>(d).HeaderCheckBox->isChecked();
+        return int(QDialog::Accepted);
+    });
     p.trigger("ImportCSV");
+    QCOMPARE(p.dialogs.shown(), QStringList{"CsvPreviewForm"});
+    QVERIFY(!headerTicked);
     QCOMPARE(p.prompter.fileDialogs().first().filter, QString("Файлы CSV (*.csv);;Все файлы (*)"));
-    QCOMPARE(p.prompter.messages(), QStringList());
+    QCOMPARE(p.prompter.messages(), QStringList{"Импортировано выпускников: 2."});
     QCOMPARE(p.listColumn(1), (QStringList{"Орлов Глеб Ильич", "Зайцева Ольга Игоревна"}));
 
-    // A bad file: a message naming file and line, the list as it was.
-    writeBytes(csv, QByteArray("\x01\x00\x02", 3));
+    // "Отмена" in the preview: nothing imported, nothing said.
     p.prompter.chooseOpenFile(csv);
-    p.trigger("ImportCSVDF");
+    p.dialogs.thenReject();
+    p.trigger("ImportCSV");
     QCOMPARE(p.prompter.messages().size(), 1);
-    QVERIFY(p.prompter.messages().first().contains("выпуск.csv»"));
     QCOMPARE(p.form->mainList()->rowCount(), 2);
+
+    // Bad files: a message naming the file (and the line), the list as it was. A file that
+    // is no text says so before any preview; a bad line after it.
+    const QList<std::pair<QByteArray, bool>> badFiles{
+        {QByteArray("\x01\x00\x02", 3), false},
+        {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2;\xD0\x9C\r\n", false}, // UTF-8
+        {"\x01\x02\x7F\x1B;\x03\r\n", true}};
+    for (const auto &[bytes, previewed] : badFiles) {
+        writeBytes(csv, bytes);
+        p.prompter.chooseOpenFile(csv);
+        if (previewed)
+            p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+        p.trigger("ImportCSVDF");
+        QVERIFY2(p.prompter.messages().last().contains("выпуск.csv»"), qPrintable(p.prompter.messages().last()));
+        QVERIFY(p.prompter.messages().last().endsWith("Выпускники не импортированы."));
+    }
+    QCOMPARE(p.prompter.messages().size(), 4);
+    QCOMPARE(p.dialogs.shown().size(), 3);
+    QVERIFY(p.dialogs.allStepsUsed());
+    QCOMPARE(p.form->mainList()->rowCount(), 2);
+}
+
+// A file with a header line: the window shows the columns' meanings and ticks the box;
+// the header is left out and the summary names it.
+void TestExchangeWindows::csvPreviewFindsTheHeader()
+{
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini"));
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", {})));
+    const QString csv = p.files.filePath("список.csv");
+    writeBytes(csv, Windows1251::encode(u"Фамилия;Имя;Отчество;Пол\r\nОрлов;Глеб;Ильич;М\r\nЗайцева;Ольга;Игоревна;Ж\r\n"));
+    p.prompter.chooseOpenFile(csv);
+    QStringList captions;
+    QString firstCell, fileText;
+    bool headerTicked = false;
+    p.dialogs.then([&](QDialog &d) {
+        auto &form = static_cast<TCsvPreviewForm &>(d);
+        for (int c = 0; c < 4; ++c)
+            captions << form.Table->horizontalHeaderItem(c)->text();
+        firstCell = form.Table->item(1, 0)->text();
+        fileText = form.FileLabel->text();
+        headerTicked = form.HeaderCheckBox->isChecked();
+        return int(QDialog::Accepted);
+    });
+    p.trigger("ImportCSVDF");
+    QCOMPARE(captions, (QStringList{"1. Фамилия", "2. Имя", "3. Отчество", "4. Пол (М или Ж)"}));
+    QCOMPARE(firstCell, QString("Орлов"));
+    QVERIFY2(fileText.contains("Windows-1251") && fileText.contains("Строк в файле: 3"), qPrintable(fileText));
+    QVERIFY(headerTicked);
+    QCOMPARE(p.listColumn(1), (QStringList{"Орлов Глеб Ильич", "Зайцева Ольга Игоревна"}));
+    QCOMPARE(p.prompter.messages(), QStringList{"Импортировано выпускников: 2.\nПропущены строки:\nстрока 1: заголовок"});
+
+    // Unticked by the user, the same line is a graduate.
+    p.prompter.chooseOpenFile(csv);
+    p.dialogs.then([](QDialog &d) {
+        static_cast<TCsvPreviewForm &>(d).HeaderCheckBox->setChecked(false);
+        return int(QDialog::Accepted);
+    });
+    p.trigger("ImportCSVDF");
+    QCOMPARE(p.form->mainList()->rowCount(), 5);
+    QCOMPARE(p.prompter.messages().last(), QString("Импортировано выпускников: 3."));
 }
 
 // The journal names a template the templates folder lacks: the user is told and chooses.
@@ -162,6 +232,7 @@ void TestExchangeWindows::importWithoutItsTemplateAsks()
     writeBytes(csv, Windows1251::encode(u"Орлов Глеб Ильич;М\r\n"));
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         p.prompter.chooseOpenFile(csv);
+        p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
         p.prompter.answer(answer);
         p.trigger("ImportCSV");
     }
@@ -202,7 +273,7 @@ void TestExchangeWindows::excelImportWindow()
     QCOMPARE(captions, (QStringList{"Фамилия, имя и отчество", "Дата рождения"}));
     QCOMPARE(previewColumns, 3);
     QCOMPARE(cell, QString("01.02.1991"));
-    QCOMPARE(p.prompter.messages(), QStringList());
+    QCOMPARE(p.prompter.messages(), QStringList{"Импортировано выпускников: 2."});
     QCOMPARE(p.listColumn(1), (QStringList{"Иванов Иван", "Петрова Анна Сергеевна"}));
     QCOMPARE(p.listColumn(2), (QStringList{"25.06.1990", "01.02.1991"}));
 }
@@ -239,6 +310,23 @@ void TestExchangeWindows::windowPictures()
     });
     p.trigger("Action16");
     QVERIFY(QFile::exists(QDir(folder).filePath("excel-import-form.png")));
+
+    QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini"));
+    const QString csv = p.files.filePath("список группы.csv");
+    writeBytes(csv, Windows1251::encode(u"ФИО;Пол;ФИО в дательном падеже;СНИЛС\r\n"
+                                        u"Орлов Глеб Ильич;М;;112-233-445 95\r\n"
+                                        u"Зайцева Ольга Игоревна;Ж;;\r\n"
+                                        u"Кузнецов Артём Павлович;;;\r\n"));
+    p.prompter.chooseOpenFile(csv);
+    p.dialogs.then([&](QDialog &d) {
+        d.resize(1000, 420);
+        d.show();
+        QTest::qWait(100);
+        d.grab().save(QDir(folder).filePath("csv-import-preview.png"));
+        return int(QDialog::Rejected);
+    });
+    p.trigger("ImportCSV");
+    QVERIFY(QFile::exists(QDir(folder).filePath("csv-import-preview.png")));
 }
 
 QTEST_MAIN(TestExchangeWindows)

@@ -4,6 +4,7 @@
 #include "cards/DeclensionAdapter.h"
 #include "core/ScriptedPrompter.h"
 #include "exchange/CsvImporter.h"
+#include "exchange/CsvPreview.h"
 #include "exchange/EditorCard.h"
 #include "exchange/WholeCardWriter.h"
 
@@ -31,15 +32,17 @@ struct CsvRun {
     DeclensionAdapter declension{prompter};
     TSettings templ = sampleTemplate();
 
-    ImportResult import(const QString &text, CsvLayout layout, ExchangeProgress *progress = nullptr)
+    ImportResult import(const QString &text, CsvLayout layout, ExchangeProgress *progress = nullptr,
+                        CsvImporter::FirstLine firstLine = CsvImporter::FirstLine::Graduate)
     {
-        return importBytes(cp1251(text), layout, progress);
+        return importBytes(cp1251(text), layout, progress, firstLine);
     }
-    ImportResult importBytes(const QByteArray &bytes, CsvLayout layout, ExchangeProgress *progress = nullptr)
+    ImportResult importBytes(const QByteArray &bytes, CsvLayout layout, ExchangeProgress *progress = nullptr,
+                             CsvImporter::FirstLine firstLine = CsvImporter::FirstLine::Graduate)
     {
         const QString file = writeFile(j.file("выпуск.csv"), bytes);
         CsvImporter importer(*j.q, declension, [this] { return EditorCard::fromTemplate(templ); });
-        return importer.ImportCsv(file, layout, progress);
+        return importer.ImportCsv(file, layout, progress, firstLine);
     }
     QStringList students(const QString &columns) { return j.column("select " + columns + " from students order by id"); }
 };
@@ -52,6 +55,9 @@ private Q_SLOTS:
     void oneFieldLine();
     void separateFieldsGuessSex();
     void linesAreGraduatesAsTheyStand();
+    void headerLineLeftOutWhenSaid();
+    void headerDetection_data();
+    void headerDetection();
     void hostileLinesWriteNothing_data();
     void hostileLinesWriteNothing();
     void templateDateThatIsNoDate();
@@ -106,6 +112,44 @@ void TestCsvImport::linesAreGraduatesAsTheyStand()
     QCOMPARE(rows.at(1), QString("Смирнов Олег Петрович|М|Смирнову Олегу Петровичу"));
     QCOMPARE(rows.at(2).section('|', 0, 1), QString("\"Орлова| Вера\""));
     QCOMPARE(run.j.count("disciplines"), 6);
+}
+
+// The user said the first line is a header: it is left out and named in the summary.
+void TestCsvImport::headerLineLeftOutWhenSaid()
+{
+    CsvRun run;
+    const ImportResult r = run.import("Фамилия;Имя;Отчество;Пол\r\nСмирнов;Олег;Петрович;М\r\n\r\nОрлова;Вера;Ильинична;\r\n",
+                                      CsvLayout::SeparateFields, nullptr, CsvImporter::FirstLine::Header);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(run.students("FIO"), (QStringList{"Смирнов Олег Петрович", "Орлова Вера Ильинична"}));
+    QCOMPARE(r.summary(), QString("Импортировано выпускников: 2.\nПропущены строки:\n"
+                                  "строка 1: заголовок\nстрока 3: пустая строка"));
+}
+
+void TestCsvImport::headerDetection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("header");
+    const int one = int(CsvLayout::OneField), separate = int(CsvLayout::SeparateFields);
+    QTest::newRow("Russian column names") << "ФИО;Пол;Дательный падеж\nИванов Иван Иванович;М;" << one << true;
+    QTest::newRow("field codes, any case") << "fio;sex;dfio\nИванов Иван Иванович;М;" << one << true;
+    QTest::newRow("separate names with ё and dots") << "Фамилия;Имя;Отчество;ПОЛ.\nИванов;Иван;Иванович;М" << separate
+                                                    << true;
+    QTest::newRow("own words, sex column is no letter") << "Выпускники группы;Пол студента\nИванов Иван;М" << one
+                                                        << true;
+    QTest::newRow("graduates only") << "Иванов Иван Иванович;М;\nПетрова Анна;Ж;" << one << false;
+    QTest::newRow("a graduate named like a word") << "Имя Иван Иванович;М\nПетрова Анна;Ж" << one << false;
+    QTest::newRow("graduate without sex letters") << "Иванов Иван Иванович\nПетрова Анна" << one << false;
+    QTest::newRow("one line") << "Иванов;Иван;Иванович;;" << separate << false;
+}
+
+void TestCsvImport::headerDetection()
+{
+    QFETCH(QString, text);
+    QFETCH(int, layout);
+    QFETCH(bool, header);
+    QCOMPARE(CsvPreview::looksLikeHeader(text.split('\n'), CsvLayout(layout)), header);
 }
 
 void TestCsvImport::hostileLinesWriteNothing_data()
