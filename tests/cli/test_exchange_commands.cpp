@@ -94,10 +94,12 @@ void TestExchangeCommands::cleanup()
 
 void TestExchangeCommands::importCsvThenExportGivesLinesBack()
 {
-    const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\nПетрова;Анна;Сергеевна;\r\n");
-    CliRun r = CliRun::of({"import-csv", journal_, csv, "--separate", "--template", template_});
+    const QString csv =
+        write("выпуск.csv", "Фамилия;Имя;Отчество;Пол\r\nИванов;Иван;Иванович;М\r\nПетрова;Анна;Сергеевна;\r\n");
+    CliRun r = CliRun::of({"import-csv", journal_, csv, "--separate", "--header", "--template", template_});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QVERIFY(r.out.contains("Импортировано выпускников: 2"));
+    QVERIFY2(r.out.startsWith("Импортировано выпускников: 2.\nПропущены строки:\nстрока 1: заголовок\n"),
+             qPrintable(r.out));
     QCOMPARE(column("select FIO || '|' || sex || '|' || dat_FIO || '|' || specialnost from students order by id"),
              (QStringList{"Иванов Иван Иванович|М|Иванову Ивану Ивановичу|Экономика",
                           "Петрова Анна Сергеевна|Ж|Петровой Анне Сергеевне|Экономика"}));
