@@ -5,6 +5,7 @@
 #include "cards/CardGrid.h"
 #include "cards/CardListRows.h"
 #include "cards/DeclensionAdapter.h"
+#include "cards/FieldCaptions.h"
 #include "cards/FrdoCardTab.h"
 #include "cards/GrowingMemo.h"
 #include "cards/JournalMarkLists.h"
@@ -1195,28 +1196,6 @@ void TStudentsForm::reject()
 
 // ---------------------------------------------------------------- checks before saving
 
-QString TStudentsForm::fieldCaption(const QString &key) const
-{
-    // Captions that repeat on the tab, or say little alone, get their group.
-    static const QHash<QString, QString> ambiguous = {
-        {QStringLiteral("vkrballedit"), QStringLiteral("Выпускная работа: оценка")},
-        {QStringLiteral("gakballedit"), QStringLiteral("Междисц. ГЭК: оценка")},
-        {QStringLiteral("dyearedit"), QStringLiteral("Документ: год")},
-        {QStringLiteral("uzendyear"), QStringLiteral("Завершил(а): год")},
-        {QStringLiteral("uzinyear"), QStringLiteral("Поступил(а) в: год")},
-        {QStringLiteral("docnedit"), QStringLiteral("Документ: номер")},
-        {QStringLiteral("docsedit"), QStringLiteral("Документ: серия")},
-    };
-    const auto it = ambiguous.constFind(key.toLower());
-    if (it != ambiguous.constEnd())
-        return *it;
-    const CardKeys::StudentField *f = CardKeys::studentField(key);
-    QString caption = f ? QString::fromUtf8(f->caption).trimmed() : key;
-    if (caption.endsWith(u':'))
-        caption.chop(1);
-    return caption;
-}
-
 QList<TStudentsForm::TextPlace> TStudentsForm::textPlaces() const
 {
     QList<TextPlace> places;
@@ -1229,9 +1208,9 @@ QList<TStudentsForm::TextPlace> TStudentsForm::textPlaces() const
         if (mode_ == Mode::Template && !w.enabled)
             continue;
         if (auto *edit = qobject_cast<QLineEdit *>(w.control))
-            places.append({fieldCaption(key), edit->text(), [edit](const QString &t) { edit->setText(t); }, edit});
+            places.append({FieldCaptions::caption(key), edit->text(), [edit](const QString &t) { edit->setText(t); }, edit});
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(w.control))
-            places.append({fieldCaption(key), memo->toPlainText(),
+            places.append({FieldCaptions::caption(key), memo->toPlainText(),
                            [memo](const QString &t) { memo->setPlainText(t); }, memo});
     }
     auto gridPlaces = [&](CardGrid *g, const QString &tabCaption) {
@@ -1280,7 +1259,7 @@ bool TStudentsForm::datesAreReal()
         Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
         p.message(QStringLiteral("В поле «%1» стоит невозможная дата «%2». Введите дату в виде дд.мм.гггг "
                                  "или оставьте поле пустым.")
-                      .arg(fieldCaption(QLatin1String(f.key)), date->text().trimmed()));
+                      .arg(FieldCaptions::caption(QLatin1String(f.key)), date->text().trimmed()));
         showControl(date);
         return false;
     }

@@ -163,7 +163,6 @@ private:
         QWidget *control = nullptr;
     };
     QList<TextPlace> textPlaces() const;
-    QString fieldCaption(const QString &key) const;
     // False, after telling the user, while a date field holds an impossible date.
     bool datesAreReal();
     // False, after telling the user (and replacing on request), while a text holds

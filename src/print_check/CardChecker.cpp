@@ -1,7 +1,7 @@
 #include "print_check/CardChecker.h"
 
 #include "cards/CardKeys.h"
-#include "print_check/FieldCaptions.h"
+#include "cards/FieldCaptions.h"
 #include "print_check/HonoursRule.h"
 
 #include <QDate>

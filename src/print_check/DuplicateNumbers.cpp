@@ -1,6 +1,6 @@
 #include "print_check/DuplicateNumbers.h"
 
-#include "print_check/FieldCaptions.h"
+#include "cards/FieldCaptions.h"
 
 #include <QHash>
 #include <QRegularExpression>

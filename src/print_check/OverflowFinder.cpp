@@ -1,7 +1,7 @@
 #include "print_check/OverflowFinder.h"
 
 #include "cards/CardKeys.h"
-#include "print_check/FieldCaptions.h"
+#include "cards/FieldCaptions.h"
 #include "report/FontResolver.h"
 #include "report/PreparedDocument.h"
 

@@ -3,7 +3,7 @@
 #include "print_check/CardChecker.h"
 #include "print_check/CollectingPrompter.h"
 #include "print_check/DuplicateNumbers.h"
-#include "print_check/FieldCaptions.h"
+#include "cards/FieldCaptions.h"
 #include "print_check/OverflowFinder.h"
 #include "print_check/PrintedFields.h"
 #include "printing/StudentsRowSource.h"

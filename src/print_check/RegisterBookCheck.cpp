@@ -1,6 +1,6 @@
 #include "print_check/RegisterBookCheck.h"
 
-#include "print_check/FieldCaptions.h"
+#include "cards/FieldCaptions.h"
 #include "printing/RegisterBookOrder.h"
 
 #include <QHash>

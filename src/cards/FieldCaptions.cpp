@@ -1,4 +1,4 @@
-#include "print_check/FieldCaptions.h"
+#include "cards/FieldCaptions.h"
 
 #include "cards/CardKeys.h"
 
