@@ -170,7 +170,11 @@ QString formatReal(double value)
 QString cardDate(const QString &stored)
 {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
-    const QRegularExpressionMatch m = iso.match(stored.trimmed());
+    // Every text value of a card passes here; only one shaped like "2004-05-12" is a date.
+    const QStringView text = QStringView(stored).trimmed();
+    if (text.size() < 10 || text.at(4) != u'-')
+        return stored;
+    const QRegularExpressionMatch m = iso.match(text.toString());
     if (!m.hasMatch())
         return stored;
     return m.captured(3) + u'.' + m.captured(2) + u'.' + m.captured(1);

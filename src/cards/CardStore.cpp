@@ -7,6 +7,8 @@
 #include "journal/TGradixZQuery.h"
 
 #include <QDate>
+#include <QHash>
+#include <QStringBuilder>
 #include <cmath>
 
 using namespace CardKeys;
@@ -49,10 +51,9 @@ QList<LoadedColumn> columnsOf(ListId id)
     return {};
 }
 
-QString cellText(const TGradixZQuery &q, const LoadedColumn &c)
+QString cellText(const QVariant &v, Cell kind)
 {
-    const QVariant v = q.value(QString::fromLatin1(c.column));
-    switch (c.kind) {
+    switch (kind) {
     case Cell::Text:
         return v.isNull() ? QString() : v.toString();
     case Cell::Whole:
@@ -61,6 +62,19 @@ QString cellText(const TGradixZQuery &q, const LoadedColumn &c)
         return formatReal(v.isNull() ? 0.0 : v.toDouble());
     }
     return {};
+}
+
+// Where each of a list's loaded columns lies in the open result.
+QList<int> placesOf(const TGradixZQuery &q, const QList<LoadedColumn> &columns)
+{
+    QList<int> places;
+    for (const LoadedColumn &c : columns) {
+        const int i = q.columnIndex(QLatin1String(c.column));
+        if (i < 0)
+            throw JournalError(QStringLiteral("Поле %1 не найдено").arg(QLatin1String(c.column)));
+        places << i;
+    }
+    return places;
 }
 
 // A student column as card text: dates dd.mm.yyyy, numbers in decimal digits.
@@ -90,14 +104,28 @@ QVariant idValue(const QString &cardId)
 
 TSettings CardStore::reverseFieldTypeMap(const TSettings &map)
 {
-    TSettings reverse;
+    // A column named twice keeps its first place and its last field, as SetValue would;
+    // the hash keeps this linear for a map read for every card printed.
+    QStringList lines;
+    QHash<QString, qsizetype> placeOfColumn;
     for (int i = 0; i < map.count(); ++i) {
         const QString key = map.name(i);
         const QString value = map.value(i);
         if (key.isEmpty() || value.size() < 2)
             continue;
-        reverse.SetValue(value.mid(1), key);
+        const QString column = value.mid(1);
+        const QString line = column + u'=' + key;
+        const QString name = column.toLower();
+        if (const auto it = placeOfColumn.constFind(name); it != placeOfColumn.constEnd()) {
+            lines[*it] = line;
+        } else {
+            placeOfColumn.insert(name, lines.size());
+            lines << line;
+        }
     }
+    TSettings reverse;
+    for (const QString &line : std::as_const(lines))
+        reverse.AddLine(line);
     return reverse;
 }
 
@@ -116,7 +144,7 @@ TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeM
         throw JournalError(QStringLiteral("В журнале нет карточки выпускника с номером %1").arg(cardId));
     }
     for (int i = 0; i < q_.columnCount(); ++i)
-        columns.AddLine(q_.columnName(i) + u'=' + studentValue(q_, i));
+        columns.AddLine(q_.columnName(i) % u'=' % studentValue(q_, i));
     q_.close();
 
     TSettings card;
@@ -129,12 +157,16 @@ TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeM
         q_.open(QStringLiteral("select * from %1 where student_id=?").arg(QLatin1String(list.table)),
                 {idValue(cardId)});
         QStringList cells;
+        QList<int> places;
         int rows = 0;
         for (; !q_.eof(); q_.next()) {
+            if (places.isEmpty())
+                places = placesOf(q_, cols);
             ++rows;
+            // "Disc_3_5=": the list's prefix, the row and the column, counted from 1.
+            const QString row = QLatin1String(l.prefix) % u'_' % QString::number(rows) % u'_';
             for (int c = 0; c < cols.size(); ++c)
-                cells << QStringLiteral("%1_%2_%3=").arg(QLatin1String(l.prefix)).arg(rows).arg(c + 1)
-                             + cellText(q_, cols.at(c));
+                cells << row % QString::number(c + 1) % u'=' % cellText(q_.value(places.at(c)), cols.at(c).kind);
         }
         q_.close();
         card.SetValue(QLatin1String(list.countKey), QString::number(rows));

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace Windows1251 {
 
 // Opening the codec costs far more than converting a value, and journals convert every
@@ -12,6 +14,10 @@ namespace Windows1251 {
 // an earlier one left unfinished.
 QString decode(QByteArrayView bytes)
 {
+    // Numbers, dates and codes are plain ASCII, the same in either code page, and most
+    // values a journal reads are such: they skip the codec.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     thread_local QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
     return decoder(bytes);
 }

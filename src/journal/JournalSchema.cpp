@@ -170,5 +170,11 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
     q.exec(QStringLiteral("DROP TABLE students"));
     q.exec(QStringLiteral("ALTER TABLE students_tmp RENAME TO students"));
 
+    // A card's lists are read and replaced by its id: without an index every card read
+    // scans the whole group's rows. Other programs reading the journal ignore an index.
+    for (const char *table : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"})
+        q.tryExec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_student_id ON %1 (student_id)")
+                      .arg(QLatin1String(table)));
+
     FrdoStore::upgrade(q);
 }

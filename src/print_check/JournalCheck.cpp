@@ -3,7 +3,9 @@
 #include "cards/JournalMarkLists.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
+#include "journal/BatchReading.h"
 #include "journal/JournalProperties.h"
+#include "journal/RecordWriter.h"
 #include "print_check/PrintCheck.h"
 #include "print_check/RegisterBookCheck.h"
 
@@ -62,9 +64,10 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
 
     QString loadError;
     JournalFile &journal = m_journal;
-    auto loader = [&journal, &students, &loadError](int position) {
+    const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
+    auto loader = [&journal, &students, &loadError, &fieldTypeMap](int position) {
         try {
-            return JournalPrinting::loadCardAt(journal, students, position);
+            return JournalPrinting::loadCardAt(journal, students, position, fieldTypeMap);
         } catch (const JournalError &e) {
             if (loadError.isEmpty())
                 loadError = e.text();
@@ -78,6 +81,7 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
             chosen << r;
 
     PrintCheck check({students, loader, m_journal.properties(), m_settings, marks.markList(), marks.entranceList()});
+    const BatchReading reading(m_journal.workQuery());
     const bool ok = check.run(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, chosen);
     if (!ok) {
         m_error = check.error();

@@ -27,7 +27,7 @@ DocumentPrinter::DocumentPrinter(Report &report, const Inputs &inputs, Prompter 
     m_report.setVariableCallback(
         [this](const QString &name, QVariant &value) { m_variables.frxReport1GetValue(name, value); });
     m_report.setBeginDocumentHandler(
-        [this] { ReverseSideBands::frxReport1BeginDoc(m_report, m_inputs.settings, m_card); });
+        [this] { ReverseSideBands::frxReport1BeginDoc(m_report, m_inputs.settings); });
     // A box per fault would stack under the progress window: the faults are kept and
     // told once the preparation is over.
     m_report.setErrorHandler([this](const QString &message) {
@@ -113,6 +113,8 @@ bool DocumentPrinter::PrintJournal(const QString &layoutPath)
     if (!loadLayout(layoutPath))
         return false;
     m_report.name = QFileInfo(layoutPath).completeBaseName();
+    // The engine walks the graduates itself: every card is read anew, none kept from before.
+    m_card.reset();
     m_report.prepare();
     return true;
 }

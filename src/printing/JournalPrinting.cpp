@@ -5,6 +5,8 @@
 #include "core/Prompter.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
+#include "journal/BatchReading.h"
+#include "journal/RecordWriter.h"
 #include "printing/DocumentKinds.h"
 #include "printing/RegisterBookOrder.h"
 #include "printing/StudentsRowSource.h"
@@ -41,6 +43,7 @@ bool JournalPrinting::readGraduates(const QString &selectSql)
         return false;
     try {
         m_students->load(m_journal.workQuery(), selectSql);
+        m_fieldTypeMap = RecordWriter::readFieldTypeMap();
     } catch (const JournalError &e) {
         m_prompter.message(e.text());
         return false;
@@ -48,13 +51,14 @@ bool JournalPrinting::readGraduates(const QString &selectSql)
     return true;
 }
 
-TSettings JournalPrinting::loadCardAt(JournalFile &journal, StudentsRowSource &students, int position)
+TSettings JournalPrinting::loadCardAt(JournalFile &journal, StudentsRowSource &students, int position,
+                                      const TSettings &fieldTypeMap)
 {
     const int previous = students.currentRow();
     students.setCurrentRow(position - 1);
     const QString id = students.value(QStringLiteral("id")).toString();
     students.setCurrentRow(previous);
-    return CardStore(journal.workQuery()).LoadCard(id);
+    return CardStore(journal.workQuery()).LoadCard(id, fieldTypeMap);
 }
 
 DocumentPrinter &JournalPrinting::printer()
@@ -63,9 +67,10 @@ DocumentPrinter &JournalPrinting::printer()
         JournalFile &journal = m_journal;
         StudentsRowSource &students = *m_students;
         QStringList &errors = m_errors;
-        auto loader = [&journal, &students, &errors](int position) {
+        const TSettings &fieldTypeMap = m_fieldTypeMap;
+        auto loader = [&journal, &students, &errors, &fieldTypeMap](int position) {
             try {
-                return loadCardAt(journal, students, position);
+                return loadCardAt(journal, students, position, fieldTypeMap);
             } catch (const JournalError &e) {
                 if (!errors.contains(e.text()))
                     errors << e.text();
@@ -86,6 +91,7 @@ bool JournalPrinting::printSelected(int number, const QList<int> &rows, const QS
 {
     if (!readGraduates(selectSql))
         return false;
+    const BatchReading reading(m_journal.workQuery());
     return printer().PrintSelected(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, rows,
                                    progress);
 }
@@ -96,6 +102,7 @@ bool JournalPrinting::printJournal(int number, const QString &selectSql, const Q
         return false;
     if (number == DocumentKinds::RegisterBook)
         putInRegisterOrder(*m_students);
+    const BatchReading reading(m_journal.workQuery());
     return printer().PrintJournal(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath);
 }
 
@@ -107,6 +114,7 @@ bool JournalPrinting::printEveryGraduate(int number, const QString &selectSql,
     QList<int> rows;
     for (int r = 0; r < m_students->rowCount(); ++r)
         rows << r;
+    const BatchReading reading(m_journal.workQuery());
     return printer().PrintSelected(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, rows,
                                    progress);
 }

@@ -54,12 +54,15 @@ public:
     // The mark lists of the journal's template (the defaults where it lacks them).
     static JournalMarkLists journalMarkLists(const TSettings &mainSettings, const TSettings &journalProperties);
     // The card of the graduate at `position` (counted from 1) of `students`, read from the
-    // journal; the rows' cursor stays where it was. Raises JournalError.
-    static TSettings loadCardAt(JournalFile &journal, StudentsRowSource &students, int position);
+    // journal through the field-type map; the rows' cursor stays where it was. Raises
+    // JournalError.
+    static TSettings loadCardAt(JournalFile &journal, StudentsRowSource &students, int position,
+                                const TSettings &fieldTypeMap);
     // The graduates in the order of their registration numbers (see RegisterBookOrder).
     static void putInRegisterOrder(StudentsRowSource &students);
 
 private:
+    // Reads the graduates and the field-type map of one printing.
     bool readGraduates(const QString &selectSql);
     DocumentPrinter &printer();
 
@@ -70,5 +73,6 @@ private:
     Prompter &m_prompter;
     std::unique_ptr<StudentsRowSource> m_students;
     std::unique_ptr<DocumentPrinter> m_printer;
+    TSettings m_fieldTypeMap;
     QStringList m_errors;
 };

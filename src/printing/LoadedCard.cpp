@@ -9,6 +9,7 @@ LoadedCard::LoadedCard(StudentsRowSource &students, Loader loader)
 
 void LoadedCard::load(int position)
 {
+    m_loadedRecord = position;
     if (position < 1 || position > m_students.rowCount()) {
         m_card.Clear();
         return;
@@ -19,9 +20,6 @@ void LoadedCard::load(int position)
 
 void LoadedCard::refresh()
 {
-    const int current = m_students.currentRecordNumber();
-    if (current == m_loadedRecord)
-        return;
-    load(current);
-    m_loadedRecord = current;
+    if (m_students.currentRecordNumber() != m_loadedRecord)
+        load(m_students.currentRecordNumber());
 }

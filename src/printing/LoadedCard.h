@@ -16,7 +16,8 @@ public:
 
     LoadedCard(StudentsRowSource &students, Loader loader);
 
-    // Makes record `position` current and loads its card.
+    // Makes record `position` current and loads its card; the card stands for that record
+    // until another is loaded or reset() is called.
     void load(int position);
     // Loads the card of the current record unless it is the one loaded already.
     void refresh();

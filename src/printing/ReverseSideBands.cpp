@@ -1,12 +1,10 @@
 #include "printing/ReverseSideBands.h"
 
 #include "core/TSettings.h"
-#include "printing/LoadedCard.h"
 #include "report/Report.h"
 
-void ReverseSideBands::frxReport1BeginDoc(Report &report, const TSettings &settings, LoadedCard &card)
+void ReverseSideBands::frxReport1BeginDoc(Report &report, const TSettings &settings)
 {
-    card.reset();
     struct Bands {
         const char *key;
         const char *band;

@@ -1,6 +1,5 @@
 #pragma once
 
-class LoadedCard;
 class Report;
 class TSettings;
 
@@ -9,5 +8,5 @@ class TSettings;
 class ReverseSideBands {
 public:
     // The report's begin-document handler. The layout file is not written.
-    static void frxReport1BeginDoc(Report &report, const TSettings &settings, LoadedCard &card);
+    static void frxReport1BeginDoc(Report &report, const TSettings &settings);
 };

@@ -152,6 +152,11 @@ void TestJournalSchema::upgradeCopiesOldValuesOnce()
              "update praktika set long_time=4, long_time_f=1.5"});
     UpgradeJournalSchema(db);
     QCOMPARE(scalar(db, "select zach_edinitsy_f from disciplines"), "2.5");
+    // The lists are found by card, not by reading the whole table.
+    QCOMPARE(scalar(db, "select count(*) from sqlite_master where type='index' and name like '%_student_id'"), "6");
+    TGradixZQuery plan(db);
+    plan.open("explain query plan select * from disciplines where student_id=1");
+    QVERIFY2(plan.text(3).contains("USING INDEX"), qPrintable(plan.text(3)));
     QCOMPARE(scalar(db, "select long_time_f from praktika"), "1.5");
 }
 

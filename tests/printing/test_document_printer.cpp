@@ -165,11 +165,13 @@ private slots:
         QVERIFY(!QFile(layout).readAll().contains("visible"));
     }
 
-    // The handler starts every document with a fresh card; a layout without the bands is fine.
-    void beginDocumentResetsTheCard()
+    // Every document reads its card once; a layout without the bands is fine.
+    void eachDocumentReadsItsCardOnce()
     {
         auto p = printer();
+        f.loads = 0;
         QVERIFY(p->PrintSelected(layout, {0, 1, 2}));
+        QCOMPARE(f.loads, 3);
         QCOMPARE(p->loadedCard().loadedRecord(), 3);
         f.settings.SetValue("PractOborot", "1");
         Report plain;
