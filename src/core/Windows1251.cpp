@@ -14,8 +14,8 @@ namespace Windows1251 {
 // an earlier one left unfinished.
 QString decode(QByteArrayView bytes)
 {
-    // Numbers, dates and codes are plain ASCII, the same in either code page, and most
-    // values a journal reads are such: they skip the codec.
+    // Numbers, dates, codes and statements are plain ASCII, the same in either code page,
+    // and most text a journal reads or writes is such: it skips the codec.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(bytes);
     thread_local QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
@@ -24,6 +24,8 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     thread_local QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
     return encoder(text);
 }

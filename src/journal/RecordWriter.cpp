@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <deque>
+
 namespace {
 
 // The six child lists in writing order; each column takes the card cell of its number.
@@ -118,6 +120,53 @@ QStringView nameOf(const QString &line)
     return eq < 0 ? QStringView() : QStringView(line).left(eq);
 }
 
+// Where each name of a list of lines is first found. The lines are kept so that the
+// names (views into them) stay valid.
+struct NameIndex {
+    QStringList lines;
+    QHash<NameKey, int> first;
+
+    explicit NameIndex(const QStringList &of) : lines(of)
+    {
+        first.reserve(lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            if (const QStringView name = nameOf(lines.at(i)); name.data() && !first.contains(NameKey{name}))
+                first.insert(NameKey{name}, i);
+    }
+    int find(QStringView name) const { return first.value(NameKey{name}, -1); }
+};
+
+// The index of a map every card of an import goes through (an import maps each card
+// through two maps in turn): made once while the same maps come back.
+const NameIndex &mapIndex(const TSettings &map)
+{
+    thread_local std::deque<NameIndex> recent;
+    for (const NameIndex &index : recent)
+        if (index.lines == map.lines())
+            return index;
+    if (recent.size() == 4)
+        recent.pop_back();
+    return recent.emplace_front(map.lines());
+}
+
+// "INSERT INTO students (...) VALUES (?,...)" for these columns; the cards of an import
+// have the same columns one after another, so the last text is kept.
+const QString &insertStudentSql(const QStringList &columns)
+{
+    thread_local QStringList lastColumns;
+    thread_local QString lastSql;
+    if (lastSql.isEmpty() || columns != lastColumns) {
+        QStringList names, marks;
+        for (const QString &column : columns) {
+            names << quotedIdentifier(column);
+            marks << QStringLiteral("?");
+        }
+        lastSql = QStringLiteral("INSERT INTO students (%1) VALUES (%2)").arg(names.join(u','), marks.join(u','));
+        lastColumns = columns;
+    }
+    return lastSql;
+}
+
 void rollbackQuietly(TGradixZQuery &q)
 {
     try {
@@ -169,11 +218,7 @@ void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool
         columns.Clear();
     // Every line of the card is looked up in the map and in the columns: through hashes
     // rather than a scan of each list, with the lists' own name matching.
-    QHash<NameKey, int> map;
-    map.reserve(fieldTypeMap.count());
-    for (int i = 0; i < fieldTypeMap.count(); ++i)
-        if (const QStringView name = nameOf(fieldTypeMap.line(i)); name.data() && !map.contains(NameKey{name}))
-            map.insert(NameKey{name}, i); // the first of repeated names counts
+    const NameIndex &map = mapIndex(fieldTypeMap); // the first of repeated names counts
     // The column names, held here: the set looks at them while the columns change.
     QStringList names;
     for (int i = 0; i < columns.count(); ++i)
@@ -186,10 +231,10 @@ void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool
         const QStringView name = nameOf(card.line(i));
         if (!name.data())
             continue;
-        const auto entry = map.constFind(NameKey{name});
-        if (entry == map.cend())
+        const int entry = map.find(name);
+        if (entry < 0)
             continue;
-        const QString m = fieldTypeMap.value(*entry);
+        const QString m = fieldTypeMap.value(entry);
         if (m.isEmpty())
             continue;
         const QString v = card.value(i);
@@ -227,20 +272,18 @@ JournalError RecordWriter::noColumnsError()
 
 QString RecordWriter::InsertStudentRow(const TSettings &columns)
 {
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (int i = 0; i < columns.count(); ++i) {
         const QString name = columns.name(i);
         if (name.isEmpty())
             continue;
-        names << quotedIdentifier(name.mid(1));
-        marks << QStringLiteral("?");
+        names << name.mid(1);
         values << convertValue(name.at(0), columns.value(i));
     }
     if (names.isEmpty())
         throw noColumnsError();
-    q_.exec(QStringLiteral("INSERT INTO students (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-            values);
+    q_.exec(insertStudentSql(names), values);
     q_.close();
     return q_.GetLastInserId();
 }
@@ -266,9 +309,15 @@ void RecordWriter::UpdateStudentRow(const QString &cardId, const TSettings &colu
 void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId, ChildErrors errors)
 {
     const QVariant id = cardIdValue(cardId);
+    // A card holds hundreds of cells: they are found through an index, not a scan each.
+    const NameIndex cells(card.lines());
+    auto cellValue = [&](const QString &name) {
+        const int i = cells.find(name);
+        return i < 0 ? QString() : card.value(i);
+    };
     for (const ChildList &list : childLists()) {
         bool ok = false;
-        const int count = card.GetValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
+        const int count = cellValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
         if (!ok)
             continue;
         QStringList names, marks;
@@ -278,14 +327,14 @@ void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId,
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(QString::fromLatin1(list.table), names.join(u','), marks.join(u','));
+        const QString prefix = QString::fromLatin1(list.prefix) + u'_';
         try {
             for (int row = 1; row <= count; ++row) {
+                const QString rowPrefix = prefix + QString::number(row) + u'_';
                 QVariantList values;
                 for (const ChildColumn &c : list.columns) {
-                    const QString cell = c.kind == CellKind::CardId
-                        ? QString()
-                        : card.GetValue(QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(list.prefix))
-                                            .arg(row).arg(c.cell));
+                    const QString cell =
+                        c.kind == CellKind::CardId ? QString() : cellValue(rowPrefix + QString::number(c.cell));
                     switch (c.kind) {
                     case CellKind::Text: values << cell; break;
                     case CellKind::Integer: values << integerCell(cell); break;

@@ -318,6 +318,12 @@ void TestSettings::codePageCallsStandAlone()
     QCOMPARE(Windows1251::encode(QString("Я™€")), QByteArray("\xDF\x99\x88"));
     QCOMPARE(Windows1251::decode("\xC0\xFF"), QString("Ая"));
     QCOMPARE(Windows1251::decode("\xC0"), QString("А"));
+    // Plain ASCII takes a shorter way and must come out the same, control bytes included.
+    const QByteArray ascii("id=42;\t01.02.2004\x01\x7F", 18);
+    QCOMPARE(Windows1251::decode(ascii), QStringDecoder("windows-1251")(ascii));
+    QCOMPARE(Windows1251::encode(QString::fromLatin1(ascii)), ascii);
+    QCOMPARE(Windows1251::encode(QString("")), QByteArray());
+    QCOMPARE(Windows1251::decode("12 \xB9"), QString("12 №"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
