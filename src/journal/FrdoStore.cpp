@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace FrdoStore {
 
 namespace {
@@ -225,6 +227,12 @@ bool isValidSnils(const QString &text)
 
 TSettings takeImportColumns(TSettings &columns)
 {
+    // Most imports map no register column: their columns stay as they are.
+    const auto isRegisterColumn = [](const QString &line) {
+        return QStringView(line).mid(1).startsWith(importPrefix, Qt::CaseInsensitive);
+    };
+    if (std::none_of(columns.lines().cbegin(), columns.lines().cend(), isRegisterColumn))
+        return {};
     QHash<QString, QString> keyOfColumn;
     for (const Field &f : graduateFields())
         keyOfColumn.insert(key(f.column), key(f.key));
