@@ -233,9 +233,12 @@ TSettings takeImportColumns(TSettings &columns)
     };
     if (std::none_of(columns.lines().cbegin(), columns.lines().cend(), isRegisterColumn))
         return {};
-    QHash<QString, QString> keyOfColumn;
-    for (const Field &f : graduateFields())
-        keyOfColumn.insert(key(f.column), key(f.key));
+    static const QHash<QString, QString> keyOfColumn = [] {
+        QHash<QString, QString> keys;
+        for (const Field &f : graduateFields())
+            keys.insert(key(f.column), key(f.key));
+        return keys;
+    }();
     TSettings taken, kept;
     for (int i = 0; i < columns.count(); ++i) {
         const QString name = columns.name(i);

@@ -106,8 +106,8 @@ size_t qHash(const NameKey &key, size_t seed = 0)
 {
     size_t h = seed ^ size_t(key.name.size());
     for (const QChar c : key.name) {
-        const char16_t folded = c.unicode() < 0x80 ? char16_t(c.toLatin1() | (c.isUpper() ? 0x20 : 0))
-                                                   : c.toCaseFolded().unicode();
+        const char16_t u = c.unicode();
+        const char16_t folded = u < 0x80 ? char16_t(u >= u'A' && u <= u'Z' ? u + 0x20 : u) : c.toCaseFolded().unicode();
         h = h * 31 + (folded < 0x80 ? folded : 0x80);
     }
     return h;
@@ -136,12 +136,23 @@ struct NameIndex {
     int find(QStringView name) const { return first.value(NameKey{name}, -1); }
 };
 
+// A map's index with its values cut out once, for the maps every card goes through.
+struct MapIndex : NameIndex {
+    QStringList values;
+
+    explicit MapIndex(const QStringList &of) : NameIndex(of)
+    {
+        for (const QString &line : of)
+            values << line.mid(line.indexOf(u'=') + 1);
+    }
+};
+
 // The index of a map every card of an import goes through (an import maps each card
 // through two maps in turn): made once while the same maps come back.
-const NameIndex &mapIndex(const TSettings &map)
+const MapIndex &mapIndex(const TSettings &map)
 {
-    thread_local std::deque<NameIndex> recent;
-    for (const NameIndex &index : recent)
+    thread_local std::deque<MapIndex> recent;
+    for (const MapIndex &index : recent)
         if (index.lines == map.lines())
             return index;
     if (recent.size() == 4)
@@ -218,7 +229,7 @@ void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool
         columns.Clear();
     // Every line of the card is looked up in the map and in the columns: through hashes
     // rather than a scan of each list, with the lists' own name matching.
-    const NameIndex &map = mapIndex(fieldTypeMap); // the first of repeated names counts
+    const MapIndex &map = mapIndex(fieldTypeMap); // the first of repeated names counts
     // The column names, held here: the set looks at them while the columns change.
     QStringList names;
     for (int i = 0; i < columns.count(); ++i)
@@ -234,7 +245,7 @@ void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool
         const int entry = map.find(name);
         if (entry < 0)
             continue;
-        const QString m = fieldTypeMap.value(entry);
+        const QString &m = map.values.at(entry);
         if (m.isEmpty())
             continue;
         const QString v = card.value(i);
@@ -306,6 +317,27 @@ void RecordWriter::UpdateStudentRow(const QString &cardId, const TSettings &colu
     q_.exec(QStringLiteral("UPDATE students SET %1 WHERE id=?").arg(sets.join(u',')), values);
 }
 
+namespace {
+
+// "INSERT INTO disciplines (name,...) VALUES (?,...)": the same text for every card.
+const QString &insertChildSql(const ChildList &list)
+{
+    thread_local QHash<const ChildList *, QString> texts;
+    QString &sql = texts[&list];
+    if (sql.isEmpty()) {
+        QStringList names, marks;
+        for (const ChildColumn &c : list.columns) {
+            names << QString::fromLatin1(c.name);
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(QString::fromLatin1(list.table), names.join(u','), marks.join(u','));
+    }
+    return sql;
+}
+
+} // namespace
+
 void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId, ChildErrors errors)
 {
     const QVariant id = cardIdValue(cardId);
@@ -320,13 +352,7 @@ void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId,
         const int count = cellValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
         if (!ok)
             continue;
-        QStringList names, marks;
-        for (const ChildColumn &c : list.columns) {
-            names << QString::fromLatin1(c.name);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(QString::fromLatin1(list.table), names.join(u','), marks.join(u','));
+        const QString &sql = insertChildSql(list);
         const QString prefix = QString::fromLatin1(list.prefix) + u'_';
         try {
             for (int row = 1; row <= count; ++row) {
