@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -120,31 +121,25 @@ QStringView nameOf(const QString &line)
     return eq < 0 ? QStringView() : QStringView(line).left(eq);
 }
 
-// Where each name of a list of lines is first found. The lines are kept so that the
+// Where each name of a map's lines is first found, and each line's value cut out once:
+// every card of an import goes through the same maps. The lines are kept so that the
 // names (views into them) stay valid.
-struct NameIndex {
+struct MapIndex {
     QStringList lines;
+    QStringList values;
     QHash<NameKey, int> first;
 
-    explicit NameIndex(const QStringList &of) : lines(of)
+    explicit MapIndex(const QStringList &of) : lines(of)
     {
         first.reserve(lines.size());
-        for (int i = 0; i < lines.size(); ++i)
-            if (const QStringView name = nameOf(lines.at(i)); name.data() && !first.contains(NameKey{name}))
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            if (const QStringView name = nameOf(line); name.data() && !first.contains(NameKey{name}))
                 first.insert(NameKey{name}, i);
+            values << line.mid(line.indexOf(u'=') + 1);
+        }
     }
     int find(QStringView name) const { return first.value(NameKey{name}, -1); }
-};
-
-// A map's index with its values cut out once, for the maps every card goes through.
-struct MapIndex : NameIndex {
-    QStringList values;
-
-    explicit MapIndex(const QStringList &of) : NameIndex(of)
-    {
-        for (const QString &line : of)
-            values << line.mid(line.indexOf(u'=') + 1);
-    }
 };
 
 // The index of a map every card of an import goes through (an import maps each card
@@ -319,6 +314,65 @@ void RecordWriter::UpdateStudentRow(const QString &cardId, const TSettings &colu
 
 namespace {
 
+// The cells of a card's lists ("Disc_3_5=...": the list's prefix, the row and the column,
+// counted from 1) read in one pass over the card rather than looked up one by one. As in
+// a lookup by name, the prefix ignores case and the first line of a name counts.
+class ListCells {
+public:
+    explicit ListCells(const TSettings &card)
+    {
+        for (const QString &line : card.lines())
+            add(line);
+    }
+    QString value(int list, int row, int column) const { return cells_.value(key(list, row, column)); }
+
+private:
+    static quint64 key(int list, int row, int column)
+    {
+        return (quint64(list) << 48) | (quint64(row) << 24) | quint64(column);
+    }
+    // A number written as QString::number writes it (digits, no leading zero), else -1.
+    static int number(QStringView text)
+    {
+        if (text.isEmpty() || text.size() > 6 || text.front() == u'0')
+            return -1;
+        int n = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    }
+    static int listOf(QStringView prefix)
+    {
+        const QList<ChildList> &lists = childLists();
+        for (int i = 0; i < lists.size(); ++i)
+            if (prefix.compare(QLatin1String(lists.at(i).prefix), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    void add(const QString &line)
+    {
+        const qsizetype eq = line.indexOf(u'=');
+        const QStringView name = QStringView(line).left(std::max<qsizetype>(eq, 0));
+        const qsizetype first = name.indexOf(u'_');
+        const qsizetype second = first < 0 ? -1 : name.indexOf(u'_', first + 1);
+        if (second < 0)
+            return;
+        const int list = listOf(name.left(first));
+        const int row = number(name.mid(first + 1, second - first - 1));
+        const int column = number(name.mid(second + 1));
+        if (list < 0 || row < 0 || column < 0)
+            return;
+        const quint64 k = key(list, row, column);
+        if (!cells_.contains(k))
+            cells_.insert(k, line.mid(eq + 1));
+    }
+
+    QHash<quint64, QString> cells_;
+};
+
 // "INSERT INTO disciplines (name,...) VALUES (?,...)": the same text for every card.
 const QString &insertChildSql(const ChildList &list)
 {
@@ -341,26 +395,20 @@ const QString &insertChildSql(const ChildList &list)
 void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId, ChildErrors errors)
 {
     const QVariant id = cardIdValue(cardId);
-    // A card holds hundreds of cells: they are found through an index, not a scan each.
-    const NameIndex cells(card.lines());
-    auto cellValue = [&](const QString &name) {
-        const int i = cells.find(name);
-        return i < 0 ? QString() : card.value(i);
-    };
-    for (const ChildList &list : childLists()) {
+    const ListCells cells(card);
+    const QList<ChildList> &lists = childLists();
+    for (int l = 0; l < lists.size(); ++l) {
+        const ChildList &list = lists.at(l);
         bool ok = false;
-        const int count = cellValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
+        const int count = card.GetValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
         if (!ok)
             continue;
         const QString &sql = insertChildSql(list);
-        const QString prefix = QString::fromLatin1(list.prefix) + u'_';
         try {
             for (int row = 1; row <= count; ++row) {
-                const QString rowPrefix = prefix + QString::number(row) + u'_';
                 QVariantList values;
                 for (const ChildColumn &c : list.columns) {
-                    const QString cell =
-                        c.kind == CellKind::CardId ? QString() : cellValue(rowPrefix + QString::number(c.cell));
+                    const QString cell = c.kind == CellKind::CardId ? QString() : cells.value(l, row, c.cell);
                     switch (c.kind) {
                     case CellKind::Text: values << cell; break;
                     case CellKind::Integer: values << integerCell(cell); break;

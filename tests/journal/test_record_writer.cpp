@@ -258,7 +258,8 @@ void TestRecordWriter::childRows()
     const TSettings card = list({
         "KursCount=0", "Kurs_1_1=не пишется",
         "DiscCount=2", "Disc_1_1=Математика", "Disc_1_2=2,5", "Disc_1_3=90", "Disc_1_4=", "Disc_1_5=5",
-        "Disc_2_1=\"Право\" и 'этика'",
+        "Disc_2_1=\"Право\" и 'этика'", "Disc_1_1=повтор: первая строка имени в силе",
+        "Disc_02_5=не та запись номера строки", "DISC_2_3_1=не ячейка",
         "FacDiscCount=1", "FacDisc_1_1=Логика", "FacDisc_1_2=1", "FacDisc_1_5=6",
         "PractCount=1", "pract_1_1=Учебная", "Pract_1_2=1,5 з.е.", "PRACT_1_3=1,5", "Pract_1_4=4",
         "PrimCount=1", "Prim_1_1=Примечание",
