@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <QStringList>
 #include <QStringView>
 
@@ -97,7 +98,9 @@ struct NameKey {
     QStringView name;
     bool operator==(const NameKey &other) const
     {
-        return name.size() == other.name.size() && name.compare(other.name, Qt::CaseInsensitive) == 0;
+        // Names mostly come in the case the map writes them: the plain comparison first.
+        return name.size() == other.name.size()
+            && (name == other.name || name.compare(other.name, Qt::CaseInsensitive) == 0);
     }
 };
 
@@ -245,7 +248,7 @@ void RecordWriter::MapCardFields(const TSettings &card, TSettings &columns, bool
             continue;
         const QString v = card.value(i);
         if (!named.contains(NameKey{m})) {
-            columns.AddLine(m + u'=' + v);
+            columns.AddLine(m % u'=' % v);
             names << m;
             named.insert(NameKey{names.last()});
         } else if (!v.isEmpty()) {
