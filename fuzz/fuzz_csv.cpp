@@ -1,7 +1,9 @@
-// CSV import files: Windows-1251 checks and line splitting, the ";" split of a line, the
-// checks of a line's name and dates and the import date parser on every field.
+// CSV import files: Windows-1251 checks and line splitting, the preview's rows and header
+// guess, the ";" split of a line, the checks of a line's name and dates and the import
+// date parser on every field.
 #include "exchange/CsvImporter.h"
 #include "exchange/CsvLayout.h"
+#include "exchange/CsvPreview.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTextFile.h"
 #include "exchange/ParseImportDate.h"
@@ -19,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!e.text().contains(QStringLiteral("fuzz.csv")))
             std::abort(); // every message names the file
         return 0;
+    }
+    for (const CsvLayout layout : {CsvLayout::OneField, CsvLayout::SeparateFields}) {
+        CsvPreview::looksLikeHeader(lines, layout);
+        if (CsvPreview::rows(lines).size() > CsvPreview::shownLines)
+            std::abort();
     }
     TSettings columnMap;
     columnMap.AddLine(QStringLiteral("SEX=Dbirth_date"));

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void savePropertiesStoresTextAsIs();
     void savePropertiesRefusesBadNumbers();
     void kinds();
+    void storedDates_data();
+    void storedDates();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -348,6 +350,33 @@ void TestJournalSchema::kinds()
     QCOMPARE(JournalKind::caption(6), QString());
     for (int k = 0; k <= 6; ++k)
         QCOMPARE(JournalKind::isSupported(k), k == 2 || k == 3);
+}
+
+// A date column reads as a date in either stored form (a time after it ignored), and as
+// the stored text when that is no real date.
+void TestJournalSchema::storedDates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("read");
+    QTest::newRow("iso") << "2004-05-12" << QVariant(QDate(2004, 5, 12));
+    QTest::newRow("dotted") << "12.05.2004" << QVariant(QDate(2004, 5, 12));
+    QTest::newRow("with a time") << "12.05.2004 10:30" << QVariant(QDate(2004, 5, 12));
+    QTest::newRow("impossible") << "31.02.2004" << QVariant(QString("31.02.2004"));
+    QTest::newRow("month out of range") << "2004-13-01" << QVariant(QString("2004-13-01"));
+    QTest::newRow("not digits") << "ab.cd.efgh" << QVariant(QString("ab.cd.efgh"));
+    QTest::newRow("empty") << "" << QVariant(QString(""));
+}
+
+void TestJournalSchema::storedDates()
+{
+    QFETCH(QString, stored);
+    QFETCH(QVariant, read);
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
+    TGradixZQuery q(db);
+    q.exec("create table t (d DATE)");
+    q.exec("insert into t values (?)", {stored});
+    q.open("select d from t");
+    QCOMPARE(q.value(0), read);
 }
 
 QTEST_GUILESS_MAIN(TestJournalSchema)
