@@ -136,7 +136,13 @@ TSettings CardStore::LoadCard(const QString &cardId) const
 
 TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeMap) const
 {
-    const TSettings reverse = reverseFieldTypeMap(fieldTypeMap);
+    // Printing reads every card through the same map: its reverse is made once.
+    thread_local QStringList reversedLines;
+    thread_local TSettings reverse;
+    if (reverse.isEmpty() || reversedLines != fieldTypeMap.lines()) {
+        reverse = reverseFieldTypeMap(fieldTypeMap);
+        reversedLines = fieldTypeMap.lines();
+    }
     TSettings columns;
     q_.open(QStringLiteral("select * from students where id=?"), {idValue(cardId)});
     if (q_.eof()) {
