@@ -16,22 +16,21 @@ class QTableWidget;
 // ("Первая строка — заголовок", ticked when it looks like one). "Импортировать"
 // accepts.
 class TCsvPreviewForm : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TCsvPreviewForm(QWidget *parent = nullptr);
+    explicit TCsvPreviewForm(QWidget *parent = nullptr);
 
-  // Fills the window for one file; `lines` are the file's lines as the import
-  // reads them.
-  void prepare(const QString &fileName, const QStringList &lines,
-               CsvLayout layout);
-  bool firstLineIsHeader() const;
+    // Fills the window for one file; `lines` are the file's lines as the import
+    // reads them.
+    void prepare(const QString &fileName, const QStringList &lines, CsvLayout layout);
+    bool firstLineIsHeader() const;
 
-  QLabel *FileLabel = nullptr;
-  QTableWidget *Table = nullptr;
-  QCheckBox *HeaderCheckBox = nullptr;
-  QPushButton *ImportButton = nullptr;
+    QLabel *FileLabel = nullptr;
+    QTableWidget *Table = nullptr;
+    QCheckBox *HeaderCheckBox = nullptr;
+    QPushButton *ImportButton = nullptr;
 
 private:
-  // The first row is shown struck out and grey while it counts as a header.
-  void markHeaderRow();
+    // The first row is shown struck out and grey while it counts as a header.
+    void markHeaderRow();
 };
