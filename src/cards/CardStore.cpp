@@ -104,8 +104,8 @@ QVariant idValue(const QString &cardId)
 
 TSettings CardStore::reverseFieldTypeMap(const TSettings &map)
 {
-    // A column named twice keeps its first place and its last field, as SetValue would;
-    // the hash keeps this linear for a map read for every card printed.
+    // A column named twice keeps its first line and takes its last field, as SetValue
+    // would; the hash keeps this linear.
     QStringList lines;
     QHash<QString, qsizetype> placeOfColumn;
     for (int i = 0; i < map.count(); ++i) {
@@ -114,13 +114,13 @@ TSettings CardStore::reverseFieldTypeMap(const TSettings &map)
         if (key.isEmpty() || value.size() < 2)
             continue;
         const QString column = value.mid(1);
-        const QString line = column + u'=' + key;
         const QString name = column.toLower();
         if (const auto it = placeOfColumn.constFind(name); it != placeOfColumn.constEnd()) {
-            lines[*it] = line;
+            QString &line = lines[*it];
+            line = line.left(line.indexOf(u'=') + 1) + key;
         } else {
             placeOfColumn.insert(name, lines.size());
-            lines << line;
+            lines << column + u'=' + key;
         }
     }
     TSettings reverse;

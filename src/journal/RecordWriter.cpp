@@ -111,7 +111,8 @@ size_t qHash(const NameKey &key, size_t seed = 0)
     size_t h = seed ^ size_t(key.name.size());
     for (const QChar c : key.name) {
         const char16_t u = c.unicode();
-        const char16_t folded = u < 0x80 ? char16_t(u >= u'A' && u <= u'Z' ? u + 0x20 : u) : c.toCaseFolded().unicode();
+        const char16_t folded =
+            u < 0x80 ? char16_t(u >= u'A' && u <= u'Z' ? u + 0x20 : u) : c.toCaseFolded().unicode();
         h = h * 31 + (folded < 0x80 ? folded : 0x80);
     }
     return h;
