@@ -59,19 +59,27 @@ const Inputs &inputs()
     return made;
 }
 
+// Opens the benchmark's journal; false, the run marked as failed, when it cannot.
+bool openJournal(benchmark::State &state, JournalFile &journal)
+{
+    if (inputs().journal.isEmpty()) {
+        state.SkipWithError("no journal");
+        return false;
+    }
+    if (!journal.openFile(inputs().journal)) {
+        state.SkipWithError("journal not opened");
+        return false;
+    }
+    return true;
+}
+
 void supplements(benchmark::State &state)
 {
     BenchSupport::startPeak();
-    if (inputs().journal.isEmpty()) {
-        state.SkipWithError("no journal");
-        return;
-    }
     ScriptedPrompter prompter;
     JournalFile journal(prompter);
-    if (!journal.openFile(inputs().journal)) {
-        state.SkipWithError("journal not opened");
+    if (!openJournal(state, journal))
         return;
-    }
     TSettings settings;
     const JournalMarkLists marks;
     Report report;
@@ -95,16 +103,10 @@ void supplements(benchmark::State &state)
 void sameLayoutBareEngine(benchmark::State &state)
 {
     BenchSupport::startPeak();
-    if (inputs().journal.isEmpty()) {
-        state.SkipWithError("no journal");
-        return;
-    }
     ScriptedPrompter prompter;
     JournalFile journal(prompter);
-    if (!journal.openFile(inputs().journal)) {
-        state.SkipWithError("journal not opened");
+    if (!openJournal(state, journal))
         return;
-    }
     TSettings settings;
     const JournalMarkLists marks;
     Report report;

@@ -24,6 +24,19 @@ inline void create(const QString &path, const QStringList &statements)
     run(db, statements);
 }
 
+// A current, writable journal at `path`, made from the build's empty journal, with
+// `statements` run on it.
+inline QString templateJournal(const QString &path, const QStringList &statements)
+{
+    QFile::remove(path);
+    if (!QFile::copy(GRADIX_BIN_DIR "/template.db3", path))
+        qFatal("no template.db3");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    run(db, statements);
+    return path;
+}
+
 inline QByteArray bytes(const QString &path)
 {
     QFile f(path);

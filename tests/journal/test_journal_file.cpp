@@ -77,12 +77,6 @@ void TestJournalFile::cleanup()
 
 QString TestJournalFile::journal(const QString &name, const QString &listtype)
 {
-    const QString p = path(name);
-    QFile::remove(p);
-    if (!QFile::copy(GRADIX_BIN_DIR "/template.db3", p))
-        qFatal("no template.db3");
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    SQLite::Database db(p.toStdString(), SQLite::OPEN_READWRITE);
     QStringList sql = {R"(insert into students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred,
         dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
         values (3, 'Первый', '', '', '', '', '', '', '', '', '', '', '', '', ''))"};
@@ -90,8 +84,7 @@ QString TestJournalFile::journal(const QString &name, const QString &listtype)
                 ? QString("insert into properties (template_name, uz_name) values ('Право', 'Колледж')")
                 : QString("insert into properties (template_name, uz_name, listtype) values ('Право', 'Колледж', %1)")
                       .arg(listtype));
-    run(db, sql);
-    return p;
+    return templateJournal(path(name), sql);
 }
 
 int TestJournalFile::count(JournalFile &j, const QString &table)

@@ -62,14 +62,8 @@ void TestJournalLock::cleanup()
 
 QString TestJournalLock::journal(const QString &name)
 {
-    const QString p = path(name);
-    QFile::remove(p);
-    if (!QFile::copy(GRADIX_BIN_DIR "/template.db3", p))
-        qFatal("no template.db3");
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    SQLite::Database db(p.toStdString(), SQLite::OPEN_READWRITE);
-    run(db, {"insert into properties (template_name, uz_name, listtype) values ('Право', 'Колледж', 2)"});
-    return p;
+    return templateJournal(path(name),
+                           {"insert into properties (template_name, uz_name, listtype) values ('Право', 'Колледж', 2)"});
 }
 
 void TestJournalLock::foreignLock(const QString &journal, const QString &user, const QString &computer, qint64 pid,
