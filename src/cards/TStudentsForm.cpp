@@ -9,6 +9,7 @@
 #include "cards/FrdoCardTab.h"
 #include "cards/GrowingMemo.h"
 #include "cards/JournalMarkLists.h"
+#include "cards/SingleLinePaste.h"
 #include "cards/TemplateMerge.h"
 #include "cards/WordStartCase.h"
 #include "core/Prompter.h"
@@ -316,6 +317,8 @@ void TStudentsForm::createFields()
         }
         }
         control->setObjectName(key);
+        if (f.form == FieldForm::Text || f.form == FieldForm::Digits)
+            SingleLinePaste::install(static_cast<QLineEdit *>(control));
         FieldWidgets &w = fields_[key.toLower()];
         w.fieldDef = &f;
         w.control = control;
