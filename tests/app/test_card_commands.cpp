@@ -84,6 +84,7 @@ private slots:
     void templateFromCardTakesNoPersonalData();
     void ticksSurviveSavesAndRefreshes();
     void readOnlyJournalShowsTheCardReadOnly();
+    void emptyNumbersStayEmpty();
 };
 
 void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
@@ -570,4 +571,30 @@ void TestCardCommands::readOnlyJournalShowsTheCardReadOnly()
     QVERIFY(okShown);
     QVERIFY(nameEditable);
     QVERIFY(gridEditable);
+}
+
+// Numbers left empty are empty when the card is opened again, not 0 ("в 0 году").
+void TestCardCommands::emptyNumbersStayEmpty()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    p.form->mainList()->selectRow(0);
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        for (const char *key : {"DYearEdit", "PredDocStrEdit", "UzInYear", "AllProgrammEdit"})
+            type(f, key, "");
+        type(f, "UzEndYear", "2024");
+        return int(QDialog::Accepted);
+    });
+    p.trigger("StudentEdit");
+    QStringList shown;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        for (const char *key : {"DYearEdit", "PredDocStrEdit", "UzInYear", "AllProgrammEdit", "UzEndYear"})
+            shown << f.fieldValue(key);
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QCOMPARE(shown, (QStringList{"", "", "", "", "2024"}));
 }
