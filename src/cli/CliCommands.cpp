@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 
 #include "core/ProgramIdentity.h"
+#include "journal/OutputTarget.h"
+#include "report/PdfExporter.h"
 
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
@@ -97,6 +99,7 @@ int runCli(const QStringList &args, CliIo &io)
         io.out << "gradix-cli " << ProgramIdentity::version() << '\n';
         return 0;
     }
+    PdfExporter::setTargetCheck(&OutputTarget::refusal);
     for (const CliCommand &c : cliCommands()) {
         if (c.name == args.first())
             return c.run(args.mid(1), io);
