@@ -187,7 +187,7 @@ void CardChecker::checkDuplicate(const TSettings &card, const QDate &issue, Prin
     // A duplicate is issued on application, whenever that comes: not the 10 days after the
     // order, but after the original, whose data it repeats.
     Collector add(card, row, out);
-    const QString tab = QStringLiteral("ФИС ФРДО: оригинал: ");
+    const QString tab = QStringLiteral("Для ФИС ФРДО: оригинал: ");
     static const QList<std::pair<const char *, const char *>> original = {
         {"FrdoOrigDocEdit", "наименование документа"}, {"FrdoOrigSeriesEdit", "серия"},
         {"FrdoOrigNumberEdit", "номер"},               {"FrdoOrigRegNumEdit", "регистрационный номер"},
