@@ -258,6 +258,8 @@ QVariant ReportVariables::rowValue(const QString &name)
             return MonthText(requireDate(col(it.value())));
         if (part == QStringLiteral("_год"))
             return YearText(requireDate(col(it.value())));
+        if (part == QStringLiteral("_цифрами"))
+            return requireDate(col(it.value())).toString(QStringLiteral("dd.MM.yyyy"));
         if (part == QStringLiteral("_год_кратко") && it.key() != QStringLiteral("Дата_рождения"))
             return ShortYearText(requireDate(col(it.value())));
     }

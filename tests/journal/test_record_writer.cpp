@@ -190,7 +190,7 @@ void TestRecordWriter::fieldTypeMapOfInstallation()
 
     TSettings csv;
     csv.LoadSection("csv.ini", "main");
-    QCOMPARE(csv.lines(), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO", "SNILS=Tfrdo.snils", "OKSM=Tfrdo.oksm",
+    QCOMPARE(csv.lines(), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO", "BIRTH=Dbirth_date", "SNILS=Tfrdo.snils", "OKSM=Tfrdo.oksm",
                                        "FORMA=Tfrdo.study_form", "FINANS=Tfrdo.finance"}));
     TSettings excel;
     excel.LoadSection("import.ini", "main");
