@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 
+#include "cards/DativeDictionary.h"
 #include "core/ProgramIdentity.h"
+#include "core/UserDataFolder.h"
 
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
@@ -27,9 +29,10 @@ const QList<CliCommand> &cliCommands()
                   "20 - книга регистрации: согласие номеров строк с рег. номерами и даты; 21 - список выпускников: даты) "
                   "и печатает найденное по строке на замечание; код выхода 1, когда есть ошибки, 0 - когда их "
                   "нет, 2 - когда проверить не удалось", runCheck},
-        {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
-                    "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
-                    "ФИО, табуляцию и букву пола", runDecline},
+        {"decline", "[--case N] [--sex М|Ж|-] [--encoding utf-8|windows-1251] [--dictionary ФАЙЛ]: склоняет ФИО "
+                    "со стандартного ввода (по одному в строке; падеж 1-6, по умолчанию 3 - дательный; без --sex "
+                    "пол определяется по ФИО) и печатает ФИО, табуляцию и букву пола; дательный падеж берётся "
+                    "из словаря склонений, где он там есть (gradix-cli decline --help)", runDecline},
         {"documents", ": печатает документы, которые печатает программа, по строке на документ: номер, "
                       "табуляция, название", runDocuments},
         {"export-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--index ИНДЕКС] [--degree Магистр|Бакалавр] [--okso КОД] "
@@ -107,8 +110,16 @@ int runCli(const QStringList &args, CliIo &io)
         return 0;
     }
     for (const CliCommand &c : cliCommands()) {
-        if (c.name == args.first())
-            return c.run(args.mid(1), io);
+        if (c.name != args.first())
+            continue;
+        // The office's own datives, as the program has them: the imports decline through them.
+        QString error;
+        QStringList problems;
+        if (!DativeDictionary::office().load(DativeDictionary::pathIn(UserDataFolder::read()), &error, &problems))
+            problems.prepend(error);
+        for (const QString &problem : problems)
+            io.err << problem << '\n';
+        return c.run(args.mid(1), io);
     }
     io.err << "Неизвестная команда: " << args.first() << "\n\n";
     printUsage(io.err);
