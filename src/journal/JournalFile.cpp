@@ -137,6 +137,7 @@ void JournalFile::discard()
     disk_ = {};
     cleanHash_.clear();
     repaired_.clear();
+    mapped_.clear();
     readOnly_ = false;
     recovered_ = false;
 }
@@ -168,9 +169,10 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     std::unique_ptr<SQLite::Database> db;
     TSettings properties;
     QList<RepairedCard> repaired;
+    QStringList mapped;
     try {
         db = std::make_unique<SQLite::Database>(copy->path().toUtf8().toStdString(), SQLite::OPEN_READWRITE);
-        UpgradeJournalSchema(*db, &repaired);
+        UpgradeJournalSchema(*db, &repaired, &mapped);
         try {
             LoadJournalProperties(*db, properties);
         } catch (const JournalError &) {
@@ -196,6 +198,7 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     readOnly_ = readOnly;
     properties_ = properties;
     repaired_ = repaired;
+    mapped_ = mapped;
     savedChanges_ = totalChanges();
 
     bool isNumber = false;
@@ -220,6 +223,10 @@ void JournalFile::writeRecoveryNote() const
 
 void JournalFile::reportRepairs()
 {
+    if (!mapped_.isEmpty())
+        prompter_.message(QStringLiteral("В журнале «%1» значения для ФИС ФРДО записаны так, как их пишет реестр:\n  %2")
+                              .arg(fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : native(fileName_),
+                                   mapped_.join(QStringLiteral("\n  "))));
     if (repaired_.isEmpty())
         return;
     QStringList lines;

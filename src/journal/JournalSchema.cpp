@@ -144,7 +144,7 @@ QList<RepairedCard> cardsToRepair(TGradixZQuery &q, const QList<RequiredColumn> 
 
 } // namespace
 
-void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired)
+void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired, QStringList *mapped)
 {
     TGradixZQuery q(journal);
     for (const UpgradeStep &step : upgradeSteps) {
@@ -176,5 +176,5 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
         q.tryExec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_student_id ON %1 (student_id)")
                       .arg(QLatin1String(table)));
 
-    FrdoStore::upgrade(q);
+    FrdoStore::upgrade(q, mapped);
 }

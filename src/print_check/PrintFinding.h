@@ -39,6 +39,11 @@ public:
         NumberForm,         // a series, number or code of the wrong form
         DuplicateOriginal,  // a duplicate without the original document's data
         Unprintable,        // a value the layout prints cannot be worked out from the card
+        NotInList,          // a value outside the list a file format allows
+        NotAllowed,         // a value where the file format wants none
+        TooLong,            // more characters than the file format's column takes
+        Characters,         // characters the file format's column does not take
+        DuplicateInUpload,  // the same document or person twice in one upload
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)
