@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${GRADIX_BUILD_DIR:-$here/build}
-read -r -a benches <<<"${BENCHES:-bench_main_list bench_csv_import bench_printing bench_print_check bench_report bench_text bench_declension bench_help_topics}"
+read -r -a benches <<<"${BENCHES:-bench_main_list bench_csv_import bench_printing bench_print_check bench_report bench_text bench_declension bench_decline_command bench_help_topics}"
 cmake --build "$build" --target "${benches[@]}" >/dev/null
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 for bench in "${benches[@]}"; do

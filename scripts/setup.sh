@@ -43,6 +43,7 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
 fi
 
 # Name declension rules come from the npm registry, pinned by package-lock.json.
-if [ ! -f "$here/third_party/node_modules/petrovich/rules.json" ]; then
+if [ ! -f "$here/third_party/node_modules/petrovich/rules.json" ] \
+   || [ ! -f "$here/third_party/node_modules/sex-by-russian-name/dist/names.js" ]; then
   (cd "$here/third_party" && npm ci --silent --no-audit --no-fund --ignore-scripts >/dev/null)
 fi

@@ -69,6 +69,7 @@ QList<CommandInfo> buildCommands()
 
         {"Settings", "Параметры", "", SettingsCategory, 0, "preferences-system"},
         {"SpecEdit", "Редактировать шаблоны", "", SettingsCategory, 0, ""},
+        {"DativeDictionary", "Словарь склонений", "", SettingsCategory, 0, ""},
 
         {"Help", "Руководство пользователя", "", HelpCategory, 0, "help-browser"},
         {"AboutAction", "О Программе", "", HelpCategory, 0, "help-about"},
@@ -162,7 +163,7 @@ const QList<MenuEntry> &CommandTable::menuBar()
         MenuEntry::submenu(PrintMenu, "Печать", printEntries() << MenuEntry::command("PrintCheckAction")),
         MenuEntry::submenu(StudentMenu, "Выпускник",
                            commandEntries({"StudentCreate", "StudentEdit", "StudentDelete", "Action29", "TemplateFromCard"})),
-        MenuEntry::submenu("SettingsMenu", "Настройки", commandEntries({"Settings", "SpecEdit"})),
+        MenuEntry::submenu("SettingsMenu", "Настройки", commandEntries({"Settings", "SpecEdit", "DativeDictionary"})),
         MenuEntry::submenu("HelpMenu", "Справка", commandEntries({"Help", "AboutAction"})),
     };
     return menus;

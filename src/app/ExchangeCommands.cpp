@@ -108,6 +108,7 @@ void ExchangeCommands::importCsv(CsvLayout layout)
         return;
     // The user sees the file as it will be read before anything is written.
     TCsvPreviewForm preview(&main_);
+    preview.setMemory(&main_.mainSettings());
     try {
         preview.prepare(file, ExchangeTextFile::readLines(file), layout);
     } catch (const ExchangeError &e) {
@@ -116,11 +117,14 @@ void ExchangeCommands::importCsv(CsvLayout layout)
     }
     if (main_.dialogRunner().exec(preview) != QDialog::Accepted)
         return;
+    preview.rememberColumns();
     const std::optional<TSettings> templ = importTemplate(main_);
     if (!templ)
         return;
     DeclensionAdapter declension(main_.prompter());
     CsvImporter importer(main_.journal().workQuery(), declension, [&] { return EditorCard::fromTemplate(*templ); });
+    importer.setColumns(preview.columns());
+    importer.setDuplicateRule(ImportDuplicates::askingRule(main_.prompter(), QStringLiteral("строка")));
     ExchangeProgressDialog progress(&main_);
     finishImport(importer.ImportCsv(file, layout, &progress,
                                     preview.firstLineIsHeader() ? CsvImporter::FirstLine::Header

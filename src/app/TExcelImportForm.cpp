@@ -1,6 +1,7 @@
 #include "app/TExcelImportForm.h"
 
 #include "app/ExchangeProgressDialog.h"
+#include "cards/DeclensionAdapter.h"
 #include "core/Prompter.h"
 #include "exchange/ExcelImport.h"
 #include "exchange/ExchangeError.h"
@@ -120,6 +121,10 @@ void TExcelImportForm::prepare(const TSettings &fieldList, const TSettings &jour
 {
     prompter_ = prompter;
     import_ = std::make_unique<ExcelImport>(fieldList, journalTemplate);
+    declension_ = prompter ? std::make_unique<DeclensionAdapter>(*prompter) : nullptr;
+    import_->setDeclension(declension_.get());
+    if (prompter)
+        import_->setDuplicateRule(ImportDuplicates::askingRule(*prompter, QStringLiteral("строка")));
     workQuery_ = workQuery;
     imported_ = 0;
     const QStringList &captions = import_->rowCaptions();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class DeclensionAdapter;
 class DialogRunner;
 class ExcelImport;
 class Prompter;
@@ -50,6 +51,7 @@ private:
     void setupGrid(QTableWidget *grid);
 
     Prompter *prompter_ = nullptr;
+    std::unique_ptr<DeclensionAdapter> declension_;
     std::unique_ptr<ExcelImport> import_;
     TGradixZQuery *workQuery_ = nullptr;
     int imported_ = 0;

@@ -22,6 +22,8 @@
 #include "app/MainTuningHost.h"
 #include "app/PrintCheckFlow.h"
 #include "cards/JournalMarkLists.h"
+#include "cards/DativeDictionary.h"
+#include "cards/DativeDictionaryDialog.h"
 #include "cards/TStudentsForm.h"
 #include "core/MainSettings.h"
 #include "layout_tuning/SettingsDialogValues.h"
@@ -157,6 +159,13 @@ void TMainForm::_FormCreate()
     for (const QString &error : errors)
         qWarning("%s", qUtf8Printable(error));
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
+    QString dictionaryError;
+    QStringList dictionaryProblems;
+    if (!DativeDictionary::office().load(DativeDictionary::pathIn(UserDataFolder::read()), &dictionaryError,
+                                         &dictionaryProblems))
+        dictionaryProblems.prepend(dictionaryError);
+    for (const QString &problem : dictionaryProblems)
+        qWarning("%s", qUtf8Printable(problem));
     m_hintFrame->setText(ReadHelpTopic(m_helpFile, HelpKeywords::MainFormTopic));
     setWindowTitle(StartupRules::MainCaption);
     m_journal->setKind(JournalKind::AtStartUp);
@@ -244,6 +253,7 @@ void TMainForm::createActions()
     connect(action("TemplateFromCard"), &QAction::triggered, this,
             [this] { m_cardCommands->TemplateFromCardExecute(); });
     connect(action("SpecEdit"), &QAction::triggered, this, &TMainForm::SpecEditExecute);
+    connect(action("DativeDictionary"), &QAction::triggered, this, &TMainForm::DativeDictionaryExecute);
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -730,6 +740,12 @@ void TMainForm::SettingsExecute()
     m_settingsForm->setValues(values);
     if (dialogRunner().exec(*m_settingsForm) == QDialog::Accepted)
         m_settingsForm->values().write(m_mainSettings);
+}
+
+void TMainForm::DativeDictionaryExecute()
+{
+    DativeDictionaryDialog dialog(DativeDictionary::office(), prompter(), this);
+    dialogRunner().exec(dialog);
 }
 
 void TMainForm::KorrectorActionExecute()

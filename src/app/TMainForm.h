@@ -133,6 +133,7 @@ public slots:
     void StudentDeleteExecute();
     void Action29Execute();
     void SpecEditExecute();
+    void DativeDictionaryExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,5 +1,6 @@
 #include "cards/DeclensionAdapter.h"
 
+#include "cards/DativeDictionary.h"
 #include "core/Prompter.h"
 #include "declension/Padeg.h"
 
@@ -9,6 +10,15 @@ DeclensionAdapter::DeclensionAdapter(Prompter &prompter)
 }
 
 QString DeclensionAdapter::DeclineFullName(const QString &fullName, int caseNumber, int sex) const
+{
+    const QString declined = DeclineByRules(fullName, caseNumber, sex);
+    const DativeDictionary &office = DativeDictionary::office();
+    if (caseNumber != 3 || office.isEmpty())
+        return declined;
+    return office.apply(fullName, declined, static_cast<Sex>(sex == -1 ? GetSex(fullName) : sex));
+}
+
+QString DeclensionAdapter::DeclineByRules(const QString &fullName, int caseNumber, int sex) const
 {
     QString buffer;
     int length = fullName.size() + 10;

@@ -13,7 +13,10 @@ public:
 
     // The full name in `caseNumber` (3 is the dative). An invalid case number is reported
     // through the prompter ("Недопустимое значение падежа - N") and gives an empty text.
+    // The dative takes the office's own forms (DativeDictionary::office()) over the rules'.
     QString DeclineFullName(const QString &fullName, int caseNumber, int sex) const;
+    // The same by the rules alone.
+    QString DeclineByRules(const QString &fullName, int caseNumber, int sex) const;
 
     // 0 female, 1 male, -1 not determined.
     int GetSex(const QString &fullName) const;

@@ -4,7 +4,9 @@
 #include "cards/CardDateEdit.h"
 #include "cards/CardGrid.h"
 #include "cards/CardListRows.h"
+#include "cards/DativeDictionary.h"
 #include "cards/DeclensionAdapter.h"
+#include "declension/FullName.h"
 #include "cards/FieldCaptions.h"
 #include "cards/FrdoCardTab.h"
 #include "cards/GrowingMemo.h"
@@ -319,6 +321,8 @@ void TStudentsForm::createFields()
     DativeNote->setToolTip(QStringLiteral("Так имя будет напечатано в дательном падеже"));
     connect(qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit"))), &QLineEdit::textChanged, this,
             &TStudentsForm::showDativeNote);
+    connect(qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit"))), &QLineEdit::textEdited, this,
+            [this] { dativeTypedByHand_ = true; });
     auto *zeGos = qobject_cast<QLineEdit *>(field(QStringLiteral("ZEGosEdit")));
     connect(zeGos, &QLineEdit::textChanged, this, &TStudentsForm::ZEGosEditChange);
     zeGos->setMaximumWidth(70);
@@ -711,6 +715,7 @@ void TStudentsForm::setFieldValue(const QString &key, const QString &value)
 
 void TStudentsForm::ResetEditor()
 {
+    dativeTypedByHand_ = false;
     for (FieldWidgets &w : fields_) {
         // A new card starts with no sex and no dates; nothing of the previous card stays.
         const QSignalBlocker block(w.control);
@@ -817,6 +822,7 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
 
 void TStudentsForm::CardToEditor(const TSettings &card, bool autoLoad)
 {
+    dativeTypedByHand_ = false;
     auto section = [&](const char *flag) {
         return !autoLoad || (mainSettings_ && mainSettings_->GetValue(QLatin1String(flag)) == QLatin1String("1"));
     };
@@ -1055,6 +1061,7 @@ void TStudentsForm::FIOEditChange()
     auto *box = qobject_cast<QComboBox *>(field(QStringLiteral("SexBox")));
     box->setCurrentIndex(box->findText(DeclensionAdapter::letterFromSex(sex)));
     qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit")))->setText(declineFullName(true));
+    dativeTypedByHand_ = false;
 }
 
 void TStudentsForm::showDativeNote()
@@ -1066,6 +1073,60 @@ void TStudentsForm::showDativeNote()
 void TStudentsForm::SexBoxChange()
 {
     qobject_cast<QLineEdit *>(field(QStringLiteral("DFIOEdit")))->setText(declineFullName(false));
+    dativeTypedByHand_ = false;
+}
+
+bool TStudentsForm::sexIsSettled()
+{
+    const QString fio = fieldValue(QStringLiteral("FIOEdit")).trimmed();
+    if (mode_ != Mode::Card || DeclensionAdapter::sexFromLetter(fieldValue(QStringLiteral("SexBox"))) != -1)
+        return true;
+    // Only a name with words that decline has a dative that depends on the sex.
+    const FullName name = FullName::parse(fio);
+    if (name.word(FullName::Role::Surname).isEmpty() && name.word(FullName::Role::FirstName).isEmpty())
+        return true;
+    Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
+    const QString question =
+        QStringLiteral("Пол выпускника «%1» по имени не определить, а от него зависит дательный падеж. "
+                       "Указать пол?\n\n«Да» — вернуться к полю «Пол», «Нет» — сохранить карточку без пола.")
+            .arg(fio);
+    if (p.ask(question, windowTitle(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::No)
+        return true;
+    showControl(field(QStringLiteral("SexBox")));
+    return false;
+}
+
+void TStudentsForm::offerToRememberDative()
+{
+    QWidget *dativeField = field(QStringLiteral("DFIOEdit"));
+    if (mode_ != Mode::Card || !dativeTypedByHand_ || dativeField->isHidden())
+        return;
+    const QString fio = fieldValue(QStringLiteral("FIOEdit"));
+    const QString corrected = fieldValue(QStringLiteral("DFIOEdit"));
+    const QString proposed = declineFullName(false);
+    const int sex = DeclensionAdapter::sexFromLetter(fieldValue(QStringLiteral("SexBox")));
+    const QList<DativeDictionary::Entry> entries =
+        DativeDictionary::corrections(fio, proposed, corrected, static_cast<Sex>(sex));
+    if (entries.isEmpty())
+        return;
+    DativeDictionary &office = DativeDictionary::office();
+    QStringList words;
+    for (const DativeDictionary::Entry &e : entries)
+        words.append(QStringLiteral("%1 — %2").arg(e.nominative, e.dative));
+    Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
+    const QString question = QStringLiteral("Запомнить исправленный дательный падеж (%1)?\n\nТак он будет "
+                                            "склоняться в новых карточках, при импорте и печати.")
+                                 .arg(words.join(QStringLiteral(", ")));
+    if (p.ask(question, windowTitle(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    const QList<DativeDictionary::Entry> before = office.entries();
+    office.remember(entries);
+    QString error;
+    if (!office.save(&error)) {
+        office.setEntries(before);
+        p.message(error);
+    }
+    dativeTypedByHand_ = false;
 }
 
 void TStudentsForm::ZEGosEditChange()
@@ -1153,8 +1214,9 @@ void TStudentsForm::accept()
     for (CardGrid *g : listGrids_ + QList<CardGrid *>{MarkListGrid, InIspGrid})
         g->commitEditing();
     UzInYearExit();
-    if (!datesAreReal() || !textsFitTheCodePage())
+    if (!datesAreReal() || !textsFitTheCodePage() || !sexIsSettled())
         return;
+    offerToRememberDative();
     QDialog::accept();
 }
 

@@ -153,6 +153,11 @@ private:
     void fillMarkGrid(CardGrid *grid, int firstCode, const QStringList &entries);
     QString declineFullName(bool adjustCase);
     void showDativeNote();
+    // On OK: false, with the focus on the sex box, when the sex is not known and the user
+    // chooses to give it before the card is saved.
+    bool sexIsSettled();
+    // On OK: offers to remember a dative the user corrected by hand for later cards.
+    void offerToRememberDative();
 
     // A text the window writes: where it stands, in the words of the window, and how to
     // put a new text in.
@@ -179,6 +184,7 @@ private:
     Mode mode_ = Mode::Card;
     int kind_ = 1;
     bool settingSex_ = false;
+    bool dativeTypedByHand_ = false;   // the dative was edited after it was last declined
     std::function<void(const TSettings &)> templateFromCard_;
     TSettings shownState_;
 

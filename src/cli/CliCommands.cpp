@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 
+#include "cards/DativeDictionary.h"
 #include "core/ProgramIdentity.h"
+#include "core/UserDataFolder.h"
 
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
@@ -26,9 +28,10 @@ const QList<CliCommand> &cliCommands()
                   "20 - книга регистрации: согласие номеров строк с рег. номерами) "
                   "и печатает найденное по строке на замечание; код выхода 1, когда есть ошибки, 0 - когда их "
                   "нет, 2 - когда проверить не удалось", runCheck},
-        {"decline", "[--case N] [--sex М|Ж|-]: склоняет ФИО со стандартного ввода (по одному в строке; "
-                    "падеж 1-6, по умолчанию 3 - дательный; без --sex пол определяется по ФИО) и печатает "
-                    "ФИО, табуляцию и букву пола", runDecline},
+        {"decline", "[--case N] [--sex М|Ж|-] [--encoding utf-8|windows-1251] [--dictionary ФАЙЛ]: склоняет ФИО "
+                    "со стандартного ввода (по одному в строке; падеж 1-6, по умолчанию 3 - дательный; без --sex "
+                    "пол определяется по ФИО) и печатает ФИО, табуляцию и букву пола; дательный падеж берётся "
+                    "из словаря склонений, где он там есть (gradix-cli decline --help)", runDecline},
         {"documents", ": печатает документы, которые печатает программа, по строке на документ: номер, "
                       "табуляция, название", runDocuments},
         {"export-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--index ИНДЕКС] [--degree Магистр|Бакалавр] [--okso КОД] "
@@ -44,14 +47,17 @@ const QList<CliCommand> &cliCommands()
                         "ФИС ФРДО, заполняя шаблон на месте (без --template - встроенный); журналы читаются как "
                         "сохранены, не занимаются и не меняются; печатает замечания проверки по строке на каждое; при "
                         "ошибках код выхода 1 и файл не записывается, если не указан --force", runExportFrdo},
-        {"import-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--header] [--template ШАБЛОН.dtmpl]: импорт выпускников из "
-                       "файла CSV (ФИО в одном поле или, с --separate, в разных полях; с --header первая строка "
-                       "— заголовок) и сохранение журнала",
+        {"import-csv", "ЖУРНАЛ ФАЙЛ.csv [--separate] [--header] [--keep-duplicates] [--template ШАБЛОН.dtmpl]: "
+                       "импорт выпускников из файла CSV (ФИО в одном поле или, с --separate, в разных полях; с "
+                       "--header первая строка — заголовок, и столбцы, которые он называет, читаются по названиям) "
+                       "и сохранение журнала; выпускники, которые уже есть в журнале (те же ФИО и дата рождения), "
+                       "перечисляются и пропускаются, если не указан --keep-duplicates",
          runImportCsv},
         {"import-isecub", "ЖУРНАЛ ФАЙЛ: импорт выпускников из файла ИС ЭКУБ и сохранение журнала", runImportIsecub},
         {"import-xls", "ЖУРНАЛ КНИГА [--first-row N] [--column \"ПОЛЕ=N\" ...] [--template ШАБЛОН.dtmpl]: импорт из "
                        "книги Excel (.xls, .xlsx) или текстового файла с полями через \";\"; ПОЛЕ - поле из "
-                       "import.ini или дисциплина шаблона, N - номер столбца (1 - A)",
+                       "import.ini или дисциплина шаблона, N - номер столбца (1 - A); выпускники, которые уже есть в "
+                       "журнале, пропускаются, если не указан --keep-duplicates",
          runImportXls},
         {"print", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) --out ФАЙЛ.pdf [--background] "
                   "[--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]: готовит документ N (1-16, 19, 22, 23 - для "
@@ -99,8 +105,16 @@ int runCli(const QStringList &args, CliIo &io)
         return 0;
     }
     for (const CliCommand &c : cliCommands()) {
-        if (c.name == args.first())
-            return c.run(args.mid(1), io);
+        if (c.name != args.first())
+            continue;
+        // The office's own datives, as the program has them: the imports decline through them.
+        QString error;
+        QStringList problems;
+        if (!DativeDictionary::office().load(DativeDictionary::pathIn(UserDataFolder::read()), &error, &problems))
+            problems.prepend(error);
+        for (const QString &problem : problems)
+            io.err << problem << '\n';
+        return c.run(args.mid(1), io);
     }
     io.err << "Неизвестная команда: " << args.first() << "\n\n";
     printUsage(io.err);

@@ -2,7 +2,10 @@
 // [--template FILE.dtmpl]: imports a workbook (.xls, .xlsx, or ";"-separated text) as the
 // window "Импорт из Excel" does; CAPTION is a field of "import.ini" or a discipline of the
 // template, N its spreadsheet column (1 is A). Then saves the journal.
+#include "cli/CliPrompter.h"
 #include "cli/ExchangeImportEnd.h"
+
+#include "cards/DeclensionAdapter.h"
 
 #include "exchange/ExcelImport.h"
 #include "exchange/ExchangeError.h"
@@ -12,11 +15,11 @@
 int runImportXls(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const CliOptions o = CliOptions::parse(args, {"--first-row", "--column", "--template"}, {});
+    const CliOptions o = CliOptions::parse(args, {"--first-row", "--column", "--template"}, {"--keep-duplicates"});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
                << "Использование: gradix-cli import-xls ЖУРНАЛ КНИГА [--first-row N] [--column \"ПОЛЕ=N\" ...] "
-                  "[--template ШАБЛОН.dtmpl]\n";
+                  "[--template ШАБЛОН.dtmpl] [--keep-duplicates]\n";
         return 2;
     }
     bool ok = true;
@@ -34,7 +37,17 @@ int runImportXls(const QStringList &args, CliIo &io)
         io.err << "Журнал не сохранён.\n";
         return 1;
     }
-    const ExcelImport import(ExcelImport::readFieldList(), *templ);
+    ExcelImport import(ExcelImport::readFieldList(), *templ);
+    CliPrompter prompter(io.err);
+    DeclensionAdapter declension(prompter);
+    import.setDeclension(&declension);
+    const bool keep = o.flags.contains("--keep-duplicates");
+    import.setDuplicateRule([&](const QList<ImportDuplicate> &duplicates) {
+        io.out << (keep ? "Уже есть в журнале, импортируются повторно:\n"
+                        : "Уже есть в журнале, пропущены (--keep-duplicates импортирует их):\n")
+               << ImportDuplicates::listText(duplicates, QStringLiteral("строка")) << '\n';
+        return keep ? DuplicateChoice::Import : DuplicateChoice::Skip;
+    });
 
     QList<std::optional<int>> columns(import.rowCaptions().size());
     for (const QString &assignment : o.all("--column")) {

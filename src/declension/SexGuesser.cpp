@@ -1,6 +1,7 @@
 #include "declension/SexGuesser.h"
 
 #include "declension/DeclensionRules.h"
+#include "declension/FirstNameSexes.h"
 #include "declension/FullName.h"
 
 #include <QSet>
@@ -13,7 +14,7 @@ const QSet<QString> &maleNames()
     static const QSet<QString> names = {
         // in -а, -я
         "никита", "илья", "кузьма", "фома", "лука", "савва", "фока", "данила", "гаврила", "иона",
-        "мина", "сила", "яков", "ерема", "емеля", "добрыня", "вавила",
+        "сила", "яков", "ерема", "емеля", "добрыня", "вавила",
         "миша", "паша", "гриша", "леша", "алеша", "дима", "вова", "коля", "петя", "ваня", "вася",
         "федя", "костя", "толя", "юра", "сережа", "витя", "гена", "боря", "леня", "сеня",
         "степа", "тема", "митя", "гоша", "кеша", "рома", "яша", "лева", "жора", "слава", "сева",
@@ -36,7 +37,7 @@ const QSet<QString> &femaleNames()
         // in -ь
         "любовь", "нинель", "адель", "ассоль", "жизель", "рашель", "николь", "изабель",
         "эсфирь", "юдифь", "руфь", "суламифь", "рахиль", "айгуль", "гузель", "асель", "севиль",
-        "гюль", "гульшат", "мариэль", "габриэль",
+        "гюль", "гульшат", "мариэль",
         "эдель", "мирель", "шанель", "кармель",
         // in consonants
         "кармен", "мадлен", "ирэн", "ирен", "элен", "астрид", "ингрид", "эдит", "юдит", "рут", "эстер",
@@ -56,7 +57,7 @@ const QSet<QString> &femaleNames()
 
 const QSet<QString> &unisexNames()
 {
-    static const QSet<QString> names = {"саша", "женя", "валя", "шура", "мишель", "ким", "ариэль",
+    static const QSet<QString> names = {"саша", "женя", "валя", "шура", "мишель", "ким", "ариэль", "мина", "габриэль",
                                         "айнур"};
     return names;
 }
@@ -89,13 +90,23 @@ SexGuesser::Sign SexGuesser::fromFirstName(const QString &firstName)
         return {};
     // Of a double name ("Анна-Мария") the first part speaks.
     name = name.section('-', 0, 0);
-    if (unisexNames().contains(name))
+    // A name given to both sexes settles nothing, whichever list knows it so.
+    const FirstNameSexes::Answer listed = FirstNameSexes::builtIn().find(name);
+    if (unisexNames().contains(name) || listed == FirstNameSexes::Answer::Both)
         return {};
     if (maleNames().contains(name))
         return {Sex::Male, true};
     if (femaleNames().contains(name))
         return {Sex::Female, true};
+    if (listed == FirstNameSexes::Answer::Male)
+        return {Sex::Male, true};
+    if (listed == FirstNameSexes::Answer::Female)
+        return {Sex::Female, true};
+    // An unknown name's ending is only a weak sign: Закария and Хабибулла are men,
+    // Айжан a woman. A foreign vowel before "а" (Франсуа) says nothing.
     const QChar last = name.back();
+    if (last == QChar(u'а') && name.size() > 1 && isVowel(name.at(name.size() - 2)))
+        return {};
     if (last == QChar(u'а') || last == QChar(u'я'))
         return {Sex::Female, false};
     if (last == QChar(u'ь') || isVowel(last))
@@ -132,8 +143,14 @@ Sex SexGuesser::guess(const QString &fullName)
 
 Sex SexGuesser::guess(const FullName &name)
 {
-    const Sign signs[] = {fromPatronymic(name), fromFirstName(name.word(FullName::Role::FirstName)),
-                          fromSurname(name.word(FullName::Role::Surname))};
+    Sign signs[] = {fromPatronymic(name), fromFirstName(name.word(FullName::Role::FirstName)),
+                    fromSurname(name.word(FullName::Role::Surname))};
+    // The ending of an unknown first name decides nothing alone: it counts only where the
+    // surname says the same. A wrong sex spoils the dative, "unknown" makes the user say.
+    Sign &firstName = signs[1];
+    const Sign &surname = signs[2];
+    if (!firstName.firm && surname.sex != firstName.sex)
+        firstName = {};
     for (bool firm : {true, false}) {
         Sex found = Sex::Unknown;
         for (const Sign &sign : signs) {

@@ -1,6 +1,7 @@
 #include "exchange/CsvImporter.h"
 
 #include "cards/DeclensionAdapter.h"
+#include "exchange/CsvColumns.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExchangeTextFile.h"
@@ -10,6 +11,7 @@
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 CsvImporter::CsvImporter(TGradixZQuery &workQuery, DeclensionAdapter &declension,
@@ -27,11 +29,20 @@ TSettings CsvImporter::readColumnMap()
 
 TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const TSettings &columnMap) const
 {
+    return cardForLine(line, CsvColumns::positional(layout), columnMap);
+}
+
+TSettings CsvImporter::cardForLine(const QString &line, const QStringList &names, const TSettings &columnMap) const
+{
     TSettings card;
-    const QStringList names = csvImportFieldNames(layout);
     const QStringList fields = SplitCsvLine(line);
-    for (int j = 0; j < names.size() && j < fields.size(); ++j)
-        card.SetValue(names.at(j), fields.at(j));
+    for (int j = 0; j < names.size() && j < fields.size(); ++j) {
+        if (names.at(j).isEmpty())
+            continue;
+        // A date the file gives as the office types it, for the record writer.
+        const bool date = columnMap.GetValue(names.at(j)).startsWith(u'D');
+        card.SetValue(names.at(j), date ? ImportDate::forRecord(fields.at(j)) : fields.at(j));
+    }
 
     card.SetValue(QStringLiteral("DIPL_SER_NOM"),
                   card.GetValue(QStringLiteral("DIPL_SER")) + u' ' + card.GetValue(QStringLiteral("DIPL_NOM")));
@@ -42,6 +53,10 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
             card.AddLine(entry);
     }
 
+    // The editor's birth date field writes the same column after the file's fields.
+    if (const QString birth = card.GetValue(QStringLiteral("BIRTH")); !birth.isEmpty() && templateCard_)
+        card.SetValue(QStringLiteral("BirthDayEdit"), birth);
+
     for (int i = 0; i < columnMap.count(); ++i) {
         const QString key = columnMap.name(i);
         if (!key.isEmpty() && card.GetValue(key).isEmpty())
@@ -50,9 +65,9 @@ TSettings CsvImporter::cardForLine(const QString &line, CsvLayout layout, const 
 
     const QString fio = QStringLiteral("FIO"), sex = QStringLiteral("SEX"), dfio = QStringLiteral("DFIO");
     if (card.GetValue(fio).isEmpty())
-        card.SetValue(fio, card.GetValue(QStringLiteral("F")).trimmed() + u' '
-                               + card.GetValue(QStringLiteral("I")).trimmed() + u' '
-                               + card.GetValue(QStringLiteral("O")).trimmed());
+        card.SetValue(fio, (card.GetValue(QStringLiteral("F")) + u' ' + card.GetValue(QStringLiteral("I")) + u' '
+                            + card.GetValue(QStringLiteral("O")))
+                               .simplified());
     const QString fullName = card.GetValue(fio);
     const QString sexText = card.GetValue(sex);
     if (!sexText.isEmpty()) {
@@ -84,18 +99,48 @@ TSettings CsvImporter::columnsForCard(const TSettings &card, const TSettings &co
 
 QString CsvImporter::lineProblem(const QString &line, CsvLayout layout, const TSettings &columnMap)
 {
-    const QStringList names = csvImportFieldNames(layout);
+    return lineProblem(line, CsvColumns::positional(layout), columnMap);
+}
+
+namespace {
+
+// The full name a line gives and the numbers of the fields it came from ("поле 2",
+// "поля 2, 3, 4").
+std::pair<QString, QString> lineName(const QStringList &fields, const QStringList &names)
+{
+    const int whole = int(names.indexOf(QStringLiteral("FIO")));
+    if (whole >= 0 && !fields.value(whole).trimmed().isEmpty())
+        return {fields.value(whole).trimmed(), QStringLiteral("поле %1").arg(whole + 1)};
+    QStringList parts, places;
+    for (const char *code : {"F", "I", "O"}) {
+        const int j = int(names.indexOf(QLatin1String(code)));
+        if (j < 0)
+            continue;
+        parts << fields.value(j).trimmed();
+        places << QString::number(j + 1);
+    }
+    if (places.isEmpty())
+        return {QString(), QStringLiteral("поле %1").arg(std::max(whole, 0) + 1)};
+    bool consecutive = true;
+    for (int k = 1; k < places.size(); ++k)
+        consecutive = consecutive && places.at(k).toInt() == places.at(k - 1).toInt() + 1;
+    QString where = places.size() == 1 ? QStringLiteral("поле ") + places.first()
+        : consecutive                  ? QStringLiteral("поля %1–%2").arg(places.first(), places.last())
+                                       : QStringLiteral("поля ") + places.join(QStringLiteral(", "));
+    return {parts.join(u' ').trimmed(), where};
+}
+
+} // namespace
+
+QString CsvImporter::lineProblem(const QString &line, const QStringList &names, const TSettings &columnMap)
+{
     const QStringList fields = SplitCsvLine(line);
-    const int nameFields = layout == CsvLayout::OneField ? 1 : 3;
-    QStringList nameParts;
-    for (int j = 0; j < nameFields; ++j)
-        nameParts << fields.value(j).trimmed();
-    const QString name = nameParts.join(u' ').trimmed();
+    const auto [name, place] = lineName(fields, names);
     if (const QString why = ImportChecks::nameProblem(name); !why.isEmpty())
-        return (nameFields == 1 ? QStringLiteral("поле 1: ") : QStringLiteral("поля 1–3: ")) + why;
+        return place + QStringLiteral(": ") + why;
     for (int j = 0; j < names.size() && j < fields.size(); ++j) {
         QDate date;
-        if (columnMap.GetValue(names.at(j)).startsWith(u'D') && !ImportDate::read(fields.at(j), date))
+        if (!names.at(j).isEmpty() && columnMap.GetValue(names.at(j)).startsWith(u'D') && !ImportDate::read(fields.at(j), date))
             return QStringLiteral("поле %1: %2.").arg(j + 1).arg(ImportDate::problem(fields.at(j)));
     }
     return {};
@@ -116,6 +161,7 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
     // The maps do not change during one import: read once, not for every line.
     const TSettings columnMap = readColumnMap();
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
+    const QStringList columns = columns_.isEmpty() ? CsvColumns::positional(layout) : columns_;
 
     // Every line is checked before the first card is written.
     QList<int> graduateLines;
@@ -128,7 +174,7 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
             result.skipped.append({i + 1, QStringLiteral("пустая строка")});
             continue;
         }
-        if (const QString why = lineProblem(lines.at(i), layout, columnMap); !why.isEmpty()) {
+        if (const QString why = lineProblem(lines.at(i), columns, columnMap); !why.isEmpty()) {
             result.error = QStringLiteral("Файл «%1», строка %2, %3")
                                .arg(ExchangeTextFile::displayName(fileName)).arg(i + 1).arg(why);
             return result;
@@ -140,6 +186,36 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
             result.error = QStringLiteral("Импорт из файла «%1» невозможен: %2")
                                .arg(ExchangeTextFile::displayName(fileName), why);
             return result;
+        }
+    }
+
+    if (duplicateRule_ && !graduateLines.isEmpty()) {
+        QList<ImportDuplicates::Candidate> candidates;
+        const int birth = int(columns.indexOf(QStringLiteral("BIRTH")));
+        for (int i : graduateLines) {
+            const QStringList fields = SplitCsvLine(lines.at(i));
+            QDate date;
+            if (birth >= 0)
+                ImportDate::read(fields.value(birth), date);
+            candidates.append({i + 1, lineName(fields, columns).first, date});
+        }
+        const QList<ImportDuplicate> duplicates = ImportDuplicates::find(q_, candidates);
+        if (!duplicates.isEmpty()) {
+            switch (duplicateRule_(duplicates)) {
+            case DuplicateChoice::Cancel:
+                result.cancelled = true;
+                return result;
+            case DuplicateChoice::Skip:
+                for (const ImportDuplicate &d : duplicates) {
+                    graduateLines.removeOne(d.place - 1);
+                    result.skipped.append({d.place, QStringLiteral("уже есть в журнале: ") + d.name});
+                }
+                std::sort(result.skipped.begin(), result.skipped.end(),
+                          [](const auto &a, const auto &b) { return a.line < b.line; });
+                break;
+            case DuplicateChoice::Import:
+                break;
+            }
         }
     }
 
@@ -155,7 +231,7 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
             break;
         }
         const int i = graduateLines.at(n);
-        const TSettings card = cardForLine(lines.at(i), layout, columnMap);
+        const TSettings card = cardForLine(lines.at(i), columns, columnMap);
         try {
             writer.insertCard(columnsForCard(card, columnMap, fieldTypeMap), card);
         } catch (const JournalError &e) {

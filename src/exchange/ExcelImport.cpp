@@ -1,6 +1,9 @@
 #include "exchange/ExcelImport.h"
 
+#include "cards/CardKeys.h"
+#include "cards/DeclensionAdapter.h"
 #include "exchange/CellFormats.h"
+#include "exchange/EditorCard.h"
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ImportChecks.h"
 #include "exchange/ParseImportDate.h"
@@ -10,8 +13,9 @@
 #include "journal/RecordWriter.h"
 
 ExcelImport::ExcelImport(const TSettings &fieldList, const TSettings &templateCard)
-    : fieldList_(fieldList), template_(templateCard)
+    : fieldList_(fieldList), template_(templateCard), editorCard_(EditorCard::fromTemplate(templateCard))
 {
+    editorCard_.SetValue(QStringLiteral("SexBox"), QString());
     for (int i = 0; i + 1 < fieldList_.count(); ++i)
         captions_.append(fieldList_.name(i));
     fieldRows_ = int(captions_.size());
@@ -58,24 +62,56 @@ QList<QStringList> ExcelImport::fetch(const TExcel &book, int firstRow,
     }
 }
 
+TSettings ExcelImport::sheetCard(const QStringList &values) const
+{
+    TSettings card;
+    QString name, dativeCaption, sexCaption;
+    for (int i = 0; i < fieldRows_ && i < values.size(); ++i) {
+        card.AddLine(captions_.at(i) + u'=' + values.at(i));
+        const QString column = fieldList_.value(i);
+        if (column == u"TFIO")
+            name = values.at(i).simplified();
+        else if (column == u"Tdat_FIO")
+            dativeCaption = captions_.at(i);
+        else if (column == u"Tsex")
+            sexCaption = captions_.at(i);
+    }
+    if (!declension_ || name.isEmpty())
+        return card;
+    const QString sexLetter = sexCaption.isEmpty() ? QString() : card.GetValue(sexCaption).trimmed();
+    int sex = DeclensionAdapter::sexFromLetter(sexLetter);
+    if (!sexCaption.isEmpty() && sexLetter.isEmpty()) {
+        sex = declension_->GetSex(name);
+        card.SetValue(sexCaption, DeclensionAdapter::letterFromSex(sex));
+    }
+    if (!dativeCaption.isEmpty() && card.GetValue(dativeCaption).trimmed().isEmpty())
+        card.SetValue(dativeCaption, declension_->DeclineFullName(name, 3, sex));
+    return card;
+}
+
 TSettings ExcelImport::preparedList(const QStringList &values, const TSettings &fieldTypeMap) const
 {
-    TSettings sheetCard;
-    for (int i = 0; i < fieldRows_ && i < values.size(); ++i)
-        sheetCard.AddLine(captions_.at(i) + u'=' + values.at(i));
-
     TSettings prepared;
-    RecordWriter::MapCardFields(template_, prepared, false, fieldTypeMap);
-    RecordWriter::MapCardFields(sheetCard, prepared, false, fieldList_);
+    RecordWriter::MapCardFields(editorCard_, prepared, false, fieldTypeMap);
+    RecordWriter::MapCardFields(sheetCard(values), prepared, false, fieldList_);
 
-    const int d = disciplineCount();
-    prepared.AddLine(QStringLiteral("_DiscCount=%1").arg(d));
-    for (int k = 1; k <= d; ++k) {
-        const int r = fieldRows_ + k - 1;
-        prepared.AddLine(QStringLiteral("_Disc_%1_1=").arg(k) + captions_.at(r));
-        prepared.AddLine(QStringLiteral("_Disc_%1_2=0").arg(k));
-        prepared.AddLine(QStringLiteral("_Disc_%1_3=0").arg(k));
-        prepared.AddLine(QStringLiteral("_Disc_%1_5=").arg(k) + values.value(r));
+    // The template's lists as the editor fills them: hours, credit units and marks; a
+    // mark the sheet gives replaces the template's.
+    TSettings lists = editorCard_;
+    const int markColumn = CardKeys::markColumn(CardKeys::ListId::Disc);
+    for (int k = 1; k <= disciplineCount(); ++k) {
+        const QString mark = values.value(fieldRows_ + k - 1).trimmed();
+        if (!mark.isEmpty())
+            lists.SetValue(CardKeys::cellKey(CardKeys::ListId::Disc, k, markColumn), mark);
+    }
+    for (const CardKeys::CardList &l : CardKeys::cardLists()) {
+        const QString count = QLatin1String(l.countKey);
+        const QString prefix = QLatin1String(l.prefix) + u'_';
+        for (int i = 0; i < lists.count(); ++i) {
+            const QString name = lists.name(i);
+            if (name.compare(count, Qt::CaseInsensitive) == 0 || name.startsWith(prefix, Qt::CaseInsensitive))
+                prepared.AddLine(u'_' + lists.line(i));
+        }
     }
 
     TSettings dated;
@@ -135,11 +171,51 @@ ImportResult ExcelImport::importGraduates(TGradixZQuery &workQuery, const QList<
     if (!result.error.isEmpty())
         return result;
 
+    QList<int> chosen;
+    for (int g = 0; g < graduates.size(); ++g)
+        chosen.append(g);
+    if (duplicateRule_) {
+        int nameRow = -1, birthRow = -1;
+        for (int i = 0; i < fieldRows_; ++i) {
+            if (nameRow < 0 && fieldList_.value(i) == u"TFIO")
+                nameRow = i;
+            if (birthRow < 0 && fieldList_.value(i) == u"Dbirth_date")
+                birthRow = i;
+        }
+        QList<ImportDuplicates::Candidate> candidates;
+        for (int g = 0; g < graduates.size(); ++g) {
+            QDate birth;
+            if (birthRow >= 0 && birthRow < fieldRows_)
+                ImportDate::read(graduates.at(g).value(birthRow), birth);
+            const QString name = nameRow >= 0 && nameRow < fieldRows_ ? graduates.at(g).value(nameRow) : QString();
+            if (!name.trimmed().isEmpty())
+                candidates.append({places.firstRow > 0 ? places.firstRow + g : g + 1, name, birth});
+        }
+        const QList<ImportDuplicate> duplicates = ImportDuplicates::find(workQuery, candidates);
+        if (!duplicates.isEmpty()) {
+            switch (duplicateRule_(duplicates)) {
+            case DuplicateChoice::Cancel:
+                result.cancelled = true;
+                return result;
+            case DuplicateChoice::Skip:
+                for (const ImportDuplicate &d : duplicates) {
+                    const int g = places.firstRow > 0 ? d.place - places.firstRow : d.place - 1;
+                    chosen.removeOne(g);
+                    result.skipped.append({d.place, QStringLiteral("уже есть в журнале: ") + d.name});
+                }
+                break;
+            case DuplicateChoice::Import:
+                break;
+            }
+        }
+    }
+
     WholeCardWriter writer(workQuery);
     if (progress)
-        progress->start(QStringLiteral("Импорт из Excel"), int(graduates.size()));
-    for (int g = 0; g < graduates.size(); ++g) {
-        if (progress && !progress->advance(g)) {
+        progress->start(QStringLiteral("Импорт из Excel"), int(chosen.size()));
+    for (int n = 0; n < chosen.size(); ++n) {
+        const int g = chosen.at(n);
+        if (progress && !progress->advance(n)) {
             result.cancelled = true;
             break;
         }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "exchange/ImportDuplicates.h"
 #include "exchange/ImportResult.h"
 
 #include <QList>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
+class DeclensionAdapter;
 class ExchangeProgress;
 class TExcel;
 class TGradixZQuery;
@@ -32,6 +35,14 @@ public:
     static TSettings readFieldList();
     static TSettings readTemplate(const QString &templateFile);
 
+    // With it a graduate whose sheet gives no dative form gets the declined one, and one
+    // whose sheet gives no sex the guessed one, as the CSV import does.
+    void setDeclension(const DeclensionAdapter *declension) { declension_ = declension; }
+    // Asked once, before anything is written, about the graduates the journal already
+    // holds (ImportDuplicate::place: the sheet's row when known, else the graduate's
+    // number); without it they are imported again.
+    void setDuplicateRule(DuplicateRule rule) { duplicateRule_ = std::move(rule); }
+
     // Captions of the rows: every field-list entry but the last, then the disciplines.
     const QStringList &rowCaptions() const { return captions_; }
     int fieldRowCount() const { return fieldRows_; }
@@ -43,9 +54,10 @@ public:
     // one empty graduate is returned.
     QList<QStringList> fetch(const TExcel &book, int firstRow, const QList<std::optional<int>> &columns) const;
 
-    // The prepared list of one graduate: template fields through "sql.ini", the sheet's
-    // fields through the field list over them, the disciplines with the sheet's marks,
-    // dates as ImportDate reads them (no date when unreadable).
+    // The prepared list of one graduate: the card the editor makes from the template
+    // (as the CSV import takes it) through "sql.ini", the sheet's fields through the
+    // field list over them, the template's lists with the sheet's discipline marks over
+    // the template's, dates as ImportDate reads them (no date when unreadable).
     TSettings preparedList(const QStringList &values, const TSettings &fieldTypeMap) const;
 
     using Places = SheetPlaces;
@@ -61,8 +73,17 @@ public:
                                  ExchangeProgress *progress = nullptr, const Places &places = {}) const;
 
 private:
+    // The sheet's values of one graduate as a card list keyed by caption, with the dative
+    // form and the sex filled in when the sheet gives none.
+    TSettings sheetCard(const QStringList &values) const;
+
     TSettings fieldList_;
     TSettings template_;
+    // The reset editor filled from the template, its sex box empty: the sheet's sex (given
+    // or guessed) is what the card keeps.
+    TSettings editorCard_;
+    const DeclensionAdapter *declension_ = nullptr;
+    DuplicateRule duplicateRule_;
     QStringList captions_;
     int fieldRows_ = 0;
 };

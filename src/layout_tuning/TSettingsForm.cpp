@@ -144,8 +144,18 @@ QWidget *TSettingsForm::buildMainPage()
     QrDefaultButton->setObjectName(QStringLiteral("QrDefaultButton"));
     connect(QrDefaultButton, &QPushButton::clicked, this,
             [this] { QrTextEdit->setPlainText(QrCodeText::defaultText()); });
+    // How dense the text makes the code, told as it is typed.
+    QrDensityLabel = new QLabel(qr);
+    QrDensityLabel->setObjectName(QStringLiteral("QrDensityLabel"));
+    QrDensityLabel->setWordWrap(true);
+    connect(QrTextEdit, &QPlainTextEdit::textChanged, this, [this] {
+        const QrCodeText::Density density = QrCodeText::densityOf(QrTextEdit->toPlainText());
+        QrDensityLabel->setText(QrCodeText::describe(density));
+        QrDensityLabel->setStyleSheet(density.moduleMm < QrCode::minimumModuleMm ? QStringLiteral("color: #a03000;")
+                                                                                 : QString());
+    });
     auto *qrButtons = new QHBoxLayout;
-    qrButtons->addStretch(1);
+    qrButtons->addWidget(QrDensityLabel, 1);
     qrButtons->addWidget(QrDefaultButton);
     qrLayout->addWidget(qrHint);
     qrLayout->addWidget(QrTextEdit, 1);

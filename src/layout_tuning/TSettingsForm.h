@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -55,6 +56,7 @@ public:
     QPlainTextEdit *HintPanel;
     QPlainTextEdit *QrTextEdit;
     QPushButton *QrDefaultButton;
+    QLabel *QrDensityLabel;
     QGroupBox *TableGroup;
     QComboBox *BlankBox;
     QDoubleSpinBox *MLeftEdit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/QrCode.h"
+
 #include <QString>
 
 class TSettings;
@@ -12,12 +14,29 @@ namespace QrCodeText {
 inline constexpr char settingKey[] = "QrCodeText";
 inline constexpr char variableName[] = "QR_код";
 
-// Needs no web site: the institution, the document, its series and number, the
-// registration number, the date of issue and the graduate, one per line.
+// The title's white field for the code, and the correction level its layout asks for.
+inline constexpr double fieldMm = 30;
+inline constexpr QrCode::Level fieldLevel = QrCode::Level::M;
+
+// Needs no web site and stays short, so that the code in the 30 mm field reads from a
+// phone: the document, its series and number, the registration number, the date of
+// issue and the graduate, one per line.
 QString defaultText();
 // The setting, or the default when it is missing or blank.
 QString of(const TSettings &settings);
 // Stores `text`; the default (or a blank text) removes the key, so a later default applies.
 void store(TSettings &settings, const QString &text);
+
+// How dense `text` makes the code in the title's field, with the bracketed names filled
+// as for a sample graduate with a long full name.
+struct Density {
+    QString sample;         // the text as encoded
+    int modules = 0;        // per side, without the quiet zone; 0 when the code cannot be made
+    double moduleMm = 0;
+    QString error;          // why it cannot be made
+};
+Density densityOf(const QString &text);
+// The density in a sentence for the parameters dialog.
+QString describe(const Density &density);
 
 } // namespace QrCodeText

@@ -1,5 +1,6 @@
 #include "printing/ReportVariables.h"
 
+#include "cards/DativeDictionary.h"
 #include "core/Prompter.h"
 #include "core/TSettings.h"
 #include "journal/JournalProperties.h"
@@ -242,6 +243,8 @@ QVariant ReportVariables::rowValue(const QString &name)
             return MonthText(requireDate(col(it.value())));
         if (part == QStringLiteral("_год"))
             return YearText(requireDate(col(it.value())));
+        if (part == QStringLiteral("_цифрами"))
+            return requireDate(col(it.value())).toString(QStringLiteral("dd.MM.yyyy"));
         if (part == QStringLiteral("_год_кратко") && it.key() != QStringLiteral("Дата_рождения"))
             return ShortYearText(requireDate(col(it.value())));
     }
@@ -283,8 +286,11 @@ QVariant ReportVariables::cardValue(const QString &name)
     const bool isNominative = name.endsWith(nominative);
     const QString part = isNominative ? name.chopped(nominative.size()) : name;
     if (part == QStringLiteral("Фамилия") || part == QStringLiteral("Имя") || part == QStringLiteral("Отчество")) {
-        const FullNameParts parts =
-            SplitFullName(card.value(isNominative ? QStringLiteral("FIOEdit") : QStringLiteral("DFIOEdit")));
+        const QString fio = card.value(QStringLiteral("FIOEdit"));
+        const FullNameParts parts = SplitFullName(
+            isNominative ? fio
+                         : DativeDictionary::office().printed(fio, card.value(QStringLiteral("DFIOEdit")),
+                                                              card.value(QStringLiteral("SexBox"))));
         if (part == QStringLiteral("Фамилия"))
             return parts.surname;
         return part == QStringLiteral("Имя") ? parts.firstName : parts.patronymic;

@@ -1,5 +1,6 @@
 #include "printing/StudentsRowSource.h"
 
+#include "cards/DativeDictionary.h"
 #include "journal/TGradixZQuery.h"
 
 void StudentsRowSource::load(TGradixZQuery &query, const QString &selectSql)
@@ -20,6 +21,20 @@ void StudentsRowSource::load(TGradixZQuery &query, const QString &selectSql)
         m_rows << row;
     }
     query.close();
+    // The office's own datives win over what a card stored before they were remembered.
+    const DativeDictionary &office = DativeDictionary::office();
+    auto column = [this](const char *name) {
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            if (m_columns.at(c).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype fio = column("FIO"), dative = column("dat_FIO"), sex = column("sex");
+    if (!office.isEmpty() && fio >= 0 && dative >= 0) {
+        for (QVariantList &row : m_rows)
+            row[dative] = office.printed(row[fio].toString(), row[dative].toString(), sex >= 0 ? row[sex].toString() : QString());
+    }
     if (!m_rows.isEmpty())
         m_current = 0;
 }

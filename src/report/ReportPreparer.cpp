@@ -32,9 +32,6 @@ namespace {
 // rows the band stops with a warning.
 constexpr int maxRowsPerBand = 100000;
 
-// Below this module size a QR code printed on an office printer reads badly.
-constexpr double minimumModuleMm = 0.25;
-
 void offset(PreparedItem &item, const QPointF &by)
 {
     if (auto *t = std::get_if<PreparedText>(&item)) {
@@ -406,9 +403,8 @@ void ReportPreparer::layOutBarcode(const ReportBarcode &barcode, LaidOut &out)
         m_report.reportError(QStringLiteral("QR-код %1: %2").arg(barcode.name(), error));
         return;
     }
-    const int modules = code.size() + 2 * QrCode::quietZone;
     const double side = std::min(box.width(), box.height());
-    const double module = side / modules;
+    const double module = code.moduleMm(side);
     if (module <= 0) {
         m_report.reportError(QStringLiteral("QR-код %1: у объекта нет размера").arg(barcode.name()));
         return;
@@ -432,10 +428,11 @@ void ReportPreparer::layOutBarcode(const ReportBarcode &barcode, LaidOut &out)
             x = end;
         }
     }
-    if (module < minimumModuleMm)
+    if (module < QrCode::minimumModuleMm)
         m_out.warnings << QStringLiteral("QR-код %1: модуль %2 мм, меньше %3 мм, код может не читаться; "
                                          "сократите текст или увеличьте объект")
-                              .arg(barcode.name(), QString::number(module, 'f', 2), QString::number(minimumModuleMm));
+                              .arg(barcode.name(), QString::number(module, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                                   QString::number(QrCode::minimumModuleMm).replace(QLatin1Char('.'), QLatin1Char(',')));
     out.items.emplace_back(std::in_place_type<PreparedBarcode>, std::move(prepared));
 }
 

@@ -6,9 +6,12 @@
 #include "cards/CardGrid.h"
 #include "cards/CardListOrder.h"
 #include "cards/CardStore.h"
+#include "cards/DativeDictionary.h"
+#include "cards/DativeDictionaryDialog.h"
 #include "cards/JournalMarkLists.h"
 #include "cards/TStudentsForm.h"
 #include "cli/CliRun.h"
+#include "core/Windows1251.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalFile.h"
 #include "templates/TTemplatesForm.h"
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableWidget>
 
 using CardKeys::ListId;
 using namespace EditorDriver;
@@ -81,6 +85,8 @@ private slots:
     void cardBAfterCardA();
     void doubleClickAndEnterEdit();
     void templateFromCardTakesNoPersonalData();
+    void correctedDativeIsRememberedForNewCardsAndImports();
+    void unknownSexIsAskedFor();
 };
 
 void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
@@ -454,6 +460,133 @@ void TestCardCommands::templateFromCardTakesNoPersonalData()
     p.trigger("StudentEdit");
     QCOMPARE(folder.read("Право").GetValue("SpecialnostEdit"), QString("Право"));
     QVERIFY(p.prompter.allAnswersUsed());
+    p.prompter.answer(QMessageBox::No);
+}
+
+
+// The user corrects a dative in the editor and has it remembered: the next card with that
+// surname gets the corrected form, and so does a graduate imported from a file; the
+// dictionary window lists the entry and deletes it.
+void TestCardCommands::correctedDativeIsRememberedForNewCardsAndImports()
+{
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini"));
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    const QString dictionaryFile = DativeDictionary::pathIn(p.install.path() + QDir::separator());
+    QCOMPARE(DativeDictionary::office().path(), dictionaryFile);
+
+    QString proposed;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        type(f, "FIOEdit", "Кравец Олег Петрович");
+        proposed = f.fieldValue("DFIOEdit");
+        type(f, "DFIOEdit", "Кравцу Олегу Петровичу");   // the graduate's own form
+        p.prompter.answer(QMessageBox::Yes);
+        f.accept();
+        return f.result();
+    });
+    p.trigger("StudentCreate");
+    QCOMPARE(proposed, QString("Кравецу Олегу Петровичу"));
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QVERIFY2(p.prompter.questions().first().text.contains("Кравец — Кравцу"), qPrintable(p.prompter.questions().first().text));
+    QFile file(dictionaryFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(Windows1251::decode(file.readAll()).contains("\r\nФ;Кравец;М;Кравцу\r\n"));
+    file.close();
+    const int first = rowOf(p, "Кравец Олег Петрович");
+    QVERIFY(first >= 0);
+    CardStore store(p.form->journal().workQuery());
+    QCOMPARE(store.LoadCard(QString::number(p.form->mainList()->rowId(first))).GetValue("DFIOEdit"),
+             QString("Кравцу Олегу Петровичу"));
+
+    // A new card of the same surname: the corrected form at once, nothing asked.
+    QString dative;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        type(f, "FIOEdit", "Кравец Андрей Ильич");
+        dative = f.fieldValue("DFIOEdit");
+        f.accept();
+        return f.result();
+    });
+    p.trigger("StudentCreate");
+    QCOMPARE(dative, QString("Кравцу Андрею Ильичу"));
+    QCOMPARE(p.prompter.questions().size(), 1);
+
+    // An import declines through the same dictionary.
+    const QString csv = p.files.filePath("выпуск.csv");
+    QFile out(csv);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(Windows1251::encode(u"Кравец Семён Олегович;М\r\n"));
+    out.close();
+    p.prompter.chooseOpenFile(csv);
+    p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
+    p.trigger("ImportCSV");
+    const int imported = rowOf(p, "Кравец Семён Олегович");
+    QVERIFY2(imported >= 0, qPrintable(p.prompter.messages().join('\n')));
+    QCOMPARE(store.LoadCard(QString::number(p.form->mainList()->rowId(imported))).GetValue("DFIOEdit"),
+             QString("Кравцу Семёну Олеговичу"));
+
+    // The dictionary window shows the entry; deleting it writes the file without it.
+    p.dialogs.then([](QDialog &d) {
+        auto &w = static_cast<DativeDictionaryDialog &>(d);
+        [&] {
+            QCOMPARE(w.table()->rowCount(), 1);
+            QCOMPARE(w.table()->item(0, 1)->text(), QString("Кравец"));
+            QCOMPARE(w.table()->item(0, 3)->text(), QString("Кравцу"));
+        }();
+        w.table()->selectRow(0);
+        w.deleteButton()->click();
+        w.accept();
+        return w.result();
+    });
+    p.trigger("DativeDictionary");
+    QVERIFY(DativeDictionary::office().isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!Windows1251::decode(file.readAll()).contains("Кравец"));
+    p.prompter.answer(QMessageBox::No);   // the journal is not saved on closing
+}
+
+// A name that does not tell the sex: OK asks for it; "Да" goes back to the sex box,
+// "Нет" saves the card without one.
+void TestCardCommands::unknownSexIsAskedFor()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    bool keptOpen = false;
+    QString sexAfterAnswer;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        type(f, "FIOEdit", "Дюпон Франсуа");
+        [&] { QCOMPARE(f.fieldValue("SexBox"), QString("-")); }();
+        p.prompter.answer(QMessageBox::Yes);
+        f.accept();
+        keptOpen = f.result() != QDialog::Accepted;
+        type(f, "SexBox", "М");
+        sexAfterAnswer = f.fieldValue("DFIOEdit");
+        f.accept();
+        return f.result();
+    });
+    p.trigger("StudentCreate");
+    QVERIFY(keptOpen);
+    QCOMPARE(sexAfterAnswer, QString("Дюпону Франсуа"));
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QVERIFY(p.prompter.questions().first().text.startsWith("Пол выпускника «Дюпон Франсуа» по имени не определить"));
+
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        type(f, "FIOEdit", "Ли Закария");
+        p.prompter.answer(QMessageBox::No);
+        f.accept();
+        return f.result();
+    });
+    p.trigger("StudentCreate");
+    QCOMPARE(p.prompter.questions().size(), 2);
+    const int row = rowOf(p, "Ли Закария");
+    QVERIFY(row >= 0);
+    const TSettings card = CardStore(p.form->journal().workQuery()).LoadCard(QString::number(p.form->mainList()->rowId(row)));
+    QCOMPARE(card.GetValue("SexBox"), QString("-"));
     p.prompter.answer(QMessageBox::No);
 }
 

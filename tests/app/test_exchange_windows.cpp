@@ -53,6 +53,7 @@ private Q_SLOTS:
     void isecubExportEndsOnLastGraduate();
     void importCsvFromTheMenu();
     void csvPreviewFindsTheHeader();
+    void csvPreviewReadsByNamesAndChosenMeanings();
     void importWithoutItsTemplateAsks();
     void excelImportWindow();
     void windowPictures();
@@ -206,15 +207,83 @@ void TestExchangeWindows::csvPreviewFindsTheHeader()
     QCOMPARE(p.listColumn(1), (QStringList{"Орлов Глеб Ильич", "Зайцева Ольга Игоревна"}));
     QCOMPARE(p.prompter.messages(), QStringList{"Импортировано выпускников: 2.\nПропущены строки:\nстрока 1: заголовок"});
 
-    // Unticked by the user, the same line is a graduate.
+    // Unticked by the user, the same line is a graduate; the two already in the journal
+    // are asked about and imported again when the user says so.
     p.prompter.chooseOpenFile(csv);
     p.dialogs.then([](QDialog &d) {
         static_cast<TCsvPreviewForm &>(d).HeaderCheckBox->setChecked(false);
         return int(QDialog::Accepted);
     });
+    p.prompter.answer(QMessageBox::No);
     p.trigger("ImportCSVDF");
+    QVERIFY(p.prompter.questions().last().text.startsWith("В журнале уже есть выпускники"));
     QCOMPARE(p.form->mainList()->rowCount(), 5);
     QCOMPARE(p.prompter.messages().last(), QString("Импортировано выпускников: 3."));
+}
+
+// A colleague's export whose header names its columns: read by the names (the number
+// column not imported); the user gives the unnamed last column its meaning in the list,
+// sees the values that do not fit, and the choice is there for the next file of that
+// layout. The same people again: asked, and left out.
+void TestExchangeWindows::csvPreviewReadsByNamesAndChosenMeanings()
+{
+    Program p;
+    QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini"));
+    QVERIFY(p.form->journal().openFile(p.makeJournal("группа.db3", {})));
+    const QString csv = p.files.filePath("список.csv");
+    writeBytes(csv, Windows1251::encode(u"№;Фамилия;Имя;Отчество;Дата рождения;Пол;Номер\r\n"
+                                        u"1;Абрамов;Кирилл;Андреевич;12.04.2006;М;123-456-789 01\r\n"
+                                        u"2;Белова;Дарья;Сергеевна;01.09.2005;Ж;Ж\r\n"));
+    const QString pictures = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    QStringList captions, notes;
+    QString warning, lastAtStart;
+    bool headerTicked = false;
+    p.prompter.chooseOpenFile(csv);
+    p.dialogs.then([&](QDialog &d) -> int {
+        auto &form = static_cast<TCsvPreviewForm &>(d);
+        headerTicked = form.HeaderCheckBox->isChecked();
+        QComboBox *last = form.meaningBox(6);
+        lastAtStart = last->currentText();
+        last->setCurrentIndex(last->findText("СНИЛС"));
+        for (int c = 0; c < form.Table->columnCount(); ++c) {
+            captions << form.Table->horizontalHeaderItem(c)->text();
+            notes << form.ColumnsTable->item(c, 3)->text();
+        }
+        warning = form.WarningLabel->text();
+        if (!pictures.isEmpty()) {
+            d.show();
+            QTest::qWait(100);
+            d.grab().save(QDir(pictures).filePath("csv-preview-named-header.png"));
+        }
+        return int(QDialog::Accepted);
+    });
+    p.trigger("ImportCSV");
+    QVERIFY(headerTicked);
+    QCOMPARE(lastAtStart, QString("не импортируется"));
+    QCOMPARE(captions, (QStringList{"1. не импортируется", "2. Фамилия", "3. Имя", "4. Отчество", "5. Дата рождения",
+                                    "6. Пол (М или Ж)", "7. СНИЛС"}));
+    QCOMPARE(notes.first(), QString("не импортируется"));
+    QVERIFY2(notes.last().startsWith("не подходят 1 из 2: «Ж» — не СНИЛС"), qPrintable(notes.last()));
+    QVERIFY2(warning.contains("Столбец 7 «СНИЛС»"), qPrintable(warning));
+    QCOMPARE(p.listColumn(1), (QStringList{"Абрамов Кирилл Андреевич", "Белова Дарья Сергеевна"}));
+    QCOMPARE(p.prompter.messages().last(), QString("Импортировано выпускников: 2.\nПропущены строки:\nстрока 1: заголовок"));
+
+    // The next file of that layout starts with the meaning chosen; its people are in.
+    QString remembered;
+    p.prompter.chooseOpenFile(csv);
+    p.dialogs.then([&](QDialog &d) {
+        remembered = static_cast<TCsvPreviewForm &>(d).meaningBox(6)->currentText();
+        return int(QDialog::Accepted);
+    });
+    p.prompter.answer(QMessageBox::Yes);
+    p.trigger("ImportCSV");
+    QCOMPARE(remembered, QString("СНИЛС"));
+    QVERIFY2(p.prompter.questions().last().text.contains("строка 2: Абрамов Кирилл Андреевич, 12.04.2006"),
+             qPrintable(p.prompter.questions().last().text));
+    QCOMPARE(p.form->mainList()->rowCount(), 2);
+    QVERIFY2(p.prompter.messages().last().contains("строка 3: уже есть в журнале: Белова Дарья Сергеевна"),
+             qPrintable(p.prompter.messages().last()));
+    QVERIFY(p.prompter.allAnswersUsed());
 }
 
 // The journal names a template the templates folder lacks: the user is told and chooses.

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void importCsvThenExportGivesLinesBack();
     void importXls_data();
     void importXls();
+    void importCsvByItsHeader();
     void isecubRoundTrip();
     void exportDbf();
     void failedCommitIsNotSaved();
@@ -84,7 +85,8 @@ void TestExchangeCommands::init()
                       "[student]\r\nSpecialnostEdit=Экономика\r\nKvalifyEdit=Экономист\r\nDiplomSNEdit=ВСГ\r\n"
                       "VKRMemo=-\r\nGakMemo=-\r\nDocMemo=-\r\nDocNEdit=-\r\nSchoolMemo=-\r\nUzPMemo=-\r\n"
                       "UzEMemo=-\r\nSpecializyEdit=-\r\nPrikazNumEdit=-\r\n"
-                      "DiscCount=2\r\nDisc_1_1=Математика\r\nDisc_1_5=5\r\nDisc_2_1=История\r\nDisc_2_5=4\r\n");
+                      "DiscCount=2\r\nDisc_1_1=Математика\r\nDisc_1_3=108\r\nDisc_1_5=5\r\nDisc_2_1=История\r\n"
+                      "Disc_2_5=4\r\n");
 }
 
 void TestExchangeCommands::cleanup()
@@ -149,8 +151,49 @@ void TestExchangeCommands::importXls()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(column("select FIO || '|' || birth_date || '|' || kvalify from students order by id"),
              (QStringList{"Иванов Иван Иванович|1990-06-25|Экономист", "Петрова Анна Сергеевна|1991-06-05|Экономист"}));
-    QCOMPARE(column("select name || ':' || ball from disciplines order by id"),
-             (QStringList{"Математика:5", "История:0", "Математика:0", "История:0"}));
+    // The sheet's mark over the template's; where the sheet has none, the template's mark
+    // and hours, as the CSV import gives them; nothing chosen for the thesis.
+    QCOMPARE(column("select name || ':' || ball || ':' || time_all from disciplines order by id"),
+             (QStringList{"Математика:5:108", "История:4:0", "Математика:5:108", "История:4:0"}));
+    QCOMPARE(column("select diplom_mark || ':' || gak_mark from students"), (QStringList{"-1:-1", "-1:-1"}));
+
+    // The same workbook again: both are in the journal already, listed and left out.
+    const CliRun again = CliRun::of({"import-xls", journal_, path(name), "--first-row", "2", "--template",
+                                     template_, "--column", "Фамилия, имя и отчество=1", "--column",
+                                     "Дата рождения=2"});
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QVERIFY2(again.out.contains("пропущены") && again.out.contains("строка 3: Петрова Анна Сергеевна, 05.06.1991"),
+             qPrintable(again.out));
+    QCOMPARE(column("select count(*) from students"), QStringList{"2"});
+}
+
+// A colleague's export: numbered, the name in three fields, a birth date, sex and the
+// insurance number. With --header it is read by the names; the number is listed as
+// not imported. Imported again, the same people are listed and left out unless told.
+void TestExchangeCommands::importCsvByItsHeader()
+{
+    const QString csv = write("список.csv", "№;Фамилия;Имя;Отчество;Дата рождения;Пол;СНИЛС\r\n"
+                                            "1;Абрамов;Кирилл;Андреевич;12.04.2006;М;123-456-789 01\r\n"
+                                            "2;Белова;Дарья;Сергеевна;01.09.2005;Ж;\r\n");
+    CliRun r = CliRun::of({"import-csv", journal_, csv, "--header", "--template", template_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains("Не импортируются столбцы: 1 «№»"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("2 «Фамилия», 3 «Имя», 4 «Отчество», 5 «Дата рождения», 6 «Пол (М или Ж)», 7 «СНИЛС»"),
+             qPrintable(r.out));
+    QCOMPARE(column("select FIO || '|' || birth_date || '|' || sex from students order by id"),
+             (QStringList{"Абрамов Кирилл Андреевич|2006-04-12|М", "Белова Дарья Сергеевна|2005-09-01|Ж"}));
+
+    r = CliRun::of({"import-csv", journal_, csv, "--header", "--template", template_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains("Уже есть в журнале, пропущены") && r.out.contains("строка 2: Абрамов Кирилл Андреевич, "
+                                                                               "12.04.2006\nстрока 3: Белова"),
+             qPrintable(r.out));
+    QVERIFY2(r.out.contains("Импортировано выпускников: 0."), qPrintable(r.out));
+    QCOMPARE(column("select count(*) from students"), QStringList{"2"});
+
+    r = CliRun::of({"import-csv", journal_, csv, "--header", "--keep-duplicates", "--template", template_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(column("select count(*) from students"), QStringList{"4"});
 }
 
 void TestExchangeCommands::isecubRoundTrip()

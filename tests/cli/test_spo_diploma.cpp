@@ -15,6 +15,7 @@
 #include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
 #include "printing/QrCodeText.h"
+#include "print_check/JournalCheck.h"
 #include "printing/RussianWording.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
@@ -141,14 +142,12 @@ private slots:
         if (setting.isEmpty())
             keep(report, QStringLiteral("spo-diploma-2023"));
 
-        const QString issued = RussianWording::DateInWords(QDate(2012, 6, 30));
         for (int n = 0; n < 3; ++n) {
             const TSettings card = PrintJournal::card(n, 12);
             const QString regNumber = card.GetValue("DiplomRegNumEdit");
             const QString expected = setting.isEmpty()
-                ? QStringList{PrintJournal::institution(), "Диплом о среднем профессиональном образовании",
-                              "Серия и номер: " + card.GetValue("DiplomSNEdit"), "Регистрационный номер: " + regNumber,
-                              "Дата выдачи: " + issued + " года", card.GetValue("FIOEdit")}
+                ? QStringList{"Диплом о СПО", card.GetValue("DiplomSNEdit"), "Рег. № " + regNumber, "30.06.2012",
+                              card.GetValue("FIOEdit")}
                       .join('\n')
                 : "https://college.example/check_diploma?n=" + regNumber;
             const PreparedPage &page = doc.pages[n];
@@ -161,10 +160,63 @@ private slots:
             QVERIFY2(qrFieldMm.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(codes[0]->rectMm),
                      qPrintable(doc.dump().section('\n', 0, 3)));
             QCOMPARE(codes[0]->text, expected);
-            // Read back as a reader reads the printed blank, at 300 dots per inch.
+            // Read back as a reader reads the printed blank, at 300 dots per inch, and as a
+            // phone at arm's length sees it, at 150: modules of half a millimetre or more.
             QCOMPARE(QrDecode::decode(QrDecode::render(page, 300 / 25.4)), QStringList{expected});
+            QCOMPARE(QrDecode::decode(QrDecode::render(page, 150 / 25.4)), QStringList{expected});
+            // Only a name of 57 letters makes the default code denser than that (the check warns).
+            if (n > 0 || !setting.isEmpty())
+                QVERIFY2(codes[0]->moduleMm >= QrCode::minimumModuleMm, qPrintable(QString::number(codes[0]->moduleMm)));
         }
-        QVERIFY2(doc.warnings.isEmpty(), qPrintable(doc.warnings.join('\n')));
+        for (const QString &w : doc.warnings)
+            QVERIFY2(setting.isEmpty() && w.contains(QStringLiteral("может не читаться")), qPrintable(w));
+    }
+
+    // The check warns of a code whose modules a phone may not tell apart, naming the
+    // graduate, and lets the default text pass; the parameters dialog says the same.
+    void checkWarnsOfADenseQrCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("warned");     // rows
+        // A name of 57 letters is too long even for the default text.
+        QTest::newRow("default") << QString() << QList<int>{0};
+        QTest::newRow("institution and words") << QStringList{"[vuz_full_name]", "[Наименование_документа]",
+                                                              "Серия и номер: [Student.\"Диплом_номер\"]",
+                                                              "Регистрационный номер: [Student.\"Диплом_рег_номер\"]",
+                                                              "Дата выдачи: [Дата_выдачи] года", "[Student.\"ФИО\"]",
+                                                              "Квалификация: [Квалификация]"}
+                                                      .join('\n')
+                                               << QList<int>{0, 1, 2};
+    }
+    void checkWarnsOfADenseQrCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, warned);
+        const QString path = freshJournal("dense.db3");
+        TSettings settings;
+        QrCodeText::store(settings, text);
+        ScriptedPrompter prompter;
+        JournalFile journal(prompter);
+        QVERIFY(journal.openFile(path));
+        JournalCheck check(journal, settings);
+        QVERIFY2(check.run(DocumentKinds::SpoDiploma2023, {}, MainListOrder::selectStatement({})), qPrintable(check.error()));
+        journal.CloseJournal(false);
+        QList<int> rows;
+        for (const PrintFinding &f : check.findings()) {
+            if (f.rule != PrintFinding::Rule::QrCode)
+                continue;
+            rows << f.row;
+            QVERIFY2(f.line().contains(QStringLiteral("меньше 0,5 мм")) && !f.isError()
+                         && f.line().contains(PrintJournal::card(f.row, 12).GetValue("FIOEdit")),
+                     qPrintable(f.line()));
+        }
+        QCOMPARE(rows, warned);
+        // The parameters dialog's sample graduate has a long name of 43 letters.
+        const bool dense = warned.size() == 3;
+        const QrCodeText::Density density = QrCodeText::densityOf(QrCodeText::of(settings));
+        QCOMPARE(density.moduleMm < QrCode::minimumModuleMm, dense);
+        QVERIFY2(QrCodeText::describe(density).contains(dense ? "телефон может не прочитать" : "читается"),
+                 qPrintable(QrCodeText::describe(density)));
     }
 
     void supplementHasBothSidesInHours()

@@ -6,11 +6,25 @@
 
 #include <QtTest>
 
+#include <array>
+
 class TestDeclension : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void dative_data();
     void dative();
+    void surnamesKeepTheirVowel_data();
+    void surnamesKeepTheirVowel() { dative(); }
+    void foreignNamesInVowelAndA_data();
+    void foreignNamesInVowelAndA() { dative(); }
+    void hyphenatedFirstNames_data();
+    void hyphenatedFirstNames() { dative(); }
+    void namesInYa_data();
+    void namesInYa() { dative(); }
+    void womensNamesInSoftSign_data();
+    void womensNamesInSoftSign() { dative(); }
+    void sexUnknownRatherThanWrong_data();
+    void sexUnknownRatherThanWrong();
     void allCases_data();
     void allCases();
     void sexGuess_data();
@@ -111,7 +125,7 @@ void TestDeclension::dative_data()
         {"Гринберг Лазарь Моисеевич", "", "Гринбергу Лазарю Моисеевичу"},
         // male names in -а and -я, diminutives
         {"Михалков Никита Сергеевич", "", "Михалкову Никите Сергеевичу"},
-        {"Муромец Илья Иванович", "", "Муромцу Илье Ивановичу"},
+        {"Муромец Илья Иванович", "", "Муромецу Илье Ивановичу"},
         {"Минин Кузьма Захарович", "", "Минину Кузьме Захаровичу"},
         {"Кузнецов Фома Лукич", "", "Кузнецову Фоме Лукичу"},
         {"Мамонтов Савва Иванович", "", "Мамонтову Савве Ивановичу"},
@@ -136,7 +150,7 @@ void TestDeclension::dative_data()
         {"Мусин-Пушкин Алексей Иванович", "", "Мусину-Пушкину Алексею Ивановичу"},
         {"Тер-Петросян Левон Акопович", "", "Тер-Петросяну Левону Акоповичу"},
         {"Соколов-Микитов Иван Сергеевич", "", "Соколову-Микитову Ивану Сергеевичу"},
-        {"Иванова Анна-Мария Петровна", "", "Ивановой Анне-Марии Петровне"},
+        {"Иванова Анна-Мария Петровна", "", "Ивановой Анна-Марии Петровне"},
         {"Сен-Симон Клод Анри", "М", "Сен-Симону Клоду Анри"},
         {"Семёнов-Тян-Шанский Пётр Петрович", "", "Семёнову-Тян-Шанскому Петру Петровичу"},
         {"Щербина Ирина Павловна", "", "Щербине Ирине Павловне"},
@@ -164,12 +178,12 @@ void TestDeclension::dative_data()
         // Georgian surnames in -ия, -ец surnames
         {"Берия Серго Лаврентьевич", "", "Берии Серго Лаврентьевичу"},
         {"Ломия Нана Гивиевна", "", "Ломии Нане Гивиевне"},
-        {"Кравец Олег Петрович", "", "Кравцу Олегу Петровичу"},
+        {"Кравец Олег Петрович", "", "Кравецу Олегу Петровичу"},
         {"Швец Игорь Петрович", "", "Швецу Игорю Петровичу"},
         {"Швец Алла Игоревна", "", "Швец Алле Игоревне"},
         {"Коломиец Степан Тарасович", "", "Коломийцу Степану Тарасовичу"},
         {"Стрелец Виталий Ильич", "", "Стрельцу Виталию Ильичу"},
-        {"Дубок Игнат Петрович", "", "Дубку Игнату Петровичу"},
+        {"Дубок Игнат Петрович", "", "Дубоку Игнату Петровичу"},
         {"Бок Игнат Петрович", "", "Боку Игнату Петровичу"},
         // оглы and кызы
         {"Алиев Гейдар Алирза оглы", "", "Алиеву Гейдару Алирза оглы"},
@@ -214,6 +228,98 @@ void TestDeclension::dative()
     QFETCH(QString, sex);
     QFETCH(QString, expected);
     QCOMPARE(dativeOf(fullName, sexArgument(sex)), expected);
+}
+
+namespace {
+void addDativeRows(std::initializer_list<std::array<const char *, 3>> rows)
+{
+    QTest::addColumn<QString>("fullName");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("expected");
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]) << QString::fromUtf8(row[2]);
+}
+} // namespace
+
+void TestDeclension::surnamesKeepTheirVowel_data()
+{
+    addDativeRows({
+        {"Грец Павел Ильич", "", "Грецу Павлу Ильичу"},
+        {"Гофец Яков Семёнович", "", "Гофецу Якову Семёновичу"},
+        {"Шток Борис Ефимович", "", "Штоку Борису Ефимовичу"},
+        {"Коробок Антон Ильич", "", "Коробоку Антону Ильичу"},
+        {"Рыбачок Дмитрий Олегович", "", "Рыбачоку Дмитрию Олеговичу"},
+        {"Гофец Анна Ивановна", "", "Гофец Анне Ивановне"},
+        {"Коробок Вера Антоновна", "", "Коробок Вере Антоновне"},
+    });
+}
+
+void TestDeclension::foreignNamesInVowelAndA_data()
+{
+    addDativeRows({
+        {"Росси Андреа", "М", "Росси Андреа"},
+        {"Бенуа Лукиа", "М", "Бенуа Лукиа"},
+        {"Моро Иешуа", "", "Моро Иешуа"},
+        {"Перейра Ноа", "Ж", "Перейре Ноа"},
+        {"Гарсиа Мануэль Хосе", "М", "Гарсиа Мануэлю Хосе"},
+    });
+}
+
+void TestDeclension::hyphenatedFirstNames_data()
+{
+    addDativeRows({
+        {"Леруа Жан-Пьер", "М", "Леруа Жан-Пьеру"},
+        {"Рахимов Абдул-Карим Ахмедович", "", "Рахимову Абдул-Кариму Ахмедовичу"},
+        {"Алиев Ахмед-Хан Расулович", "", "Алиеву Ахмед-Хану Расуловичу"},
+        {"Шульц Мария-Луиза Карловна", "", "Шульц Мария-Луизе Карловне"},
+        {"Бонч-Осмоловский Пётр-Павел Иванович", "", "Бонч-Осмоловскому Пётр-Павлу Ивановичу"},
+    });
+}
+
+void TestDeclension::namesInYa_data()
+{
+    addDativeRows({
+        {"Сафина Алия Маратовна", "", "Сафиной Алие Маратовне"},
+        {"Юсупов Зия Рашидович", "", "Юсупову Зие Рашидовичу"},
+        {"Лефевр Николя", "М", "Лефевру Николя"},
+        {"Мансуров Закария Ильдарович", "", "Мансурову Закарии Ильдаровичу"},
+        {"Захарьина Мария Петровна", "", "Захарьиной Марии Петровне"},
+    });
+}
+
+void TestDeclension::womensNamesInSoftSign_data()
+{
+    addDativeRows({
+        {"Ахметова Гюзель Ринатовна", "", "Ахметовой Гюзели Ринатовне"},
+        {"Сейткали Асель", "Ж", "Сейткали Асели"},
+        {"Дюваль Николь", "Ж", "Дюваль Николи"},
+        {"Леви Рашель Марковна", "", "Леви Рашели Марковне"},
+    });
+}
+
+void TestDeclension::sexUnknownRatherThanWrong_data()
+{
+    QTest::addColumn<QString>("fullName");
+    QTest::addColumn<int>("sex");
+    // an unknown first name alone does not settle the sex, whatever its ending
+    QTest::newRow("man's name in -а") << "Ким Хамидулла" << -1;
+    QTest::newRow("man's name in -я") << "Ли Закария" << -1;
+    QTest::newRow("woman's name on a consonant") << "Пак Айжан" << -1;
+    QTest::newRow("foreign vowel and а") << "Дюпон Франсуа" << -1;
+    QTest::newRow("listed for both sexes") << "Ли Женя" << -1;
+    // a known name, a patronymic or a surname that agrees does
+    QTest::newRow("known woman's name on a consonant") << "Пак Жаклин" << 0;
+    QTest::newRow("known man's name") << "Ким Олег" << 1;
+    QTest::newRow("patronymic") << "Ким Хамидулла Рашидович" << 1;
+    QTest::newRow("surname agrees") << "Ахмедова Айжан" << 0;
+    QTest::newRow("weak surname agrees") << "Рахимзянина Зульфира" << 0;
+}
+
+void TestDeclension::sexUnknownRatherThanWrong()
+{
+    QFETCH(QString, fullName);
+    QFETCH(int, sex);
+    QCOMPARE(Padeg::GetSex(fullName), sex);
 }
 
 void TestDeclension::allCases_data()

@@ -3,6 +3,7 @@
 
 #include "cards/DeclensionAdapter.h"
 #include "core/ScriptedPrompter.h"
+#include "exchange/CsvColumns.h"
 #include "exchange/CsvImporter.h"
 #include "exchange/CsvPreview.h"
 #include "exchange/EditorCard.h"
@@ -31,6 +32,8 @@ struct CsvRun {
     ScriptedPrompter prompter;
     DeclensionAdapter declension{prompter};
     TSettings templ = sampleTemplate();
+    QStringList columns;
+    DuplicateRule duplicateRule;
 
     ImportResult import(const QString &text, CsvLayout layout, ExchangeProgress *progress = nullptr,
                         CsvImporter::FirstLine firstLine = CsvImporter::FirstLine::Graduate)
@@ -42,6 +45,8 @@ struct CsvRun {
     {
         const QString file = writeFile(j.file("выпуск.csv"), bytes);
         CsvImporter importer(*j.q, declension, [this] { return EditorCard::fromTemplate(templ); });
+        importer.setColumns(columns);
+        importer.setDuplicateRule(duplicateRule);
         return importer.ImportCsv(file, layout, progress, firstLine);
     }
     QStringList students(const QString &columns) { return j.column("select " + columns + " from students order by id"); }
@@ -58,6 +63,12 @@ private Q_SLOTS:
     void headerLineLeftOutWhenSaid();
     void headerDetection_data();
     void headerDetection();
+    void headerNamesTheColumns_data();
+    void headerNamesTheColumns();
+    void colleaguesExportReadByItsHeader();
+    void valuesThatDoNotFit_data();
+    void valuesThatDoNotFit();
+    void sameGraduatesAgain();
     void hostileLinesWriteNothing_data();
     void hostileLinesWriteNothing();
     void templateDateThatIsNoDate();
@@ -150,6 +161,122 @@ void TestCsvImport::headerDetection()
     QFETCH(int, layout);
     QFETCH(bool, header);
     QCOMPARE(CsvPreview::looksLikeHeader(text.split('\n'), CsvLayout(layout)), header);
+}
+
+void TestCsvImport::headerNamesTheColumns_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("colleague's export") << "№;Фамилия;Имя;Отчество;Дата рождения;Пол;СНИЛС"
+                                        << QStringList{"", "F", "I", "O", "BIRTH", "SEX", "SNILS"};
+    QTest::newRow("case and spaces") << " фио ;ПОЛ; дата  РОЖДЕНИЯ;Гражданство (код ОКСМ)"
+                                     << QStringList{"FIO", "SEX", "BIRTH", "OKSM"};
+    QTest::newRow("the layout's own fields") << "F;I;O;SEX;DFIO" << QStringList{"F", "I", "O", "SEX", "DFIO"};
+    QTest::newRow("unknown and repeated") << "Группа;Ф.И.О.;Фамилия, имя, отчество"
+                                          << QStringList{"", "FIO", ""};
+    QTest::newRow("a graduate") << "Абрамов Кирилл Андреевич;М" << QStringList{"", ""};
+}
+
+void TestCsvImport::headerNamesTheColumns()
+{
+    QFETCH(QString, header);
+    QFETCH(QStringList, codes);
+    QCOMPARE(CsvColumns::fromHeader(header), codes);
+    QCOMPARE(CsvColumns::namesColumns(codes), codes.join("") != "");
+}
+
+// The file of issue's kind: numbered, name in three fields, a birth date, then sex and
+// the insurance number. Read by the header's names, not by position.
+void TestCsvImport::colleaguesExportReadByItsHeader()
+{
+    CsvRun run;
+    const QString text = "№;Фамилия;Имя;Отчество;Дата рождения;Пол;СНИЛС\r\n"
+                         "1;Абрамов;Кирилл;Андреевич;12.04.2006;М;123-456-789 01\r\n"
+                         "2;Белова;Дарья;Сергеевна;1.9.2005;Ж;\r\n";
+    run.columns = CsvColumns::fromHeader(text.section("\r\n", 0, 0));
+    const ImportResult r = run.import(text, CsvLayout::OneField, nullptr, CsvImporter::FirstLine::Header);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.written, 2);
+    QCOMPARE(run.students("FIO || '|' || birth_date || '|' || sex || '|' || dat_FIO"),
+             (QStringList{"Абрамов Кирилл Андреевич|2006-04-12|М|Абрамову Кириллу Андреевичу",
+                          "Белова Дарья Сергеевна|2005-09-01|Ж|Беловой Дарье Сергеевне"}));
+    QCOMPARE(run.j.scalar("select snils from frdo"), QString("123-456-789 01"));
+    QCOMPARE(CsvColumns::ignoredColumns(text.section("\r\n", 0, 0), run.columns), QStringList{"1 «№»"});
+
+    // A birth date that is no date is refused with its line and field.
+    CsvRun bad;
+    bad.columns = run.columns;
+    const ImportResult refused = bad.import("№;Фамилия;Имя;Отчество;Дата рождения\r\n1;Абрамов;Кирилл;;31.02.2006\r\n",
+                                            CsvLayout::OneField, nullptr, CsvImporter::FirstLine::Header);
+    QVERIFY2(refused.error.contains("строка 2, поле 5"), qPrintable(refused.error));
+    QCOMPARE(bad.j.count("students"), 0);
+}
+
+void TestCsvImport::valuesThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("sex letter") << "SEX" << " ж " << true;
+    QTest::newRow("sex as a number") << "SEX" << "123-456-789 01" << false;
+    QTest::newRow("insurance number") << "SNILS" << "123-456-789 01" << true;
+    QTest::newRow("sex under the insurance number") << "SNILS" << "М" << false;
+    QTest::newRow("birth date") << "BIRTH" << "12.04.2006" << true;
+    QTest::newRow("no date") << "BIRTH" << "Абрамов" << false;
+    QTest::newRow("number under the surname") << "F" << "1" << false;
+    QTest::newRow("surname") << "F" << "Абрамов" << true;
+    QTest::newRow("blank fits anything") << "SNILS" << " " << true;
+    QTest::newRow("not imported") << "" << "что угодно" << true;
+}
+
+void TestCsvImport::valuesThatDoNotFit()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, value);
+    QFETCH(bool, fits);
+    QCOMPARE(CsvColumns::misfit(code, value).isEmpty(), fits);
+}
+
+// The same people imported twice: found by name and birth date; the rule decides.
+void TestCsvImport::sameGraduatesAgain()
+{
+    CsvRun run;
+    const QString text = "Фамилия;Имя;Отчество;Дата рождения\r\nАбрамов;Кирилл;Андреевич;12.04.2006\r\n"
+                         "Белова;Дарья;Сергеевна;01.09.2005\r\n";
+    run.columns = CsvColumns::fromHeader(text.section("\r\n", 0, 0));
+    QCOMPARE(run.import(text, CsvLayout::OneField, nullptr, CsvImporter::FirstLine::Header).written, 2);
+
+    QList<ImportDuplicate> asked;
+    DuplicateChoice choice = DuplicateChoice::Skip;
+    run.duplicateRule = [&](const QList<ImportDuplicate> &d) {
+        asked = d;
+        return choice;
+    };
+    // Another birth date is another person; ё and letter case are the same name.
+    const QString again = "Фамилия;Имя;Отчество;Дата рождения\r\nабрамов;Кирилл;Андреевич;12.04.2006\r\n"
+                          "Белова;Дарья;Сергеевна;02.09.2005\r\nВоробьёва;Ольга;;\r\n";
+    ImportResult r = run.import(again, CsvLayout::OneField, nullptr, CsvImporter::FirstLine::Header);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().place, 2);
+    QCOMPARE(asked.first().birthDate, QDate(2006, 4, 12));
+    QCOMPARE(r.written, 2);
+    QVERIFY2(r.skippedText().contains("строка 2: уже есть в журнале: абрамов Кирилл Андреевич"),
+             qPrintable(r.skippedText()));
+    QCOMPARE(run.j.count("students"), 4);
+
+    // A file without birth dates, read by position, matches on the name.
+    run.columns.clear();
+    choice = DuplicateChoice::Cancel;
+    r = run.import("Воробьева Ольга\r\n", CsvLayout::OneField);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(r.cancelled);
+    QCOMPARE(r.written, 0);
+    QCOMPARE(run.j.count("students"), 4);
+
+    choice = DuplicateChoice::Import;
+    r = run.import("Воробьева Ольга\r\n", CsvLayout::OneField);
+    QCOMPARE(r.written, 1);
+    QCOMPARE(run.j.count("students"), 5);
 }
 
 void TestCsvImport::hostileLinesWriteNothing_data()

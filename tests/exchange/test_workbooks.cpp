@@ -1,6 +1,10 @@
 #include "ExchangeFixtures.h"
 #include "WorkbookFixtures.h"
 
+#include "cards/DeclensionAdapter.h"
+#include "core/ScriptedPrompter.h"
+#include "exchange/CsvImporter.h"
+#include "exchange/EditorCard.h"
 #include "exchange/ExcelImport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/TExcel.h"
@@ -9,6 +13,8 @@
 #include "exchange/XlsxSheetReader.h"
 
 #include <QtTest>
+
+#include <SQLiteCpp/Statement.h>
 
 using namespace ExchangeFixtures;
 using namespace WorkbookFixtures;
@@ -47,6 +53,23 @@ TSettings templ()
     return t;
 }
 
+// Every row of `table` but its ids, one text a row: what two imports must agree on.
+QStringList rowsWithoutIds(ScratchJournal &j, const char *table)
+{
+    QStringList rows;
+    SQLite::Statement st(*j.db, std::string("select * from ") + table + " order by id");
+    while (st.executeStep()) {
+        QStringList cells;
+        for (int c = 0; c < st.getColumnCount(); ++c) {
+            const std::string name = st.getColumnName(c);
+            if (name != "id" && name != "student_id")
+                cells << QString::fromStdString(name) + u'=' + QString::fromUtf8(st.getColumn(c).getText());
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestWorkbooks : public QObject {
@@ -69,6 +92,7 @@ private Q_SLOTS:
     void fetchWithoutColumnNumbers();
     void importWritesCards();
     void importRefusesBadMarks();
+    void sameCardsAsTheCsvImport();
     void hostileWorkbooks_data();
     void hostileWorkbooks();
     void keepsOnlyTheTakenColumns();
@@ -317,7 +341,43 @@ void TestWorkbooks::importWritesCards()
                           "Петрова Анна Сергеевна|1991-06-05|Экономика|АБ 123|Экономист"}));
     QCOMPARE(j.column("select name || ':' || ball || ':' || time_all || ':' || time_aud || ':' || zach_edinitsy_f "
                       "from disciplines order by id"),
-             (QStringList{"Математика:5:0:0:0.0", "История:0:0:0:0.0", "Математика:0:0:0:0.0", "История:4:0:0:0.0"}));
+             (QStringList{"Математика:5:0:0:0.0", "История:0:0:0:0.0", "Математика:3:0:0:0.0", "История:4:0:0:0.0"}));
+}
+
+void TestWorkbooks::sameCardsAsTheCsvImport()
+{
+    TSettings t;
+    for (const char *line : {"SpecialnostEdit=Экономика", "KvalifyEdit=Экономист", "VKRMemo=Анализ рынка",
+                             "DiscCount=2", "Disc_1_1=Математика", "Disc_1_2=3", "Disc_1_3=108", "Disc_1_4=54",
+                             "Disc_1_5=5", "Disc_2_1=История", "Disc_2_3=72", "Disc_2_5=4", "PractCount=1",
+                             "Pract_1_1=Учебная", "Pract_1_2=2 недели", "Pract_1_3=5"})
+        t.AddLine(QString::fromUtf8(line));
+    ScriptedPrompter prompter;
+    DeclensionAdapter declension(prompter);
+
+    ScratchJournal viaCsv;
+    CsvImporter csv(*viaCsv.q, declension, [&] { return EditorCard::fromTemplate(t); });
+    const QString file = writeFile(viaCsv.file("группа.csv"), cp1251("Иванов Иван Иванович;М\r\nПетрова Анна Сергеевна\r\n"));
+    QVERIFY(csv.ImportCsv(file, CsvLayout::OneField).ok());
+
+    ScratchJournal viaBook;
+    ExcelImport book(ExcelImport::readFieldList(), t);
+    book.setDeclension(&declension);
+    const int name = int(book.rowCaptions().indexOf("Фамилия, имя и отчество"));
+    const int sex = int(book.rowCaptions().indexOf("Пол"));
+    QVERIFY(name >= 0 && sex >= 0);
+    QList<QStringList> graduates(2, QStringList(book.rowCaptions().size()));
+    graduates[0][name] = "Иванов Иван Иванович";
+    graduates[0][sex] = "М";
+    graduates[1][name] = "Петрова Анна Сергеевна";
+    const ImportResult r = book.importGraduates(*viaBook.q, graduates);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+
+    for (const char *table : {"students", "disciplines", "praktika"})
+        QCOMPARE(rowsWithoutIds(viaBook, table), rowsWithoutIds(viaCsv, table));
+    // Nothing chosen stays nothing chosen, and the template's hours are kept.
+    QCOMPARE(viaBook.column("select diplom_mark || ':' || gak_mark from students"), (QStringList{"-1:-1", "-1:-1"}));
+    QCOMPARE(viaBook.scalar("select group_concat(time_all) from disciplines"), QString("108,72,108,72"));
 }
 
 void TestWorkbooks::importRefusesBadMarks()

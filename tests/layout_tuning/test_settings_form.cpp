@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -286,6 +287,25 @@ private slots:
             QCOMPARE(d.prompter.questions()[0].text, QStringLiteral("Сохранить изменения в основных настройках?"));
             QCOMPARE(d.form->result(), int(QDialog::Accepted));
         }
+    }
+
+    // Under the QR text: how dense it makes the code, told as the text is typed.
+    void qrTextShowsHowDenseTheCodeIs()
+    {
+        Dialog d;
+        d.open();
+        auto *density = d.form->findChild<QLabel *>(QStringLiteral("QrDensityLabel"));
+        QVERIFY(density);
+        QTest::mouseClick(d.form->QrDefaultButton, Qt::LeftButton);
+        QVERIFY2(density->text().contains(QStringLiteral("модуль 0,")) && density->text().contains(QStringLiteral("читается")),
+                 qPrintable(density->text()));
+        d.form->QrTextEdit->setPlainText(QStringLiteral("[vuz_full_name]\n[Наименование_документа]\n"
+                                                        "Регистрационный номер: [Student.\"Диплом_рег_номер\"]\n"
+                                                        "Дата выдачи: [Дата_выдачи] года\n[Student.\"ФИО\"]"));
+        QVERIFY2(density->text().contains(QStringLiteral("меньше 0,5 мм")), qPrintable(density->text()));
+        d.form->QrTextEdit->setPlainText(QString(3000, QLatin1Char('x')));
+        QVERIFY2(density->text().contains(QStringLiteral("не построить")), qPrintable(density->text()));
+        d.form->reject();
     }
 
     void switchingLayoutsOffersToSaveTheGrid()

@@ -5,8 +5,10 @@
 class PrinterOffsets;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 
-// "Смещение печати": the shift of one printer, in millimetres, kept per printer.
+// "Смещение печати": the shift of one printer, in millimetres, kept per printer, on
+// the document as it is read (right and toward its foot), with a small picture saying so.
 class PrinterOffsetDialog : public QDialog {
     Q_OBJECT
 public:
@@ -15,6 +17,9 @@ public:
     QComboBox *printerBox() const { return m_printer; }
     QDoubleSpinBox *xBox() const { return m_x; }
     QDoubleSpinBox *yBox() const { return m_y; }
+    QLabel *hint() const { return m_hint; }
+    // The small picture of a document as read with the offset's directions.
+    QWidget *picture() const { return m_picture; }
 
 public slots:
     void accept() override;
@@ -26,4 +31,6 @@ private:
     QComboBox *m_printer;
     QDoubleSpinBox *m_x;
     QDoubleSpinBox *m_y;
+    QLabel *m_hint;
+    QWidget *m_picture;
 };

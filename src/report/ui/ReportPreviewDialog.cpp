@@ -325,22 +325,31 @@ QPrinter &ReportPreviewDialog::printer()
 void ReportPreviewDialog::print()
 {
     QPrinter &p = printer();
+    const QList<PreparedPage> &pages = m_report.preparedDocument().pages;
+    // The dialog shows the document's own paper; a change made there is looked at after it.
+    const QSizeF sheet = pages.isEmpty() ? QSizeF() : pages[qBound(0, m_navigator.currentPage(), int(pages.size()) - 1)].sizeMm;
+    if (!sheet.isEmpty() && !m_paperChosen)
+        ReportPrintJob::setSheet(p, sheet);
     QPrintDialog dialog(&p, this);
-    dialog.setWindowTitle(tr("Печать"));
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setWindowTitle(sheet.isEmpty() ? tr("Печать") : tr("Печать — бумага документа %1").arg(ReportPrintJob::sheetText(sheet)));
     dialog.setMinMax(1, std::max(1, m_navigator.pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    if (m_dialogShown)
+        m_dialogShown(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (p.printRange() == QPrinter::CurrentPage) {
         p.setPrintRange(QPrinter::PageRange);
         p.setFromTo(m_navigator.currentPage() + 1, m_navigator.currentPage() + 1);
     }
-    printTo(p);
+    printTo(p, !sheet.isEmpty() && !ReportPrintJob::hasSheet(p, sheet));
 }
 
-bool ReportPreviewDialog::printTo(QPrinter &printer)
+bool ReportPreviewDialog::printTo(QPrinter &printer, bool onChosenPaper)
 {
     ReportPrintJob::Options options;
+    options.onChosenPaper = onChosenPaper;
     options.title = m_report.name;
     options.offsetMm = m_offsets.offsetMm(printer.printerName());
     options.withBackground = m_printBackground->isChecked();
@@ -354,9 +363,15 @@ bool ReportPreviewDialog::printTo(QPrinter &printer)
 
 void ReportPreviewDialog::pageSetup()
 {
+    const QList<PreparedPage> &pages = m_report.preparedDocument().pages;
+    const QSizeF sheet = pages.isEmpty() ? QSizeF() : pages[qBound(0, m_navigator.currentPage(), int(pages.size()) - 1)].sizeMm;
+    if (!sheet.isEmpty() && !m_paperChosen)
+        ReportPrintJob::setSheet(printer(), sheet);
     QPageSetupDialog dialog(&printer(), this);
     dialog.setWindowTitle(tr("Параметры страницы"));
-    dialog.exec();
+    // Other paper chosen here is what "Печать" then offers, and is looked at when printing.
+    if (dialog.exec() == QDialog::Accepted && !sheet.isEmpty())
+        m_paperChosen = !ReportPrintJob::hasSheet(printer(), sheet);
 }
 
 void ReportPreviewDialog::printerOffset()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class PreviewPageWidget;
@@ -43,8 +44,13 @@ public:
     // What "Фон бланка" says when the layout has no scan of its blank.
     static QString noScanText();
 
-    // Prints onto a printer set up by the caller, with that printer's offset.
-    bool printTo(QPrinter &printer);
+    // Prints onto a printer set up by the caller, with that printer's offset: each sheet
+    // on its own paper, or on the paper the user chose when `onChosenPaper` and it fits.
+    bool printTo(QPrinter &printer, bool onChosenPaper = false);
+    // The printer that "Печать" and "Параметры страницы" set up (the system's default at first).
+    QPrinter &printer();
+    // Called with the print dialog just before it is shown (tests answer it, pictures take it).
+    void whenPrintDialogShown(std::function<void(QDialog &)> handler) { m_dialogShown = std::move(handler); }
     // Where the last search stopped.
     const PreviewSearch::Hit &lastHit() const { return m_search.lastHit(); }
 
@@ -63,7 +69,6 @@ private:
     void zoomChosen(int index);
     void restoreZoom();
     bool hasBlankScan() const;
-    QPrinter &printer();
 
     Report &m_report;
     PrinterOffsets &m_offsets;
@@ -71,6 +76,8 @@ private:
     PreviewNavigator m_navigator;
     PreviewSearch m_search;
     std::unique_ptr<QPrinter> m_printer;
+    std::function<void(QDialog &)> m_dialogShown;
+    bool m_paperChosen = false;     // the user chose other paper in "Параметры страницы"
     QScrollArea *m_scroll;
     PreviewPageWidget *m_page;
     QSpinBox *m_pageBox;

@@ -416,12 +416,11 @@ void TestReportPreview::printingMovesEverythingByTheOffset()
     QVERIFY(!before.isEmpty());
     QCOMPARE(after.size(), before.size());
 
-    // Every word on every page moves by exactly the offset on the paper. The second
-    // sheet of the landscape case is turned a quarter to the left on the upright paper:
-    // the paper's right is its down, the paper's down is its left.
+    // Every word on every page moves by exactly the offset on the sheet as it is read,
+    // the landscape second sheet of the landscape case included.
     for (qsizetype i = 0; i < before.size(); ++i) {
         QCOMPARE(after[i].text, before[i].text);
-        const QPointF expected = landscape && after[i].page == 1 ? QPointF(-offsetMm.y(), offsetMm.x()) : offsetMm;
+        const QPointF expected = offsetMm;
         QVERIFY2(qAbs(after[i].box.left() - before[i].box.left() - expected.x() * ptPerMm) < 0.02
                      && qAbs(after[i].box.top() - before[i].box.top() - expected.y() * ptPerMm) < 0.02,
                  qPrintable(after[i].text));

@@ -1,0 +1,95 @@
+#include "exchange/ImportDuplicates.h"
+
+#include "core/Prompter.h"
+#include "journal/TGradixZQuery.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+QString nameKey(const QString &name)
+{
+    QString s = name.simplified().toLower();
+    s.replace(u'ё', u'е');
+    return s;
+}
+
+// The journals keep "yyyy-mm-dd" and "1900-01-01" for no date; older ones "dd.mm.yyyy".
+QDate storedDate(const QString &text)
+{
+    QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(text.left(10), QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() && d.year() > 1900 ? d : QDate();
+}
+
+} // namespace
+
+namespace ImportDuplicates {
+
+QList<ImportDuplicate> find(TGradixZQuery &workQuery, const QList<Candidate> &candidates)
+{
+    QList<ImportDuplicate> found;
+    if (candidates.isEmpty())
+        return found;
+    QMultiHash<QString, std::pair<QString, QDate>> cards;
+    TGradixZQuery read(workQuery.connection());
+    for (read.open(QStringLiteral("select id, FIO, birth_date from students")); !read.eof(); read.next())
+        cards.insert(nameKey(read.text(1)), {read.text(0), storedDate(read.text(2))});
+    read.close();
+    for (const Candidate &c : candidates) {
+        const auto range = cards.equal_range(nameKey(c.name));
+        for (auto it = range.first; it != range.second; ++it) {
+            const QDate onCard = it.value().second;
+            if (c.birthDate.isNull() || onCard.isNull() || c.birthDate == onCard) {
+                found.append({c.place, c.name.simplified(), c.birthDate.isNull() ? onCard : c.birthDate,
+                              it.value().first});
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+QString listText(const QList<ImportDuplicate> &duplicates, const QString &placeWord)
+{
+    QStringList lines;
+    for (const ImportDuplicate &d : duplicates)
+        lines << QStringLiteral("%1 %2: %3%4")
+                     .arg(placeWord)
+                     .arg(d.place)
+                     .arg(d.name, d.birthDate.isNull() ? QString()
+                                                       : QStringLiteral(", ") + d.birthDate.toString("dd.MM.yyyy"));
+    return lines.join(u'\n');
+}
+
+QString question(const QList<ImportDuplicate> &duplicates, const QString &placeWord)
+{
+    constexpr int shown = 20;
+    QString list = listText(duplicates.mid(0, shown), placeWord);
+    if (duplicates.size() > shown)
+        list += QStringLiteral("\n… и ещё %1").arg(duplicates.size() - shown);
+    return QStringLiteral("В журнале уже есть выпускники с теми же ФИО и датой рождения (%1):\n%2\n\n"
+                          "Пропустить их? «Да» — не импортировать их повторно, «Нет» — импортировать всех, "
+                          "«Отмена» — ничего не импортировать.")
+        .arg(duplicates.size())
+        .arg(list);
+}
+
+DuplicateRule askingRule(Prompter &prompter, const QString &placeWord)
+{
+    return [&prompter, placeWord](const QList<ImportDuplicate> &duplicates) {
+        switch (prompter.ask(question(duplicates, placeWord), QStringLiteral("Импорт"),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return DuplicateChoice::Skip;
+        case QMessageBox::No:
+            return DuplicateChoice::Import;
+        default:
+            return DuplicateChoice::Cancel;
+        }
+    };
+}
+
+} // namespace ImportDuplicates
