@@ -18,6 +18,7 @@ const QHash<QString, Availability> &byName()
         {"FileExit", Availability::Always},
         {"Settings", Availability::Always},
         {"SpecEdit", Availability::Always},
+        {"DativeDictionary", Availability::Always},
         {"Help", Availability::Always},
         {"AboutAction", Availability::Always},
         {"FileSave", Availability::WhenJournalOpen},

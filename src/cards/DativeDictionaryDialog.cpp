@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -39,13 +40,18 @@ DativeDictionaryDialog::DativeDictionaryDialog(DativeDictionary &dictionary, Pro
     }
     layout->addWidget(m_table);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_delete = buttons->addButton(QStringLiteral("Удалить"), QDialogButtonBox::ActionRole);
+    auto *bottom = new QHBoxLayout;
+    m_delete = new QPushButton(QStringLiteral("Удалить"), this);
     m_delete->setObjectName(QStringLiteral("DeleteEntry"));
     connect(m_delete, &QPushButton::clicked, this, &DativeDictionaryDialog::deleteSelectedRows);
+    bottom->addWidget(m_delete);
+    bottom->addStretch();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &DativeDictionaryDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DativeDictionaryDialog::reject);
-    layout->addWidget(buttons);
+    bottom->addWidget(buttons);
+    layout->addLayout(bottom);
     resize(720, 420);
 }
 

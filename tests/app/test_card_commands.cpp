@@ -87,6 +87,7 @@ private slots:
     void templateFromCardTakesNoPersonalData();
     void correctedDativeIsRememberedForNewCardsAndImports();
     void unknownSexIsAskedFor();
+    void dictionaryWindowPicture();
 };
 
 void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
@@ -588,6 +589,29 @@ void TestCardCommands::unknownSexIsAskedFor()
     const TSettings card = CardStore(p.form->journal().workQuery()).LoadCard(QString::number(p.form->mainList()->rowId(row)));
     QCOMPARE(card.GetValue("SexBox"), QString("-"));
     p.prompter.answer(QMessageBox::No);
+}
+
+
+void TestCardCommands::dictionaryWindowPicture()
+{
+    const QString folder = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("GRADIX_SCREENSHOTS names no folder");
+    Program p;
+    p.dialogs.thenReject();   // the splash window
+    p.start();
+    DativeDictionary::office().setEntries({{NamePart::Surname, "Кравец", Sex::Male, "Кравцу"},
+                                           {NamePart::FirstName, "Франсуа", Sex::Unknown, "Франсуа"},
+                                           {NamePart::Surname, "Гусь", Sex::Female, "Гусь"}});
+    p.dialogs.then([&](QDialog &d) {
+        d.show();
+        QTest::qWait(100);
+        d.grab().save(QDir(folder).filePath("dative-dictionary.png"));
+        return int(QDialog::Rejected);
+    });
+    p.trigger("DativeDictionary");
+    DativeDictionary::office().setEntries({});
+    QVERIFY(QFile::exists(QDir(folder).filePath("dative-dictionary.png")));
 }
 
 QTEST_MAIN(TestCardCommands)

@@ -208,7 +208,7 @@ void TestMainWindow::cancelledStartChoiceLeavesNoJournalState()
     for (const char *name : {"FileSave", "FileSaveAs", "FileClose", "FileProperties", "StudentCreate",
                              "StudentEdit", "StudentDelete", "Action29", "Action27", "Action4", "KorrectorAction"})
         QVERIFY2(!p.form->action(name)->isEnabled(), name);
-    for (const char *name : {"FileNew", "FileOpen", "FileExit", "Settings", "SpecEdit", "Help", "AboutAction"})
+    for (const char *name : {"FileNew", "FileOpen", "FileExit", "Settings", "SpecEdit", "DativeDictionary", "Help", "AboutAction"})
         QVERIFY2(p.form->action(name)->isEnabled(), name);
     QVERIFY(!p.form->submenu("ExportMenu")->menuAction()->isVisible());
     QVERIFY(!p.form->submenu("ImportMenu")->menuAction()->isVisible());

@@ -1,9 +1,15 @@
 #include "PrintFixture.h"
 
+#include "cards/DativeDictionary.h"
 #include "core/ScriptedPrompter.h"
+#include "journal/TGradixZQuery.h"
 #include "printing/ReportVariables.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <SQLiteCpp/Database.h>
 
 namespace {
 const QStringList columns{"id",          "FIO",         "vid_date",      "resh_date",         "birth_date",
@@ -169,6 +175,43 @@ private slots:
         QCOMPARE(prompter.messages(), QStringList());
         QCOMPARE(ask("vkr_mark"), QVariant(""));          // nothing chosen: fails
         QCOMPARE(prompter.messages().size(), 1);
+    }
+
+    // A card stored before the office remembered its dative prints the office's form: the
+    // name parts and the whole dative of the graduates' rows.
+    void officeDativeIsPrinted()
+    {
+        const TSettings stored = PrintFixture::card({{"FIOEdit", "Кравец Олег Петрович"},
+                                                     {"DFIOEdit", "Кравецу Олегу Петровичу"},
+                                                     {"SexBox", "М"}});
+        setUp({}, stored);
+        QCOMPARE(ask("Фамилия"), QVariant("Кравецу"));
+        DativeDictionary::office().setEntries({{NamePart::Surname, "Кравец", Sex::Male, "Кравцу"}});
+        setUp({}, stored);
+        QCOMPARE(ask("Фамилия"), QVariant("Кравцу"));
+        QCOMPARE(ask("Имя"), QVariant("Олегу"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("группа.db3");
+        QVERIFY(QFile::copy(GRADIX_BIN_DIR "/template.db3", path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+            TGradixZQuery q(db);
+            for (const char *sex : {"М", "Ж"})
+                q.exec("insert into students (FIO, dat_FIO, sex, birth_date, diplom_sn, diplom_work, gak, dok_pred,"
+                       " dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)"
+                       " values (?, ?, ?, '2000-01-01', '', '', '', '', '', '', '', '', '', '', '', '')",
+                       {QString(sex) == "М" ? "Кравец Олег Петрович" : "Кравец Ольга Петровна",
+                        QString(sex) == "М" ? "Кравецу Олегу Петровичу" : "Кравец Ольге Петровне", sex});
+            StudentsRowSource rows;
+            rows.load(q, "select * from students order by id");
+            QCOMPARE(rows.rowCount(), 2);
+            QCOMPARE(rows.value("dat_FIO"), QVariant("Кравцу Олегу Петровичу"));
+            rows.setCurrentRow(1);
+            QCOMPARE(rows.value("dat_FIO"), QVariant("Кравец Ольге Петровне"));
+        }
+        DativeDictionary::office().setEntries({});
     }
 
     void nothingChosenIsEmpty()
