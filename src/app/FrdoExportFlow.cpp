@@ -7,8 +7,6 @@
 #include "app/TPrintCheckForm.h"
 #include "core/Prompter.h"
 #include "frdo/FrdoExport.h"
-#include "frdo/FrdoJournalCopy.h"
-#include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
 
@@ -101,18 +99,16 @@ void FrdoExportFlow::ExportFrdoExecute()
     FrdoExport exporter;
     exporter.addJournal(q, QFileInfo(journal.fileName()).completeBaseName(), choices);
     // Other groups of the year go into the same workbook, read as last saved.
-    std::vector<std::unique_ptr<FrdoJournalCopy>> others;
+    std::vector<std::unique_ptr<JournalFile>> others;
     for (const QString &file : otherJournals(journal.fileName())) {
-        try {
-            others.push_back(std::make_unique<FrdoJournalCopy>(file));
-        } catch (const JournalError &e) {
-            prompter.message(e.text());
+        others.push_back(std::make_unique<JournalFile>(prompter));
+        JournalFile &other = *others.back();
+        if (!other.openForReading(file))
             return;
-        }
-        FrdoJournalCopy &other = *others.back();
         const QString order =
             MainListOrder::selectStatement(other.properties().GetValue(QLatin1String(JournalProperties::sort)));
-        exporter.addJournal(other.query(), other.name(), FrdoExport::choices(other.query(), order, {}));
+        exporter.addJournal(other.workQuery(), QFileInfo(file).completeBaseName(),
+                            FrdoExport::choices(other.workQuery(), order, {}));
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool prepared = exporter.prepare(templ);

@@ -4,15 +4,16 @@
 // locked or changed, so one another program holds open is read too.
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
+#include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
 
 #include "app/MainListOrder.h"
 #include "frdo/FrdoExport.h"
-#include "frdo/FrdoJournalCopy.h"
-#include "journal/JournalError.h"
+#include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -38,19 +39,18 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         io.err << "Неверный список строк: " << rowsText << " (например, 1,3,5-7)\n";
         return 2;
     }
-    std::vector<std::unique_ptr<FrdoJournalCopy>> journals;
+    CliPrompter prompter(io.err);
+    std::vector<std::unique_ptr<JournalFile>> journals;
     FrdoExport exporter;
-    try {
-        for (const QString &file : o.positional) {
-            journals.push_back(std::make_unique<FrdoJournalCopy>(file));
-            FrdoJournalCopy &j = *journals.back();
-            const QString order =
-                MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
-            exporter.addJournal(j.query(), j.name(), FrdoExport::choices(j.query(), order, rows));
-        }
-    } catch (const JournalError &e) {
-        io.err << e.text() << '\n';
-        return 2;
+    for (const QString &file : o.positional) {
+        journals.push_back(std::make_unique<JournalFile>(prompter));
+        JournalFile &j = *journals.back();
+        if (!j.openForReading(file))
+            return 2;
+        const QString order =
+            MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
+        exporter.addJournal(j.workQuery(), QFileInfo(file).completeBaseName(),
+                            FrdoExport::choices(j.workQuery(), order, rows));
     }
     if (!exporter.prepare(o.value(QStringLiteral("--template")))) {
         io.err << exporter.error() << '\n';

@@ -7,6 +7,7 @@
 #include "journal/JournalLock.h"
 #include "journal/JournalProperties.h"
 #include "journal/JournalSchema.h"
+#include "journal/SqliteFiles.h"
 #include "journal/StorageCheck.h"
 #include "journal/TGradixZQuery.h"
 #include "journal/WorkingCopy.h"
@@ -138,6 +139,7 @@ void JournalFile::discard()
     cleanHash_.clear();
     repaired_.clear();
     mapped_.clear();
+    orphans_.clear();
     readOnly_ = false;
     recovered_ = false;
 }
@@ -169,10 +171,11 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     std::unique_ptr<SQLite::Database> db;
     TSettings properties;
     QList<RepairedCard> repaired;
+    QList<OrphanRows> orphans;
     QStringList mapped;
     try {
         db = std::make_unique<SQLite::Database>(copy->path().toUtf8().toStdString(), SQLite::OPEN_READWRITE);
-        UpgradeJournalSchema(*db, &repaired, &mapped);
+        UpgradeJournalSchema(*db, &repaired, &orphans, &mapped);
         try {
             LoadJournalProperties(*db, properties);
         } catch (const JournalError &) {
@@ -199,6 +202,7 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     properties_ = properties;
     repaired_ = repaired;
     mapped_ = mapped;
+    orphans_ = orphans;
     savedChanges_ = totalChanges();
 
     bool isNumber = false;
@@ -227,6 +231,7 @@ void JournalFile::reportRepairs()
         prompter_.message(QStringLiteral("В журнале «%1» значения для ФИС ФРДО записаны так, как их пишет реестр:\n  %2")
                               .arg(fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : native(fileName_),
                                    mapped_.join(QStringLiteral("\n  "))));
+    reportOrphans();
     if (repaired_.isEmpty())
         return;
     QStringList lines;
@@ -242,7 +247,31 @@ void JournalFile::reportRepairs()
                           .arg(journal, lines.join(u'\n')));
 }
 
-bool JournalFile::OpenDatabase(const QString &fileName)
+void JournalFile::reportOrphans()
+{
+    if (orphans_.isEmpty())
+        return;
+    QStringList lines;
+    for (const OrphanRows &rows : orphans_)
+        lines << QStringLiteral("  карточка %1: %2, строк: %3").arg(rows.cardId).arg(rows.list).arg(rows.count);
+    const QString journal = fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : native(fileName_);
+    prompter_.message(QStringLiteral("В журнале «%1» остались строки удалённых ранее карточек (карточек с такими "
+                                     "номерами в журнале нет). Чтобы они не достались новым карточкам, они "
+                                     "удалены:\n%2\nСохраните журнал, чтобы удалить их и из файла.")
+                          .arg(journal, lines.join(u'\n')));
+}
+
+bool JournalFile::openForReading(const QString &fileName)
+{
+    try {
+        return open(fileName, true);
+    } catch (const JournalError &e) {
+        prompter_.message(e.text());
+        return false;
+    }
+}
+
+bool JournalFile::open(const QString &fileName, bool onlyReading)
 {
     if (isOpen())
         CloseJournal(false);
@@ -250,9 +279,18 @@ bool JournalFile::OpenDatabase(const QString &fileName)
         throw JournalError(QStringLiteral("Не удалось открыть файл «%1»: файл не найден.").arg(native(fileName)));
 
     // The lock comes before the copy, so that nobody saves the file between the two.
-    JournalLock::Attempt attempt = JournalLock::tryAcquire(fileName);
+    JournalLock::Attempt attempt;
     QString notice;
-    switch (attempt.result) {
+    if (onlyReading) {
+        if (const std::optional<JournalLockHolder> holder = JournalLock::holderOf(fileName))
+            notice = QStringLiteral("Журнал «%1» сейчас открыт %2: прочитан в том виде, в каком его сохранили "
+                                    "последний раз.")
+                         .arg(native(fileName), holder->description());
+        attempt.result = JournalLock::Result::CannotCreate;
+    } else {
+        attempt = JournalLock::tryAcquire(fileName);
+    }
+    switch (onlyReading ? JournalLock::Result::Taken : attempt.result) {
     case JournalLock::Result::Taken:
         break;
     case JournalLock::Result::HeldByOther: {
@@ -272,7 +310,7 @@ bool JournalFile::OpenDatabase(const QString &fileName)
                      .arg(native(fileName), attempt.problem);
         break;
     }
-    const bool readOnly = attempt.result != JournalLock::Result::Taken;
+    const bool readOnly = onlyReading || attempt.result != JournalLock::Result::Taken;
     JournalDiskStamp disk;
     std::unique_ptr<WorkingCopy> copy = WorkingCopy::copyOf(fileName, disk);
     if (!attach(std::move(copy), fileName, fileName, std::move(attempt.lock), disk, readOnly))
@@ -423,6 +461,8 @@ bool JournalFile::save()
         return offerSaveElsewhere();
     if (!writeWorkingCopyTo(fileName_))
         return false;
+    if (lock_)
+        lock_->followJournal();
     writeRecoveryNote();
     return true;
 }
@@ -493,6 +533,8 @@ bool JournalFile::saveAs(const QString &offered)
         return false;
     if (!sameFile)
         lock_ = std::move(targetLock);
+    if (lock_)
+        lock_->followJournal();
     fileName_ = target;
     writeRecoveryNote();
     if (readOnly_) {
@@ -524,6 +566,15 @@ bool JournalFile::writeWorkingCopyTo(const QString &target)
         return fail(QStringLiteral("на этом месте находится папка"));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return cannotWrite(QStringLiteral("файл доступен только для чтения"));
+    // Another SQLite program's unfinished write or unfolded log would be played onto the
+    // new file by the next program that opens it.
+    if (const QString leftover = SqliteFiles::leftoverProblem(target); !leftover.isEmpty())
+        return fail(QStringLiteral("журнал не перезаписан: %1.\nЗакройте ту программу (или откройте журнал "
+                                   "в ней и закройте), затем откройте журнал здесь заново")
+                        .arg(leftover));
+    // A journal the office keeps in write-ahead-log mode stays so; the file written holds
+    // every change itself (no log goes with it).
+    const bool walMode = info.exists() && SqliteFiles::isWalMode(target);
 
     QFile in(copy_->path());
     if (!in.open(QIODevice::ReadOnly))
@@ -539,7 +590,11 @@ bool JournalFile::writeWorkingCopyTo(const QString &target)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 size = 0;
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
+        QByteArray chunk = in.read(1 << 20);
+        if (size == 0 && walMode && chunk.size() >= 20) {
+            chunk[18] = 2;
+            chunk[19] = 2;
+        }
         if (in.error() != QFileDevice::NoError) {
             out.cancelWriting();
             return fail(QStringLiteral("не удалось прочитать рабочую копию журнала «%1»").arg(native(copy_->path())));

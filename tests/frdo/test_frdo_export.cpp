@@ -597,7 +597,7 @@ void TestFrdoExport::upgradeMapsEarlierSpellings()
               "('doc_name', 'Диплом о среднем профессиональном образовании')");
     j.q->exec("delete from frdo_defaults where name='doc_kind'");
     QStringList mapped;
-    UpgradeJournalSchema(*j.db, nullptr, &mapped);
+    UpgradeJournalSchema(*j.db, nullptr, nullptr, &mapped);
     QCOMPARE(mapped, (QStringList{"Форма обучения: «очная» → «Очная» (карточек: 2)",
                                   "Форма обучения: «очно-заочная» → «Очно-заочная (вечерняя)» (карточек: 1)",
                                   "Источник финансирования: «бюджет субъекта РФ» → «Региональный бюджет» (карточек: 2)",
@@ -611,7 +611,7 @@ void TestFrdoExport::upgradeMapsEarlierSpellings()
     QCOMPARE(j.scalar("select value from frdo_defaults where name='doc_kind'"),
              QString("Диплом о среднем профессиональном образовании"));
     mapped.clear();
-    UpgradeJournalSchema(*j.db, nullptr, &mapped);
+    UpgradeJournalSchema(*j.db, nullptr, nullptr, &mapped);
     QVERIFY(mapped.isEmpty());
 
     // gradix-cli upgrade says so.
