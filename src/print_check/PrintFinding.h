@@ -39,6 +39,8 @@ public:
         NumberForm,         // a series, number or code of the wrong form
         DuplicateOriginal,  // a duplicate without the original document's data
         Unprintable,        // a value the layout prints cannot be worked out from the card
+        TotalsDisagree,     // classroom hours above the programme's total
+        Units,              // volumes kept in a unit the document does not count in
         NotInList,          // a value outside the list a file format allows
         NotAllowed,         // a value where the file format wants none
         TooLong,            // more characters than the file format's column takes
