@@ -19,9 +19,26 @@
 #include "printing/RussianWording.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
+#include "report/ui/PrinterOffsets.h"
+#include "report/ui/ReportPreviewDialog.h"
+#include "report/ui/ReportPrintJob.h"
 
 #include <QDate>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTranslator>
+#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,6 +234,144 @@ private slots:
         QCOMPARE(density.moduleMm < QrCode::minimumModuleMm, dense);
         QVERIFY2(QrCodeText::describe(density).contains(dense ? "телефон может не прочитать" : "читается"),
                  qPrintable(QrCodeText::describe(density)));
+    }
+
+    // Under Xvfb, with GRADIX_SCREENSHOTS set: the print dialog over the preview of the
+    // title, on the title's own paper.
+    void printDialogPicture()
+    {
+        const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+        if (dir.isEmpty())
+            QSKIP("GRADIX_SCREENSHOTS not set");
+        // Qt's own texts in Russian, as the program shows them.
+        QTranslator russian;
+        if (russian.load(GRADIX_BIN_DIR "/translations/qtbase_ru.qm"))
+            QCoreApplication::installTranslator(&russian);
+        Report report;
+        QVERIFY(print(freshJournal("shot.db3"), DocumentKinds::SpoDiploma2023, {}, report));
+        report.name = QStringLiteral("Диплом о среднем профессиональном образовании (образец 2023 года) - Иванов Иван Иванович");
+        ScriptedPrompter prompter;
+        QSettings store(m_install.filePath("offsets.ini"), QSettings::IniFormat);
+        PrinterOffsets offsets(&store);
+        ReportPreviewDialog preview(report, offsets, prompter);
+        preview.resize(1366, 740);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.navigator().setCurrentPage(1);
+        bool taken = false;
+        preview.whenPrintDialogShown([&](QDialog &dialog) {
+            QTimer::singleShot(600, &dialog, [&] {
+                // The options the dialog folds away at first: the paper's size and orientation.
+                for (QPushButton *b : dialog.findChildren<QPushButton *>())
+                    if (b->text().endsWith(QLatin1String(">>")))
+                        b->click();
+                if (auto *paper = dialog.findChild<QWidget *>(QStringLiteral("DocumentPaper")))
+                    if (auto *tabs = qobject_cast<QTabWidget *>(paper->parentWidget()->parentWidget()))
+                        tabs->setCurrentWidget(paper);
+                QTimer::singleShot(400, &dialog, [&] {
+                    taken = QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/print-dialog-spo-title.png");
+                    // The printer's properties: the paper the dialog was given.
+                    QPushButton *properties = nullptr;
+                    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+                        if (b->text().remove('&') == QStringLiteral("Свойства"))
+                            properties = b;
+                    QTimer::singleShot(600, &dialog, [&] {
+                        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/print-dialog-spo-title-paper.png");
+                        if (QWidget *open = QApplication::activeModalWidget(); open && open != &dialog)
+                            qobject_cast<QDialog *>(open)->reject();
+                        dialog.reject();
+                    });
+                    if (properties)
+                        properties->click();
+                });
+            });
+        });
+        preview.action(QStringLiteral("Печать"))->trigger();
+        QCoreApplication::removeTranslator(&russian);
+        QVERIFY(taken);
+    }
+
+    // Printed from the preview through the print dialog, left as it opened: the title on
+    // its own paper, landscape, nothing asked.
+    void printDialogKeepsTheDocumentsPaper_data()
+    {
+        QTest::addColumn<bool>("viaProperties");
+        QTest::addColumn<QString>("choice");     // A4 in this orientation chosen in the properties
+        QTest::addColumn<QString>("pageSize");   // as pdfinfo tells; empty: refused
+        const QString title = R"(82[12](\.\d+)? x 581(\.\d+)?)";
+        QTest::newRow("dialog as it opened") << false << QString() << title;
+        QTest::newRow("properties opened, OK") << true << QString() << title;
+        QTest::newRow("A4 landscape chosen: the title fits") << true << "landscape" << R"(842(\.\d+)? x 595(\.\d+)?)";
+        QTest::newRow("A4 portrait chosen: refused") << true << "portrait" << QString();
+    }
+    void printDialogKeepsTheDocumentsPaper()
+    {
+        QFETCH(bool, viaProperties);
+        QFETCH(QString, choice);
+        QFETCH(QString, pageSize);
+        QSizeF propertiesShown;
+        Report report;
+        QVERIFY(print(freshJournal("dialog.db3"), DocumentKinds::SpoDiploma2023, {}, report));
+        ScriptedPrompter prompter;
+        QSettings store(m_install.filePath("offsets.ini"), QSettings::IniFormat);
+        PrinterOffsets offsets(&store);
+        ReportPreviewDialog preview(report, offsets, prompter);
+        const QString pdf = m_install.filePath("through-dialog.pdf");
+        QFile::remove(pdf);
+        preview.printer().setOutputFormat(QPrinter::PdfFormat);
+        preview.printer().setOutputFileName(pdf);
+        QString shown;
+        preview.whenPrintDialogShown([&](QDialog &dialog) {
+            if (auto *paper = dialog.findChild<QLabel *>(QStringLiteral("DocumentPaper")))
+                shown = paper->text();
+            QVERIFY(ReportPrintJob::hasSheet(preview.printer(), QSizeF(290, 205)));
+            QTimer::singleShot(0, &dialog, [&, viaProperties, choice] {
+                QPushButton *properties = dialog.findChild<QPushButton *>("properties");
+                if (viaProperties && properties) {
+                    // The printer's properties show the title's paper; "ОК" there keeps it.
+                    QTimer::singleShot(50, &dialog, [&] {
+                        auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                        QVERIFY(open && open != &dialog);
+                        auto *width = open->findChild<QDoubleSpinBox *>("pageWidth");
+                        auto *height = open->findChild<QDoubleSpinBox *>("pageHeight");
+                        auto *landscape = open->findChild<QRadioButton *>("landscape");
+                        QVERIFY(width && height && landscape);
+                        propertiesShown = QSizeF(width->value(), height->value());
+                        QVERIFY(landscape->isChecked());
+                        if (!choice.isEmpty()) {
+                            auto *sizes = open->findChild<QComboBox *>("pageSizeCombo");
+                            QVERIFY(sizes);
+                            sizes->setCurrentIndex(sizes->findData(QVariant::fromValue(QPageSize(QPageSize::A4))));
+                            open->findChild<QRadioButton *>(choice)->click();
+                        }
+                        open->accept();
+                    });
+                    QTest::mousePress(properties, Qt::LeftButton);
+                    QTest::mouseRelease(properties, Qt::LeftButton);
+                }
+                dialog.accept();
+            });
+        });
+        preview.action(QStringLiteral("Печать"))->trigger();
+        QVERIFY2(shown.contains(QStringLiteral("290 × 205 мм, альбомная ориентация")), qPrintable(shown));
+        if (viaProperties)
+            QCOMPARE(propertiesShown, QSizeF(290, 205));
+        if (pageSize.isEmpty()) {
+            // Refused with the reason, nothing printed.
+            QCOMPARE(prompter.messages().size(), 1);
+            QVERIFY2(prompter.messages()[0].contains(QStringLiteral("В окне печати выбрана бумага A4"))
+                         && prompter.messages()[0].contains(QStringLiteral("290 × 205 мм, альбомная ориентация")),
+                     qPrintable(prompter.messages()[0]));
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.messages().join('\n')));
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(R"(Pages:\s+3\b)")), qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression(R"(Page size:\s+)" + pageSize + " pts")), qPrintable(out));
     }
 
     void supplementHasBothSidesInHours()

@@ -27,7 +27,7 @@ public:
     explicit OffsetPicture(QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("OffsetPicture"));
-        setFixedSize(190, 140);
+        setFixedSize(192, 136);
         setToolTip(QObject::tr("Сдвиг показан на документе так, как его читают; на рисунке он увеличен"));
     }
     void setOffset(QPointF offsetMm)
@@ -41,7 +41,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF sheet(14, 10, 145, 102);      // 290 x 205 mm at half a pixel per millimetre
+        const QRectF sheet(4, 6, 145, 102);        // 290 x 205 mm at half a pixel per millimetre
         p.fillRect(sheet, Qt::white);
         p.setPen(QPen(QColor(90, 90, 90), 1));
         p.drawRect(sheet);
@@ -64,23 +64,20 @@ protected:
         // The directions the boxes name, as the document is read.
         p.setPen(QPen(QColor(160, 40, 0), 1.5));
         p.setBrush(QColor(160, 40, 0));
-        const QPointF right(sheet.left() + 40, sheet.bottom() + 14);
+        const QPointF right(sheet.left() + 70, sheet.bottom() + 13);
         p.drawLine(right, right + QPointF(34, 0));
         drawHead(p, right + QPointF(34, 0), QPointF(1, 0));
-        const QPointF down(sheet.right() + 14, sheet.top() + 30);
+        const QPointF down(sheet.right() + 10, sheet.top() + 22);
         p.drawLine(down, down + QPointF(0, 34));
         drawHead(p, down + QPointF(0, 34), QPointF(0, 1));
         p.setPen(QColor(60, 60, 60));
         QFont small = font();
-        small.setPointSizeF(small.pointSizeF() * 0.8);
+        small.setPointSizeF(small.pointSizeF() * 0.85);
         p.setFont(small);
-        p.drawText(QRectF(sheet.left(), sheet.bottom() + 16, 40, 14), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRectF(sheet.left(), sheet.bottom() + 5, 66, 16), Qt::AlignRight | Qt::AlignVCenter,
                    QObject::tr("вправо"));
-        p.save();
-        p.translate(sheet.right() + 22, sheet.top() + 28);
-        p.rotate(90);
-        p.drawText(QRectF(0, 0, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("вниз"));
-        p.restore();
+        p.drawText(QRectF(sheet.right() + 2, sheet.top() + 60, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   QObject::tr("вниз"));
     }
 
 private:
@@ -133,7 +130,7 @@ PrinterOffsetDialog::PrinterOffsetDialog(PrinterOffsets &offsets, const QString 
     auto *picture = new OffsetPicture;
     m_picture = picture;
     auto *top = new QHBoxLayout;
-    top->addWidget(m_hint, 1);
+    top->addWidget(m_hint, 1, Qt::AlignTop);
     top->addWidget(picture, 0, Qt::AlignTop);
     auto *form = new QFormLayout;
     form->addRow(tr("Принтер:"), m_printer);

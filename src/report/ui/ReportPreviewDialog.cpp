@@ -8,6 +8,7 @@
 #include "report/ui/PrinterOffsetDialog.h"
 #include "report/ui/PrinterOffsets.h"
 #include "report/ui/PreviewWarnings.h"
+#include "report/ui/PrintDialogPaper.h"
 #include "report/ui/ReportPrintJob.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -328,17 +330,40 @@ void ReportPreviewDialog::print()
     const QList<PreparedPage> &pages = m_report.preparedDocument().pages;
     // The dialog shows the document's own paper; a change made there is looked at after it.
     const QSizeF sheet = pages.isEmpty() ? QSizeF() : pages[qBound(0, m_navigator.currentPage(), int(pages.size()) - 1)].sizeMm;
-    if (!sheet.isEmpty() && !m_paperChosen)
-        ReportPrintJob::setSheet(p, sheet);
+    const auto givePaper = [&] {
+        if (m_chosenPaper)
+            p.setPageLayout(*m_chosenPaper);
+        else if (!sheet.isEmpty())
+            ReportPrintJob::setSheet(p, sheet);
+    };
+    givePaper();
     QPrintDialog dialog(&p, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(sheet.isEmpty() ? tr("Печать") : tr("Печать — бумага документа %1").arg(ReportPrintJob::sheetText(sheet)));
     dialog.setMinMax(1, std::max(1, m_navigator.pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    if (!sheet.isEmpty()) {
+        // What paper the document wants, among the dialog's options.
+        auto *paper = new QLabel(tr("Документ печатается на бумаге %1. Этот размер и эта ориентация "
+                                    "уже выбраны в свойствах принтера (кнопка «Свойства»).\n\n"
+                                    "Другую бумагу программа примет, только если документ поместится на ней "
+                                    "целиком; иначе она скажет, почему не печатает.")
+                                     .arg(ReportPrintJob::sheetText(sheet)));
+        paper->setObjectName(QStringLiteral("DocumentPaper"));
+        paper->setWordWrap(true);
+        paper->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        paper->setMargin(8);
+        paper->setWindowTitle(tr("Бумага документа"));
+        dialog.setOptionTabs({paper});
+    }
+    const PrintDialogPaper paperShown(dialog, sheet);
     if (m_dialogShown)
         m_dialogShown(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Paper the user did not choose here is what was given, whatever the dialog set.
+    if (!paperShown.propertiesOpened())
+        givePaper();
     if (p.printRange() == QPrinter::CurrentPage) {
         p.setPrintRange(QPrinter::PageRange);
         p.setFromTo(m_navigator.currentPage() + 1, m_navigator.currentPage() + 1);
@@ -365,13 +390,21 @@ void ReportPreviewDialog::pageSetup()
 {
     const QList<PreparedPage> &pages = m_report.preparedDocument().pages;
     const QSizeF sheet = pages.isEmpty() ? QSizeF() : pages[qBound(0, m_navigator.currentPage(), int(pages.size()) - 1)].sizeMm;
-    if (!sheet.isEmpty() && !m_paperChosen)
+    if (m_chosenPaper)
+        printer().setPageLayout(*m_chosenPaper);
+    else if (!sheet.isEmpty())
         ReportPrintJob::setSheet(printer(), sheet);
     QPageSetupDialog dialog(&printer(), this);
     dialog.setWindowTitle(tr("Параметры страницы"));
+    // Qt's set-up starts from a standard size where the printer has a custom one.
+    if (!m_chosenPaper && !sheet.isEmpty())
+        QTimer::singleShot(0, &dialog, [&dialog, sheet] { PrintDialogPaper::show(dialog, sheet); });
     // Other paper chosen here is what "Печать" then offers, and is looked at when printing.
-    if (dialog.exec() == QDialog::Accepted && !sheet.isEmpty())
-        m_paperChosen = !ReportPrintJob::hasSheet(printer(), sheet);
+    if (dialog.exec() == QDialog::Accepted && !sheet.isEmpty()) {
+        m_chosenPaper.reset();
+        if (!ReportPrintJob::hasSheet(printer(), sheet))
+            m_chosenPaper = printer().pageLayout();
+    }
 }
 
 void ReportPreviewDialog::printerOffset()

@@ -4,9 +4,11 @@
 #include "report/ui/PreviewSearch.h"
 
 #include <QDialog>
+#include <QPageLayout>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PreviewPageWidget;
 class PrinterOffsets;
@@ -77,7 +79,7 @@ private:
     PreviewSearch m_search;
     std::unique_ptr<QPrinter> m_printer;
     std::function<void(QDialog &)> m_dialogShown;
-    bool m_paperChosen = false;     // the user chose other paper in "Параметры страницы"
+    std::optional<QPageLayout> m_chosenPaper;   // other paper the user chose in "Параметры страницы"
     QScrollArea *m_scroll;
     PreviewPageWidget *m_page;
     QSpinBox *m_pageBox;

@@ -8,6 +8,7 @@
 #include "report/UserDataSet.h"
 #include "report/ui/PreviewNavigator.h"
 #include "report/ui/PreviewPageWidget.h"
+#include "report/ui/PrinterOffsetDialog.h"
 #include "report/ui/PrinterOffsets.h"
 #include "report/ui/ReportPreviewDialog.h"
 #include "report/ui/ReportPrintJob.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -118,6 +121,7 @@ private slots:
     void warningsLineOpensTheList();
     void findGoesToTheTextAndWraps();
     void offsetsAreKeptPerPrinter();
+    void offsetDialogSaysItIsOnTheDocumentAsRead();
     void printingMovesEverythingByTheOffset_data();
     void printingMovesEverythingByTheOffset();
     void printingFromThePreviewUsesThePrintersOffset();
@@ -372,6 +376,28 @@ void TestReportPreview::offsetsAreKeptPerPrinter()
     QCOMPARE(offsets.offsetMm(QStringLiteral("HP LaserJet")), QPointF(1.5, -0.7));
     QCOMPARE(offsets.offsetMm(QStringLiteral("\\\\server\\Canon/2")), QPointF(-2, 3));
     QCOMPARE(offsets.offsetMm(QStringLiteral("\\\\server\\Canon")), QPointF(0, 0));
+}
+
+void TestReportPreview::offsetDialogSaysItIsOnTheDocumentAsRead()
+{
+    QSettings settings(m_dir.filePath(QStringLiteral("offset-dialog.ini")), QSettings::IniFormat);
+    PrinterOffsets offsets(&settings);
+    PrinterOffsetDialog dialog(offsets, QStringLiteral("HP LaserJet"));
+    const QString hint = dialog.hint()->text();
+    QVERIFY2(hint.contains(QStringLiteral("как документ читают")) && hint.contains(QStringLiteral("к нижнему краю"))
+                 && hint.contains(QStringLiteral("альбомных")),
+             qPrintable(hint));
+    QVERIFY(dialog.picture());
+    dialog.xBox()->setValue(2);
+    dialog.yBox()->setValue(3);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.picture()->isVisible() && dialog.picture()->width() > 100);
+    const QString dir = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    if (!dir.isEmpty())
+        QVERIFY(dialog.grab().save(dir + QStringLiteral("/printer-offset.png")));
+    dialog.accept();
+    QCOMPARE(offsets.offsetMm(QStringLiteral("HP LaserJet")), QPointF(2, 3));
 }
 
 void TestReportPreview::printingMovesEverythingByTheOffset_data()
