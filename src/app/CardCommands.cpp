@@ -92,9 +92,10 @@ void CardCommands::StudentEditExecute()
     editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
     editor.setWindowTitle(QStringLiteral("Редактировать карточку выпускника - ") + editor.fieldValue(QStringLiteral("FIOEdit")));
     if (journal.isReadOnly()) {
-        // The card can be read; nothing of it is written.
-        if (form_.dialogRunner().exec(editor) == QDialog::Accepted)
-            form_.prompter().message(QStringLiteral("Журнал открыт только для чтения: изменения карточки не сохранены."));
+        // The card can be read, not changed: nothing is typed only to be thrown away.
+        editor.setReadOnly(true);
+        form_.dialogRunner().exec(editor);
+        editor.setReadOnly(false);
         return;
     }
     const bool saved = runEditorAndSave([&](const TSettings &card) {

@@ -1,6 +1,8 @@
 #include "app/MainListView.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSet>
 
 namespace {
 struct Column {
@@ -73,4 +75,33 @@ void MainListView::showRow(int row)
         return;
     selectRow(row);
     scrollTo(m_rows->index(row, 0));
+}
+
+void MainListView::refreshGraduates(const QList<qint64> &ids)
+{
+    QSet<qint64> ticked;
+    for (int row : checkedRows())
+        ticked.insert(rowId(row));
+    const int current = currentRow();
+    const qint64 currentId = current >= 0 ? rowId(current) : 0;
+    const bool selected = selectedRow() >= 0;
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+
+    m_rows->setIds(ids);
+
+    for (int row = 0; !ticked.isEmpty() && row < ids.size(); ++row)
+        if (ticked.contains(ids.at(row)))
+            m_rows->setChecked(row, true);
+    int row = currentId ? int(ids.indexOf(currentId)) : -1;
+    if (row < 0 && current >= 0)
+        row = std::min(current, int(ids.size()) - 1);
+    if (row >= 0) {
+        if (selected)
+            selectRow(row);
+        else
+            selectionModel()->setCurrentIndex(m_rows->index(row, 0), QItemSelectionModel::NoUpdate);
+    }
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
 }

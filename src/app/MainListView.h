@@ -20,6 +20,11 @@ public:
     // Shows the graduates `ids` in this order, none ticked.
     void showGraduates(const QList<qint64> &ids) { m_rows->setIds(ids); }
     void clearRows() { m_rows->clear(); }
+    // Shows the graduates `ids` afresh (after a save, an import, a new order) keeping
+    // what the user had: the ticks of the graduates still listed, the current and the
+    // selected graduate (or the same row when that graduate is gone) and the scroll
+    // position.
+    void refreshGraduates(const QList<qint64> &ids);
 
     int rowCount() const { return m_rows->rowCount(); }
     int currentRow() const;

@@ -430,6 +430,8 @@ void TMainForm::showError(const QString &text)
 void TMainForm::journalOpened()
 {
     LoadJournalMarkLists();
+    // Another journal's ticks and place mean nothing here.
+    ListView1->clearRows();
     LoadMainList();
     applyJournalState(true);
     setWindowTitle(m_journal->caption());
@@ -447,16 +449,13 @@ void TMainForm::LoadMainList()
         ListView1->clearRows();
         return;
     }
-    const int current = ListView1->currentRow();
     try {
-        ListView1->showGraduates(ReadGraduateListIds(m_journal->workQuery(),
-                                                     m_journal->properties().GetValue(JournalProperties::sort)));
+        ListView1->refreshGraduates(ReadGraduateListIds(m_journal->workQuery(),
+                                                        m_journal->properties().GetValue(JournalProperties::sort)));
     } catch (const JournalError &e) {
         ListView1->clearRows();
         showError(e.text());
     }
-    if (current >= 0 && current < ListView1->rowCount())
-        ListView1->selectRow(current);
 }
 
 void TMainForm::ListView1ColumnClick(int column)

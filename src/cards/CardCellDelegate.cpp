@@ -1,6 +1,7 @@
 #include "cards/CardCellDelegate.h"
 
 #include "cards/CellInputRules.h"
+#include "cards/SingleLinePaste.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ QWidget *CardCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     editor->setObjectName(QStringLiteral("CellEditor"));
     editor->setFrame(false);
     editor->setProperty(columnProperty, index.column());
+    SingleLinePaste::install(editor);
     editor_ = editor;
     const int column = index.column();
     if (list_) {

@@ -1,5 +1,7 @@
 #include "cards/CardDateEdit.h"
 
+#include "cards/SingleLinePaste.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QIcon>
@@ -45,6 +47,39 @@ CardDateEdit::CardDateEdit(QWidget *parent)
     connect(calendarAction_, &QAction::triggered, this, &CardDateEdit::showCalendar);
     connect(this, &QLineEdit::textChanged, this, &CardDateEdit::showState);
     connect(this, &QLineEdit::editingFinished, this, &CardDateEdit::normalise);
+    SingleLinePaste::install(this, [this](const QString &text) { insertPasted(text); });
+}
+
+QDate CardDateEdit::parsePasted(const QString &text)
+{
+    const QString t = SingleLinePaste::cleaned(text);
+    if (const QDate d = parse(t); d.isValid())
+        return d;
+    static const QRegularExpression dayFirst(
+        QStringLiteral("^(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
+    QDate d;
+    if (const QRegularExpressionMatch m = dayFirst.match(t); m.hasMatch())
+        d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else if (const QRegularExpressionMatch m = yearFirst.match(t); m.hasMatch())
+        d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() && d.year() >= 1900 ? d : QDate();
+}
+
+void CardDateEdit::insertPasted(const QString &text)
+{
+    const QDate d = parsePasted(text);
+    // The pasted text takes the field's place when the field is empty or wholly selected.
+    const bool whole = this->text().trimmed().isEmpty() || selectedText() == this->text();
+    if (d.isValid() && whole) {
+        setDate(d);
+    } else if (whole) {
+        setText(SingleLinePaste::cleaned(text)); // kept to be seen and refused by name
+    } else {
+        insert(SingleLinePaste::cleaned(text));
+    }
+    showState();
 }
 
 QDate CardDateEdit::parse(const QString &text)

@@ -11,6 +11,7 @@
 #include "cards/FrdoCardTab.h"
 #include "cards/GrowingMemo.h"
 #include "cards/JournalMarkLists.h"
+#include "cards/SingleLinePaste.h"
 #include "cards/TemplateMerge.h"
 #include "cards/WordStartCase.h"
 #include "core/Prompter.h"
@@ -20,6 +21,8 @@
 #include "help/CardEditorHints.h"
 #include "help/HelpKeywords.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
@@ -107,6 +111,16 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
+
+    ReadOnlyNote = new QLabel(QStringLiteral("Журнал открыт только для чтения: карточку можно просмотреть, "
+                                             "но изменить нельзя."),
+                              this);
+    ReadOnlyNote->setObjectName(QStringLiteral("ReadOnlyNote"));
+    ReadOnlyNote->setWordWrap(true);
+    ReadOnlyNote->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; border: 1px solid #d9b44a; "
+                                               "padding: 4px; font-weight: bold; }"));
+    ReadOnlyNote->setVisible(false);
+    layout->addWidget(ReadOnlyNote);
 
     TemplPanel = new QWidget(this);
     TemplPanel->setObjectName(QStringLiteral("TemplPanel"));
@@ -305,6 +319,8 @@ void TStudentsForm::createFields()
         }
         }
         control->setObjectName(key);
+        if (f.form == FieldForm::Text || f.form == FieldForm::Digits)
+            SingleLinePaste::install(static_cast<QLineEdit *>(control));
         FieldWidgets &w = fields_[key.toLower()];
         w.fieldDef = &f;
         w.control = control;
@@ -762,6 +778,8 @@ void TStudentsForm::setFieldState(FieldWidgets &f, bool shown, bool enabled)
 
 void TStudentsForm::SetEditorMode(Mode mode, int kind)
 {
+    if (readOnly_)
+        setReadOnly(false); // every command starts with a card that may be edited
     mode_ = mode;
     kind_ = kind;
     const bool classKind = kind == 1;
@@ -1209,8 +1227,61 @@ bool TStudentsForm::eventFilter(QObject *object, QEvent *event)
     return QDialog::eventFilter(object, event);
 }
 
+void TStudentsForm::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    ReadOnlyNote->setVisible(readOnly);
+    OkButton->setVisible(!readOnly);
+    CancelButton->setText(readOnly ? QStringLiteral("Закрыть") : QStringLiteral("Отмена"));
+    FromTemplateButton->setEnabled(!readOnly);
+    for (QAction *a : std::as_const(rowActions_))
+        a->setEnabled(!readOnly);
+    // What a control was before the card became read-only is kept in a property, so
+    // the next card that may be edited gets the control back as the mode set it.
+    const char *kept = "gradixEditable";
+    const auto keep = [&](QObject *o, bool editable) {
+        if (readOnly && !o->property(kept).isValid())
+            o->setProperty(kept, editable);
+        const bool before = o->property(kept).toBool();
+        if (!readOnly)
+            o->setProperty(kept, QVariant());
+        return readOnly ? false : before;
+    };
+    for (QLineEdit *e : AllTab->findChildren<QLineEdit *>()) {
+        if (qobject_cast<QAbstractSpinBox *>(e->parentWidget()) || qobject_cast<QComboBox *>(e->parentWidget()))
+            continue;
+        e->setReadOnly(!keep(e, !e->isReadOnly()));
+    }
+    for (QPlainTextEdit *e : AllTab->findChildren<QPlainTextEdit *>())
+        e->setReadOnly(!keep(e, !e->isReadOnly()));
+    for (QAbstractSpinBox *e : AllTab->findChildren<QAbstractSpinBox *>())
+        e->setReadOnly(!keep(e, !e->isReadOnly()));
+    for (QComboBox *e : AllTab->findChildren<QComboBox *>())
+        e->setEnabled(keep(e, e->isEnabled()));
+    for (QAbstractButton *e : AllTab->findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(e) || qobject_cast<QRadioButton *>(e))
+            e->setEnabled(keep(e, e->isEnabled()));
+    for (QAbstractItemView *v : AllTab->findChildren<QAbstractItemView *>()) {
+        if (qobject_cast<QComboBox *>(v->parentWidget()))
+            continue;
+        const char *triggers = "gradixEditTriggers";
+        if (readOnly) {
+            if (!v->property(triggers).isValid())
+                v->setProperty(triggers, int(v->editTriggers()));
+            v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        } else if (v->property(triggers).isValid()) {
+            v->setEditTriggers(QAbstractItemView::EditTriggers(v->property(triggers).toInt()));
+            v->setProperty(triggers, QVariant());
+        }
+    }
+}
+
 void TStudentsForm::accept()
 {
+    if (readOnly_) {
+        QDialog::reject(); // nothing of a read-only card is taken
+        return;
+    }
     for (CardGrid *g : listGrids_ + QList<CardGrid *>{MarkListGrid, InIspGrid})
         g->commitEditing();
     UzInYearExit();
@@ -1236,6 +1307,10 @@ bool TStudentsForm::isChanged() const
 
 void TStudentsForm::reject()
 {
+    if (readOnly_) {
+        QDialog::reject();
+        return;
+    }
     for (CardGrid *g : listGrids_ + QList<CardGrid *>{MarkListGrid, InIspGrid})
         g->commitEditing();
     if (isVisible() && isChanged()) {

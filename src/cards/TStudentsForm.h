@@ -59,6 +59,11 @@ public:
     void CardToEditor(const TSettings &card, bool autoLoad);
     void EditorToCard(TSettings &card) const;
     void ApplyJournalTemplate();
+    // A card of a journal open only for reading: shown as it is, nothing of it can be
+    // changed, a note at the top says so, and there is no OK (the window only closes).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+    QLabel *readOnlyNote() const { return ReadOnlyNote; }
 
     // The note lines of a loaded card into the additional-information memo.
     void setNotesMemo(const TSettings &card);
@@ -184,6 +189,7 @@ private:
     Mode mode_ = Mode::Card;
     int kind_ = 1;
     bool settingSex_ = false;
+    bool readOnly_ = false;
     bool dativeTypedByHand_ = false;   // the dative was edited after it was last declined
     std::function<void(const TSettings &)> templateFromCard_;
     TSettings shownState_;
@@ -206,6 +212,7 @@ private:
     QPushButton *FromTemplateButton = nullptr;
     QPushButton *TemplateFromCardButton = nullptr;
     QLabel *DativeNote = nullptr;
+    QLabel *ReadOnlyNote = nullptr;
     QPushButton *OkButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QHash<QString, QAction *> rowActions_;

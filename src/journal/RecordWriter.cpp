@@ -206,8 +206,9 @@ QVariant RecordWriter::convertValue(QChar letter, const QString &value)
         // Day, month and year stand at characters 1-2, 4-5 and 7-10 of "dd.mm.yyyy".
         return value.mid(6, 4) + u'-' + value.mid(3, 2) + u'-' + value.mid(0, 2);
     case u'I': {
-        if (value.isEmpty())
-            return qlonglong(0);
+        // A number left empty stays empty: a 0 would come back as "в 0 году".
+        if (value.trimmed().isEmpty())
+            return QStringLiteral("");
         bool ok = false;
         const qlonglong n = value.trimmed().toLongLong(&ok);
         return ok ? QVariant(n) : QVariant(value);

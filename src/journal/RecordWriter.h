@@ -14,7 +14,7 @@ class TGradixZQuery;
 // `students` column ("TFIO", "Dbirth_date") and whose values are card values. The field-
 // type map ("sql.ini", section "main") maps card keys to such names. Type letters:
 //   T text as is; D date "dd.mm.yyyy" stored as "yyyy-mm-dd" (empty: "1900-01-01");
-//   I whole number (empty: 0; text that is no whole number is stored as text);
+//   I whole number (empty: stays empty; text that is no whole number is stored as text);
 //   B "НЕТ" gives 0, anything else 1; A "В" gives 0, anything else 1;
 //   any other letter: the text as is.
 class RecordWriter {

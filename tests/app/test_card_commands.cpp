@@ -20,6 +20,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
+#include <QScrollBar>
 #include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -84,6 +86,9 @@ private slots:
     void cardBAfterCardA();
     void doubleClickAndEnterEdit();
     void templateFromCardTakesNoPersonalData();
+    void ticksSurviveSavesAndRefreshes();
+    void readOnlyJournalShowsTheCardReadOnly();
+    void emptyNumbersStayEmpty();
     void correctedDativeIsRememberedForNewCardsAndImports();
     void unknownSexIsAskedFor();
     void dictionaryWindowPicture();
@@ -611,3 +616,142 @@ void TestCardCommands::dictionaryWindowPicture()
 
 QTEST_MAIN(TestCardCommands)
 #include "test_card_commands.moc"
+
+// Ticks, the selection and the scroll position are the user's: a card saved (which may
+// move it in the order), a card added or the list refreshed leaves them where they were.
+void TestCardCommands::ticksSurviveSavesAndRefreshes()
+{
+    Program p;
+    QList<Program::Graduate> many = group;
+    for (int i = 0; i < 60; ++i)
+        many.append({QString("Выпускник %1 Номерович").arg(i, 2, 10, QChar('0')), "2001-01-01", "", "", QVariant()});
+    const QString path = p.makeJournal("Группа.db3", many, "FIO", 3);
+    p.start({"gradix", path});
+    MainListView *list = p.form->mainList();
+    const qint64 sidorov = list->rowId(rowOf(p, "Сидоров Пётр Ильич"));
+    const qint64 alekseeva = list->rowId(rowOf(p, "Алексеева Анна Олеговна"));
+    list->setChecked(rowOf(p, "Сидоров Пётр Ильич"), true);
+    list->setChecked(rowOf(p, "Алексеева Анна Олеговна"), true);
+    const int borisov = rowOf(p, "Борисов Борис Борисович");
+    list->selectRow(borisov);
+
+    // The selected card is saved under a name that sorts it elsewhere.
+    p.dialogs.then([&](QDialog &d) {
+        type(static_cast<TStudentsForm &>(d), "FIOEdit", "Яковлев Борис Борисович");
+        return int(QDialog::Accepted);
+    });
+    p.trigger("StudentEdit");
+    const auto tickedIds = [&] {
+        QList<qint64> ids;
+        for (int r : list->checkedRows())
+            ids << list->rowId(r);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QList<qint64> expected{sidorov, alekseeva};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(tickedIds(), expected);
+    QCOMPARE(list->cellText(list->selectedRow(), 1), QString("Яковлев Борис Борисович"));
+
+    // Scrolled down, a refresh keeps the place and the ticks.
+    list->scrollToBottom();
+    const int scrolled = list->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    p.form->LoadMainList();
+    QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(tickedIds(), expected);
+
+    // A journal opened afresh starts with nothing ticked.
+    QVERIFY(p.form->journal().CloseJournal(false));
+    QVERIFY(p.form->journal().openFile(path));
+    QVERIFY(list->checkedRows().isEmpty());
+}
+
+// A journal open only for reading: the card opens read-only, says so at the top and has
+// no OK; nothing can be typed, and the next writable journal's card is editable again.
+void TestCardCommands::readOnlyJournalShowsTheCardReadOnly()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group);
+    QFile lock(path + ".lock");
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
+    lock.close();
+    p.prompter.answer(QMessageBox::Yes);
+    p.start({"gradix", path});
+    QVERIFY(p.form->journal().isReadOnly());
+    p.form->mainList()->selectRow(0);
+    bool noteShown = false, okShown = true, nameEditable = true, gridEditable = true, addEnabled = true;
+    QString nameBefore, nameAfter, closeText;
+    const QString pictures = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        d.show();
+        QTest::qWait(20);
+        noteShown = f.readOnlyNote()->isVisible();
+        okShown = f.okButton()->isVisible();
+        closeText = f.cancelButton()->text();
+        nameBefore = f.fieldValue("FIOEdit");
+        keys(f.field("FIOEdit"), "Лишнее");
+        nameAfter = f.fieldValue("FIOEdit");
+        nameEditable = !lineEdit(f, "FIOEdit")->isReadOnly();
+        gridEditable = f.grid(ListId::Disc)->editTriggers() != QAbstractItemView::NoEditTriggers;
+        addEnabled = f.rowAction("AddItem")->isEnabled();
+        if (!pictures.isEmpty())
+            d.grab().save(QDir(pictures).filePath("card-read-only.png"));
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QVERIFY(noteShown);
+    QVERIFY(!okShown);
+    QCOMPARE(closeText, QString("Закрыть"));
+    QCOMPARE(nameAfter, nameBefore);
+    QVERIFY(!nameEditable);
+    QVERIFY(!gridEditable);
+    QVERIFY(!addEnabled);
+    QVERIFY(p.prompter.messages().isEmpty()); // nothing was thrown away, so nothing is said
+
+    // Saved under another name, the journal is writable and so is its card.
+    p.prompter.chooseSaveFile(p.files.filePath("копия.db3"));
+    p.trigger("FileSaveAs");
+    QVERIFY(!p.form->journal().isReadOnly());
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        noteShown = f.readOnlyNote()->isVisibleTo(&f);
+        okShown = f.okButton()->isVisibleTo(&f);
+        nameEditable = !lineEdit(f, "FIOEdit")->isReadOnly();
+        gridEditable = f.grid(ListId::Disc)->editTriggers() != QAbstractItemView::NoEditTriggers;
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QVERIFY(!noteShown);
+    QVERIFY(okShown);
+    QVERIFY(nameEditable);
+    QVERIFY(gridEditable);
+}
+
+// Numbers left empty are empty when the card is opened again, not 0 ("в 0 году").
+void TestCardCommands::emptyNumbersStayEmpty()
+{
+    Program p;
+    const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    p.form->mainList()->selectRow(0);
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        for (const char *key : {"DYearEdit", "PredDocStrEdit", "UzInYear", "AllProgrammEdit"})
+            type(f, key, "");
+        type(f, "UzEndYear", "2024");
+        return int(QDialog::Accepted);
+    });
+    p.trigger("StudentEdit");
+    QStringList shown;
+    p.dialogs.then([&](QDialog &d) {
+        auto &f = static_cast<TStudentsForm &>(d);
+        for (const char *key : {"DYearEdit", "PredDocStrEdit", "UzInYear", "AllProgrammEdit", "UzEndYear"})
+            shown << f.fieldValue(key);
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QCOMPARE(shown, (QStringList{"", "", "", "", "2024"}));
+}

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QClipboard>
 #include <QtTest>
 
 using namespace CardKeys;
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void pastedNameOfANewCardGetsItsOwnSex_data();
     void pastedNameOfANewCardGetsItsOwnSex();
     void hiddenDativeIsShownBesideTheName();
+    void pasteTakesOneCleanLine_data();
+    void pasteTakesOneCleanLine();
     void datesAreTypedWhole_data();
     void datesAreTypedWhole();
     void storedDatesAreNeverReplaced();
@@ -888,6 +891,64 @@ void TestStudentsForm::templateFromCardHandsTheCardOver()
     QCOMPARE(handed.GetValue("Disc_2_1"), QString("Физика"));
     f.SetEditorMode(Mode::Template, 3);
     QVERIFY(!f.templateFromCardButton()->isVisibleTo(&f));
+}
+
+void TestStudentsForm::pasteTakesOneCleanLine_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("name from a spreadsheet") << "FIOEdit" << "Кузьмин  Дмитрий Алексеевич\r\n"
+                                             << "Кузьмин Дмитрий Алексеевич";
+    QTest::newRow("text with tabs and breaks") << "DiplomRegNumEdit" << "  12\t34 \n" << "12 34";
+    QTest::newRow("digits with a break") << "DYearEdit" << "2019\r\n" << "2019";
+    QTest::newRow("date with a break") << "BirthDayEdit" << "30.06.2026\n" << "30.06.2026";
+    QTest::newRow("date with slashes") << "VidDateEdit" << "30/06/2026" << "30.06.2026";
+    QTest::newRow("date and time of a sheet") << "ReshDateEdit" << "2026-06-30 00:00:00" << "30.06.2026";
+    QTest::newRow("no date stays to be seen") << "PrikazDateEdit" << "вчера\n" << "вчера";
+}
+
+// Pasted into a one-line field, text loses its breaks and runs of spaces; a date field
+// reads a pasted date as a typed one and never drops what it cannot read.
+void TestStudentsForm::pasteTakesOneCleanLine()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, pasted);
+    QFETCH(QString, value);
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto *edit = lineEdit(f, key.toLatin1().constData());
+    QVERIFY(edit);
+    edit->clear();
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), value);
+    if (key == "FIOEdit") {
+        QCOMPARE(f.fieldValue("DFIOEdit"), QString("Кузьмину Дмитрию Алексеевичу"));
+        const QString pictures = qEnvironmentVariable("GRADIX_SCREENSHOTS");
+        if (!pictures.isEmpty()) {
+            f.resize(1280, 720);
+            QTest::qWait(150);
+            QVERIFY(f.grab().save(QDir(pictures).filePath("card-after-paste.png")));
+        }
+    }
+    if (key == "PrikazDateEdit")
+        QVERIFY(f.field(key)->property("impossibleDate").toBool() || f.field(key)->hasFocus());
+
+    // A list's cell is one line too.
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    QLineEdit *cell = editCell(f.grid(ListId::Disc), 1, 1);
+    QVERIFY(cell);
+    QGuiApplication::clipboard()->setText("Математика \r\n");
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(cell->text(), QString("Математика"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on a queued call
+    QCOMPARE(f.grid(ListId::Disc)->cellText(1, 1), QString("Математика"));
 }
 
 // Pictures of the editor for looking at it as a user would (GRADIX_SCREENSHOTS, Xvfb).

@@ -115,7 +115,8 @@ void TestRecordWriter::convertValue_data()
     QTest::newRow("D date") << QChar('D') << "25.06.2011" << QVariant("2011-06-25");
     QTest::newRow("D other separators") << QChar('D') << "25-06-2011" << QVariant("2011-06-25");
     QTest::newRow("D empty") << QChar('D') << "" << QVariant("1900-01-01");
-    QTest::newRow("I empty") << QChar('I') << "" << QVariant(qlonglong(0));
+    QTest::newRow("I empty stays empty") << QChar('I') << "" << QVariant(QString(""));
+    QTest::newRow("I blank stays empty") << QChar('I') << " " << QVariant(QString(""));
     QTest::newRow("I number") << QChar('I') << "2011" << QVariant(qlonglong(2011));
     QTest::newRow("I position") << QChar('I') << "-1" << QVariant(qlonglong(-1));
     QTest::newRow("I not a number stays text") << QChar('I') << "12 нед." << QVariant("12 нед.");
@@ -212,7 +213,7 @@ void TestRecordWriter::insertAndUpdateStudentRow()
 
     QCOMPARE(rows("select FIO, vid_date, typeof(vid_date), birth_date, postupil_god, typeof(postupil_god), "
                   "diplom_mark from students where id=1"),
-             QStringList({"Иванов \"Иван\" О'Нил; drop table students|2011-06-25|text|1900-01-01|0|integer|3"}));
+             QStringList({"Иванов \"Иван\" О'Нил; drop table students|2011-06-25|text|1900-01-01||text|3"}));
 
     writer.UpdateStudentRow(id, list({"TFIO=Петров", "Ipostupil_god=2008"}));
     QCOMPARE(rows("select FIO, postupil_god, vid_date from students order by id"),
