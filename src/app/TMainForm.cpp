@@ -33,6 +33,7 @@
 #include "printing/DocumentPrinter.h"
 #include "printing/FactoryLayouts.h"
 #include "printing/JournalPrinting.h"
+#include "report/PdfExporter.h"
 #include "report/Report.h"
 #include "report/ui/PrinterOffsets.h"
 #include "report/ui/ReportPreviewDialog.h"
@@ -48,6 +49,7 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalKind.h"
 #include "journal/JournalProperties.h"
+#include "journal/OutputTarget.h"
 #include "journal/TGradixZQuery.h"
 #include "templates/TTemplatesForm.h"
 #include "templates/TemplateFolder.h"
@@ -101,6 +103,8 @@ TMainForm::TMainForm(QWidget *parent)
     , m_cardCommands(std::make_unique<CardCommands>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
+    // A PDF saved from the preview never goes over a journal.
+    PdfExporter::setTargetCheck(&OutputTarget::refusal);
     setWindowTitle(StartupRules::MainCaption);
     setWindowIcon(Pictures::applicationIcon());
     // Designed place and size; the stored geometry replaces them at start-up.

@@ -61,7 +61,7 @@ int runCheck(const QStringList &args, CliIo &io)
 
     CliPrompter prompter(io.err);
     JournalFile journal(prompter);
-    if (!journal.openFile(journalPath))
+    if (!journal.openForReading(journalPath))
         return 2;
     JournalCheck check(journal, settings);
     const QString select = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));

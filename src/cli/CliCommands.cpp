@@ -3,6 +3,8 @@
 #include "cards/DativeDictionary.h"
 #include "core/ProgramIdentity.h"
 #include "core/UserDataFolder.h"
+#include "journal/OutputTarget.h"
+#include "report/PdfExporter.h"
 
 // Each sub-command lives in a file of its own; list it here.
 int runCheck(const QStringList &args, CliIo &io);
@@ -103,6 +105,7 @@ int runCli(const QStringList &args, CliIo &io)
         io.out << "gradix-cli " << ProgramIdentity::version() << '\n';
         return 0;
     }
+    PdfExporter::setTargetCheck(&OutputTarget::refusal);
     for (const CliCommand &c : cliCommands()) {
         if (c.name != args.first())
             continue;

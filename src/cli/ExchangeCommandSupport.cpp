@@ -41,6 +41,11 @@ bool Session::open(const QString &fileName)
     return journal_->openFile(fileName);
 }
 
+bool Session::openForReading(const QString &fileName)
+{
+    return journal_->openForReading(fileName);
+}
+
 std::optional<TSettings> Session::journalTemplate(const QString &templateFile)
 {
     if (!templateFile.isEmpty()) {

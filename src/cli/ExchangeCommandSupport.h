@@ -25,6 +25,8 @@ public:
     explicit Session(CliIo &io);
     ~Session();
     bool open(const QString &fileName);  // messages already written
+    // For an export: read-only, the journal not taken (JournalFile::openForReading).
+    bool openForReading(const QString &fileName);
     JournalFile &journal() { return *journal_; }
     // The speciality template: `templateFile` when given (a relative path from the
     // current folder), otherwise the journal's own from the templates folder. A given

@@ -20,7 +20,7 @@ int runExportDbf(const QStringList &args, CliIo &io)
         return 2;
     }
     Session session(io);
-    if (!session.open(o.positional.at(0)))
+    if (!session.openForReading(o.positional.at(0)))
         return 1;
     FixedExportDetails source(details);
     return finishExport(

@@ -30,7 +30,7 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         return 2;
     }
     Session session(io);
-    if (!session.open(o.positional.at(0)))
+    if (!session.openForReading(o.positional.at(0)))
         return 2;
     TGradixZQuery &q = session.journal().workQuery();
     FrdoExport exporter(q);

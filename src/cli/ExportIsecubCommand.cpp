@@ -16,7 +16,7 @@ int runExportIsecub(const QStringList &args, CliIo &io)
         return 2;
     }
     Session session(io);
-    if (!session.open(o.positional.at(0)))
+    if (!session.openForReading(o.positional.at(0)))
         return 1;
     const std::optional<TSettings> templ = session.journalTemplate(o.value("--template"));
     if (!templ)

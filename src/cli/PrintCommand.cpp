@@ -11,6 +11,7 @@
 #include "core/UserDataFolder.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
+#include "journal/OutputTarget.h"
 #include "printing/DocumentKinds.h"
 #include "printing/FactoryLayouts.h"
 #include "printing/JournalPrinting.h"
@@ -64,6 +65,10 @@ int runPrint(const QStringList &args, CliIo &io)
         return 2;
     }
 
+    if (const QString refusal = OutputTarget::refusal(out); !out.isEmpty() && !refusal.isEmpty()) {
+        io.err << refusal << '\n';
+        return 1;
+    }
     // What the program does at start: its settings and the shipped layouts in place.
     TSettings settings;
     MainSettings::load(settings);
@@ -76,7 +81,7 @@ int runPrint(const QStringList &args, CliIo &io)
 
     CliPrompter prompter(io.err);
     JournalFile journal(prompter);
-    if (!journal.openFile(journalPath))
+    if (!journal.openForReading(journalPath))
         return 1;
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(settings, journal.properties());
     Report report;

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/RenderDataFile.h"
+#include "journal/OutputTarget.h"
 #include "report/PdfExporter.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
@@ -80,6 +81,10 @@ int runRender(const QStringList &args, CliIo &io)
         return 2;
     }
 
+    if (const QString refusal = OutputTarget::refusal(out); !out.isEmpty() && !refusal.isEmpty()) {
+        io.err << refusal << '\n';
+        return 1;
+    }
     Report report;
     const ReportLoadResult loaded = report.load(layout);
     if (!loaded.existed()) {

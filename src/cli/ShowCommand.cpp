@@ -28,7 +28,7 @@ int runShow(const QStringList &args, CliIo &io)
     }
     CliPrompter prompter(io.err);
     JournalFile journal(prompter);
-    if (!journal.openFile(file))
+    if (!journal.openForReading(file))
         return 1;
 
     int code = 0;

@@ -1,6 +1,7 @@
 #include "exchange/ExportFile.h"
 
 #include "exchange/ExchangeTextFile.h"
+#include "journal/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,6 +19,8 @@ QString withExtension(const QString &fileName, const QString &extension)
 
 QString targetProblem(const QString &fileName)
 {
+    if (const QString refusal = OutputTarget::refusal(fileName); !refusal.isEmpty())
+        return refusal;
     const QFileInfo info(fileName);
     // A file marked read-only is refused even where the user could still write it (an
     // administrator): the mark says it is to be kept.

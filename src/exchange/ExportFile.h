@@ -8,8 +8,8 @@ namespace ExportFile {
 // The name with its extension replaced by `extension` (".csv"), or with it appended when
 // the name has none.
 QString withExtension(const QString &fileName, const QString &extension);
-// Why `fileName` cannot be written over, empty when it can: an existing file that is
-// read-only (it is refused, not replaced).
+// Why `fileName` cannot be written over, empty when it can: a journal or a file of one
+// (OutputTarget), an existing file that is read-only (it is refused, not replaced).
 QString targetProblem(const QString &fileName);
 // Writes `bytes` through a temporary file beside the target that replaces it only when
 // complete. Returns the error text to show, empty on success.

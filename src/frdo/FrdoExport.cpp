@@ -5,6 +5,7 @@
 #include "frdo/FrdoCheck.h"
 #include "frdo/FrdoWorkbookWriter.h"
 #include "journal/JournalError.h"
+#include "journal/OutputTarget.h"
 #include "journal/TGradixZQuery.h"
 
 #include <QDir>
@@ -58,6 +59,9 @@ bool FrdoExport::prepare(const QString &templateFile, const QList<Choice> &choic
 
 bool FrdoExport::write(const QString &fileName)
 {
+    error_ = OutputTarget::refusal(fileName);
+    if (!error_.isEmpty())
+        return false;
     error_ = FrdoWorkbookWriter::write(fileName, template_, graduates_);
     return error_.isEmpty();
 }

@@ -7,6 +7,7 @@
 #include "journal/JournalLock.h"
 #include "journal/JournalProperties.h"
 #include "journal/JournalSchema.h"
+#include "journal/SqliteFiles.h"
 #include "journal/StorageCheck.h"
 #include "journal/TGradixZQuery.h"
 #include "journal/WorkingCopy.h"
@@ -137,6 +138,7 @@ void JournalFile::discard()
     disk_ = {};
     cleanHash_.clear();
     repaired_.clear();
+    orphans_.clear();
     readOnly_ = false;
     recovered_ = false;
 }
@@ -168,9 +170,10 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     std::unique_ptr<SQLite::Database> db;
     TSettings properties;
     QList<RepairedCard> repaired;
+    QList<OrphanRows> orphans;
     try {
         db = std::make_unique<SQLite::Database>(copy->path().toUtf8().toStdString(), SQLite::OPEN_READWRITE);
-        UpgradeJournalSchema(*db, &repaired);
+        UpgradeJournalSchema(*db, &repaired, &orphans);
         try {
             LoadJournalProperties(*db, properties);
         } catch (const JournalError &) {
@@ -196,6 +199,7 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     readOnly_ = readOnly;
     properties_ = properties;
     repaired_ = repaired;
+    orphans_ = orphans;
     savedChanges_ = totalChanges();
 
     bool isNumber = false;
@@ -220,6 +224,7 @@ void JournalFile::writeRecoveryNote() const
 
 void JournalFile::reportRepairs()
 {
+    reportOrphans();
     if (repaired_.isEmpty())
         return;
     QStringList lines;
@@ -235,7 +240,31 @@ void JournalFile::reportRepairs()
                           .arg(journal, lines.join(u'\n')));
 }
 
-bool JournalFile::OpenDatabase(const QString &fileName)
+void JournalFile::reportOrphans()
+{
+    if (orphans_.isEmpty())
+        return;
+    QStringList lines;
+    for (const OrphanRows &rows : orphans_)
+        lines << QStringLiteral("  карточка %1: %2, строк: %3").arg(rows.cardId).arg(rows.list).arg(rows.count);
+    const QString journal = fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : native(fileName_);
+    prompter_.message(QStringLiteral("В журнале «%1» остались строки удалённых ранее карточек (карточек с такими "
+                                     "номерами в журнале нет). Чтобы они не достались новым карточкам, они "
+                                     "удалены:\n%2\nСохраните журнал, чтобы удалить их и из файла.")
+                          .arg(journal, lines.join(u'\n')));
+}
+
+bool JournalFile::openForReading(const QString &fileName)
+{
+    try {
+        return open(fileName, true);
+    } catch (const JournalError &e) {
+        prompter_.message(e.text());
+        return false;
+    }
+}
+
+bool JournalFile::open(const QString &fileName, bool onlyReading)
 {
     if (isOpen())
         CloseJournal(false);
@@ -243,9 +272,18 @@ bool JournalFile::OpenDatabase(const QString &fileName)
         throw JournalError(QStringLiteral("Не удалось открыть файл «%1»: файл не найден.").arg(native(fileName)));
 
     // The lock comes before the copy, so that nobody saves the file between the two.
-    JournalLock::Attempt attempt = JournalLock::tryAcquire(fileName);
+    JournalLock::Attempt attempt;
     QString notice;
-    switch (attempt.result) {
+    if (onlyReading) {
+        if (const std::optional<JournalLockHolder> holder = JournalLock::holderOf(fileName))
+            notice = QStringLiteral("Журнал «%1» сейчас открыт %2: прочитан в том виде, в каком его сохранили "
+                                    "последний раз.")
+                         .arg(native(fileName), holder->description());
+        attempt.result = JournalLock::Result::CannotCreate;
+    } else {
+        attempt = JournalLock::tryAcquire(fileName);
+    }
+    switch (onlyReading ? JournalLock::Result::Taken : attempt.result) {
     case JournalLock::Result::Taken:
         break;
     case JournalLock::Result::HeldByOther: {
@@ -265,7 +303,7 @@ bool JournalFile::OpenDatabase(const QString &fileName)
                      .arg(native(fileName), attempt.problem);
         break;
     }
-    const bool readOnly = attempt.result != JournalLock::Result::Taken;
+    const bool readOnly = onlyReading || attempt.result != JournalLock::Result::Taken;
     JournalDiskStamp disk;
     std::unique_ptr<WorkingCopy> copy = WorkingCopy::copyOf(fileName, disk);
     if (!attach(std::move(copy), fileName, fileName, std::move(attempt.lock), disk, readOnly))
@@ -416,6 +454,8 @@ bool JournalFile::save()
         return offerSaveElsewhere();
     if (!writeWorkingCopyTo(fileName_))
         return false;
+    if (lock_)
+        lock_->followJournal();
     writeRecoveryNote();
     return true;
 }
@@ -486,6 +526,8 @@ bool JournalFile::saveAs(const QString &offered)
         return false;
     if (!sameFile)
         lock_ = std::move(targetLock);
+    if (lock_)
+        lock_->followJournal();
     fileName_ = target;
     writeRecoveryNote();
     if (readOnly_) {
@@ -517,6 +559,15 @@ bool JournalFile::writeWorkingCopyTo(const QString &target)
         return fail(QStringLiteral("на этом месте находится папка"));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return cannotWrite(QStringLiteral("файл доступен только для чтения"));
+    // Another SQLite program's unfinished write or unfolded log would be played onto the
+    // new file by the next program that opens it.
+    if (const QString leftover = SqliteFiles::leftoverProblem(target); !leftover.isEmpty())
+        return fail(QStringLiteral("журнал не перезаписан: %1.\nЗакройте ту программу (или откройте журнал "
+                                   "в ней и закройте), затем откройте журнал здесь заново")
+                        .arg(leftover));
+    // A journal the office keeps in write-ahead-log mode stays so; the file written holds
+    // every change itself (no log goes with it).
+    const bool walMode = info.exists() && SqliteFiles::isWalMode(target);
 
     QFile in(copy_->path());
     if (!in.open(QIODevice::ReadOnly))
@@ -532,7 +583,11 @@ bool JournalFile::writeWorkingCopyTo(const QString &target)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 size = 0;
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
+        QByteArray chunk = in.read(1 << 20);
+        if (size == 0 && walMode && chunk.size() >= 20) {
+            chunk[18] = 2;
+            chunk[19] = 2;
+        }
         if (in.error() != QFileDevice::NoError) {
             out.cancelWriting();
             return fail(QStringLiteral("не удалось прочитать рабочую копию журнала «%1»").arg(native(copy_->path())));

@@ -89,7 +89,7 @@ public:
     // did not want it read-only. A journal whose folder cannot hold the lock opens
     // read-only, saying so. Raises JournalError with the text to show for a file that
     // cannot be opened (not a journal, unreadable); nothing is open afterwards.
-    bool OpenDatabase(const QString &fileName);
+    bool OpenDatabase(const QString &fileName) { return open(fileName, false); }
     // Opens a working copy a program left behind without closing it (see
     // JournalRecovery) as the journal of its note, with its changes unsaved. When that
     // journal is held by another program, the copy opens as a new journal instead,
@@ -110,6 +110,11 @@ public:
     bool openJournal();
     // OpenDatabase with its error shown through the Prompter (start-up, open command).
     bool openFile(const QString &fileName);
+    // Opens `fileName` for a job that only reads it (show, check, print, the exports):
+    // read-only, without taking the journal, so that it neither waits for a program
+    // holding the journal nor keeps one from it. A journal another program holds is read
+    // as it was last saved, saying so. Errors are shown through the Prompter.
+    bool openForReading(const QString &fileName);
     // Command "Сохранить журнал": save-as for a new journal; otherwise the working copy
     // replaces the journal file. True when saved; a failure is shown and the journal
     // stays open and unsaved, the file on disk unchanged. A journal file that changed on
@@ -133,6 +138,7 @@ Q_SIGNALS:
     void readOnlyChanged(bool readOnly);
 
 private:
+    bool open(const QString &fileName, bool onlyReading);
     // Connection, upgrade, properties and kind check of a working copy of `journal`
     // (empty for a new journal); `shownName` names it in errors.
     bool attach(std::unique_ptr<WorkingCopy> copy, const QString &journal, const QString &shownName,
@@ -142,6 +148,7 @@ private:
     bool offerSaveElsewhere();
     void writeRecoveryNote() const;
     void reportRepairs();
+    void reportOrphans();
     void discard();
     int totalChanges() const;
 
@@ -157,6 +164,7 @@ private:
     QString lastSaveName_;
     TSettings properties_;
     QList<RepairedCard> repaired_;
+    QList<OrphanRows> orphans_;
     int kind_;
     int savedChanges_ = 0;
     bool readOnly_ = false;

@@ -1,6 +1,7 @@
 #include "journal/JournalSchema.h"
 
 #include "journal/FrdoStore.h"
+#include "journal/JournalError.h"
 #include "journal/TGradixZQuery.h"
 
 #include <QHash>
@@ -142,9 +143,48 @@ QList<RepairedCard> cardsToRepair(TGradixZQuery &q, const QList<RequiredColumn> 
     return cards;
 }
 
+// The tables of rows that belong to a card, and what the user calls them.
+const struct {
+    const char *table;
+    const char *caption;
+} cardRowTables[] = {
+    {"kursovie", "курсовые работы"},
+    {"gos_eks", "государственные экзамены"},
+    {"disciplines", "дисциплины"},
+    {"facdisciplines", "факультативные дисциплины"},
+    {"praktika", "практики"},
+    {"notes", "примечания"},
+    {"frdo", "сведения для ФИС ФРДО"},
+};
+
+QList<OrphanRows> removeOrphanRows(TGradixZQuery &q)
+{
+    QList<OrphanRows> removed;
+    for (const auto &t : cardRowTables) {
+        const QString table = QString::fromLatin1(t.table);
+        const QString orphan = QStringLiteral("student_id IS NOT NULL AND student_id NOT IN (SELECT id FROM students)");
+        QList<OrphanRows> found;
+        try {
+            for (q.open(QStringLiteral("SELECT student_id, count(*) FROM %1 WHERE %2 GROUP BY student_id ORDER BY 1")
+                            .arg(table, orphan));
+                 !q.eof(); q.next())
+                found.append({QString::fromUtf8(t.caption), q.text(0).toLongLong(), q.text(1).toInt()});
+            q.close();
+        } catch (const JournalError &) {
+            q.close();
+            continue; // a table this journal does not have
+        }
+        if (found.isEmpty())
+            continue;
+        q.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, orphan));
+        removed += found;
+    }
+    return removed;
+}
+
 } // namespace
 
-void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired)
+void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired, QList<OrphanRows> *orphans)
 {
     TGradixZQuery q(journal);
     for (const UpgradeStep &step : upgradeSteps) {
@@ -165,10 +205,22 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
     const QList<RepairedCard> cards = cardsToRepair(q, required);
     if (repaired)
         *repaired = cards;
+    // The id counter of `students` goes with its table; the copy starts its own.
+    QString counter;
+    q.open(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name='students'"));
+    if (!q.eof())
+        counter = q.text(0);
+    q.close();
     q.exec(QStringLiteral("INSERT INTO students_tmp (%1) SELECT %2 FROM students")
                .arg(columns.join(u','), values.join(u',')));
     q.exec(QStringLiteral("DROP TABLE students"));
     q.exec(QStringLiteral("ALTER TABLE students_tmp RENAME TO students"));
+    if (!counter.isEmpty()) {
+        q.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name='students'"));
+        q.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) "
+                              "SELECT 'students', max(?, coalesce((SELECT max(id) FROM students), 0))"),
+               {counter.toLongLong()});
+    }
 
     // A card's lists are read and replaced by its id: without an index every card read
     // scans the whole group's rows. Other programs reading the journal ignore an index.
@@ -177,4 +229,7 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
                       .arg(QLatin1String(table)));
 
     FrdoStore::upgrade(q);
+    const QList<OrphanRows> removed = removeOrphanRows(q);
+    if (orphans)
+        *orphans = removed;
 }

@@ -23,4 +23,15 @@ struct RepairedCard {
     QString fio;
     QStringList fields;   // the repaired fields, as the user knows them
 };
-void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired = nullptr);
+//
+// The rebuild keeps the id counter: a new card never takes the id of a deleted one. Rows
+// of the card lists and of the register's data left under a card that is gone (by an
+// older program) would pass to whoever took its id; they are removed, each group listed
+// in `orphans` when given.
+struct OrphanRows {
+    QString list;     // the list, as the user knows it
+    qint64 cardId = 0;
+    int count = 0;
+};
+void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired = nullptr,
+                          QList<OrphanRows> *orphans = nullptr);

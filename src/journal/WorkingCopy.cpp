@@ -1,7 +1,10 @@
 #include "journal/WorkingCopy.h"
 
 #include "journal/JournalError.h"
+#include "journal/SqliteFiles.h"
 #include "journal/StorageCheck.h"
+
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,65 +31,68 @@ WorkingCopy::WorkingCopy(const QString &path, std::unique_ptr<QLockFile> session
 
 WorkingCopy::~WorkingCopy() = default;
 
-std::unique_ptr<WorkingCopy> WorkingCopy::copyOf(const QString &source, JournalDiskStamp &sourceStamp)
+std::unique_ptr<WorkingCopy> WorkingCopy::copyOf(const QString &source, JournalDiskStamp &sourceStamp, bool *wal)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isFile() || !QFile(source).open(QIODevice::ReadOnly))
         throw JournalError(QStringLiteral("Не удалось открыть файл «%1»: %2")
-                               .arg(native(source), QFileInfo::exists(source)
-                                                        ? QStringLiteral("нет доступа к файлу")
-                                                        : QStringLiteral("файл не найден")));
+                               .arg(native(source), sourceInfo.exists() ? QStringLiteral("нет доступа к файлу")
+                                                                        : QStringLiteral("файл не найден")));
     const QString folder = QDir::tempPath();
     auto cannotWrite = [&](const QString &reason) {
         return JournalError(QStringLiteral("Не удалось создать рабочую копию журнала «%1»: %2.\n"
                                            "Освободите место на диске и повторите.")
                                 .arg(native(source), reason));
     };
-    if (const QString problem = StorageCheck::folderProblem(folder, in.size()); !problem.isEmpty())
+    // A log not yet folded in makes the copy larger than the file.
+    const qint64 needed = sourceInfo.size() + QFileInfo(SqliteFiles::writeAheadLog(source)).size();
+    if (const QString problem = StorageCheck::folderProblem(folder, needed); !problem.isEmpty())
         throw cannotWrite(problem);
 
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("gradix-XXXXXX.tmp")));
     file.setAutoRemove(false);
     if (!file.open())
-        throw cannotWrite(StorageCheck::writeFailure(folder, in.size()));
+        throw cannotWrite(StorageCheck::writeFailure(folder, needed));
     const QString path = file.fileName();
+    file.close();
     // The session lock comes first: a copy is never seen without it by another start.
     auto session = std::make_unique<QLockFile>(sessionLockPath(path));
     session->setStaleLockTime(0); // held for as long as the journal is open
     if (!session->tryLock(0)) {
-        file.close();
         QFile::remove(path);
-        throw cannotWrite(StorageCheck::writeFailure(folder, in.size()));
+        throw cannotWrite(StorageCheck::writeFailure(folder, needed));
     }
     auto copy = std::make_unique<WorkingCopy>(path, std::move(session));
 
-    const QDateTime modified = QFileInfo(source).lastModified().toUTC();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 size = 0;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (file.write(chunk) != chunk.size()) {
-            file.close();
-            copy->remove();
-            throw cannotWrite(StorageCheck::writeFailure(folder, in.size()));
-        }
-        hash.addData(chunk);
-        size += chunk.size();
+    // SQLite itself reads the journal: it plays back what another program left half
+    // written and takes in what another program's log holds; the file's bytes alone
+    // would be half a journal, or an old one.
+    try {
+        SqliteFiles::copyThroughSqlite(source, path, [&] { sourceStamp = JournalDiskStamp::of(source); }, wal);
+    } catch (const SqliteFiles::CopyFailure &failure) {
+        copy->remove();
+        const int primary = failure.code & 0xff;
+        if (SqliteFiles::hasHotJournal(source))
+            throw JournalError(QStringLiteral("Журнал «%1» не открыт: %2, и её не удалось отменить (%3).\n"
+                                              "Откройте журнал там, где есть право записи в его папку, "
+                                              "или восстановите его из резервной копии.")
+                                   .arg(native(source), SqliteFiles::leftoverProblem(source), failure.reason));
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw JournalError(QStringLiteral("Журнал «%1» сейчас записывает другая программа. Повторите позже.")
+                                   .arg(native(source)));
+        if (failure.atSource && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM
+                                 || primary == SQLITE_AUTH))
+            throw JournalError(QStringLiteral("Не удалось прочитать файл «%1»: %2.").arg(native(source), failure.reason));
+        if (failure.atSource)
+            throw JournalError(QStringLiteral("Файл «%1» не является журналом этой программы.\n\n"
+                                              "Техническая причина: %2")
+                                   .arg(native(source), failure.reason));
+        throw cannotWrite(StorageCheck::writeFailure(folder, needed));
     }
-    if (in.error() != QFileDevice::NoError) {
-        file.close();
+    if (!sourceStamp.isValid()) {
         copy->remove();
         throw JournalError(QStringLiteral("Не удалось прочитать файл «%1»: ошибка чтения с диска.").arg(native(source)));
     }
-    if (!file.flush()) {
-        file.close();
-        copy->remove();
-        throw cannotWrite(StorageCheck::writeFailure(folder, in.size()));
-    }
-    file.close();
-    sourceStamp = JournalDiskStamp{size, modified, hash.result().toHex()};
     return copy;
 }
 

@@ -21,9 +21,12 @@ public:
         QByteArray cleanHash;     // the copy's hash when it held nothing unsaved
     };
 
-    // Copies `source` into a new working copy; `sourceStamp` receives the stamp of what
-    // was read. Raises JournalError with a message naming the folder at fault.
-    static std::unique_ptr<WorkingCopy> copyOf(const QString &source, JournalDiskStamp &sourceStamp);
+    // Copies `source` into a new working copy through SQLite (see SqliteFiles), in
+    // rollback-journal mode; `sourceStamp` receives the stamp of what was read, `wal`
+    // whether the source was in write-ahead-log mode. Raises JournalError with a message
+    // naming the file or the folder at fault.
+    static std::unique_ptr<WorkingCopy> copyOf(const QString &source, JournalDiskStamp &sourceStamp,
+                                               bool *wal = nullptr);
     // A copy found in the temporary folder whose session lock `session` now holds.
     WorkingCopy(const QString &path, std::unique_ptr<QLockFile> session);
     // Lets go of the session lock; the files stay unless remove() was called.

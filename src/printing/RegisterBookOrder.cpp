@@ -23,7 +23,7 @@ QList<int> order(const QStringList &registrationNumbers)
     QList<int> indices;
     for (int i = 0; i < registrationNumbers.size(); ++i)
         indices << i;
-    QCollator collator(QLocale(QLocale::Russian));
+    QCollator collator{QLocale(QLocale::Russian)};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {

@@ -21,7 +21,18 @@ QPageLayout layoutFor(const QSizeF &sheetMm)
                        QPageLayout::Millimeter);
 }
 
+PdfExporter::TargetCheck &targetCheck()
+{
+    static PdfExporter::TargetCheck check;
+    return check;
+}
+
 } // namespace
+
+void PdfExporter::setTargetCheck(TargetCheck check)
+{
+    targetCheck() = std::move(check);
+}
 
 bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &path, const QString &title,
                                QString *error, bool withBackground)
@@ -31,6 +42,13 @@ bool PdfExporter::exportToFile(const PreparedDocument &document, const QString &
             *error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(path, reason);
         return false;
     };
+    if (targetCheck()) {
+        if (const QString refusal = targetCheck()(path); !refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());

@@ -2,12 +2,14 @@
 #include "core/InstallFolder.h"
 #include "core/Windows1251.h"
 #include "exchange/WorkbookFixtures.h"
+#include "journal/JournalLock.h"
 #include "journal/TGradixZQuery.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace WorkbookFixtures;
 
@@ -30,6 +32,10 @@ private Q_SLOTS:
     void badFileLeavesJournalUnchanged();
     void wrongArguments_data();
     void wrongArguments();
+    void readingJobsWorkWhileTheJournalIsHeld_data();
+    void readingJobsWorkWhileTheJournalIsHeld();
+    void outputOverTheJournalIsRefused_data();
+    void outputOverTheJournalIsRefused();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -343,5 +349,95 @@ void TestExchangeCommands::wrongArguments()
     QVERIFY(!r.err.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestExchangeCommands)
+
+void TestExchangeCommands::outputOverTheJournalIsRefused_data()
+{
+    QTest::addColumn<QStringList>("args");   // %1: the journal, %2: the target
+    QTest::addColumn<QString>("target");     // %1: the journal; "link": a hard link to it
+    QTest::newRow("PDF over the journal") << QStringList{"print", "%1", "--document", "9", "--all", "--out", "%2"} << "%1";
+    QTest::newRow("PDF over a hard link of the journal")
+        << QStringList{"print", "%1", "--document", "9", "--all", "--out", "%2"} << "link";
+    QTest::newRow("PDF over the journal's lock")
+        << QStringList{"print", "%1", "--document", "9", "--all", "--out", "%2"} << "%1.lock";
+    QTest::newRow("PDF as the journal's rollback journal")
+        << QStringList{"print", "%1", "--document", "9", "--all", "--out", "%2"} << "%1-journal";
+    QTest::newRow("register workbook over the journal")
+        << QStringList{"export-frdo", "%1", "--out", "%2", "--force"} << "%1";
+    QTest::newRow("dBase file over the journal") << QStringList{"export-dbf", "%1", "%2"} << "link";
+}
+
+void TestExchangeCommands::outputOverTheJournalIsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, target);
+    const QString csv = write("выпуск.csv", "Иванов Иван Иванович\r\n");
+    QCOMPARE(CliRun::of({"import-csv", journal_, csv, "--template", template_}).code, 0);
+    if (target == "link") {
+        target = path("ссылка.dbf");
+        QVERIFY(::link(QFile::encodeName(journal_).constData(), QFile::encodeName(target).constData()) == 0);
+    } else {
+        target.replace("%1", journal_);
+    }
+    if (target.endsWith(".lock")) {
+        QFile lock(target);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("Градикс: журнал открыт\nuser=другой\n");
+    }
+    for (QString &a : args)
+        a.replace("%1", journal_).replace("%2", target);
+    const QByteArray journalBefore = bytes(journal_), targetBefore = bytes(target);
+    const bool targetExisted = QFileInfo::exists(target);
+
+    const CliRun r = CliRun::of(args);
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains("«" + QDir::toNativeSeparators(target) + "» не записан"), qPrintable(r.err));
+    QCOMPARE(bytes(journal_), journalBefore);
+    QCOMPARE(QFileInfo::exists(target), targetExisted);
+    QCOMPARE(bytes(target), targetBefore);
+}
+
+void TestExchangeCommands::readingJobsWorkWhileTheJournalIsHeld_data()
+{
+    QTest::addColumn<QStringList>("args");   // %1: the journal, %2: the output file
+    QTest::addColumn<QString>("output");     // the file it writes; empty: none
+    QTest::newRow("show") << QStringList{"show", "%1"} << "";
+    QTest::newRow("check") << QStringList{"check", "%1", "--document", "5", "--all"} << "";
+    QTest::newRow("print") << QStringList{"print", "%1", "--document", "9", "--all", "--out", "%2"} << "out.pdf";
+    QTest::newRow("export-csv") << QStringList{"export-csv", "%1", "%2"} << "out.csv";
+    QTest::newRow("export-dbf") << QStringList{"export-dbf", "%1", "%2"} << "out.dbf";
+    QTest::newRow("export-isecub") << QStringList{"export-isecub", "%1", "%2"} << "out.csv";
+    QTest::newRow("export-frdo") << QStringList{"export-frdo", "%1", "--out", "%2", "--force"} << "out.xlsx";
+}
+
+void TestExchangeCommands::readingJobsWorkWhileTheJournalIsHeld()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, output);
+    const QString csv = write("выпуск.csv", "Иванов Иван Иванович\r\n");
+    QCOMPARE(CliRun::of({"import-csv", journal_, csv, "--template", template_}).code, 0);
+    // Another program has the journal open for changes.
+    std::unique_ptr<JournalLock> held = JournalLock::acquire(journal_);
+    const QByteArray lock = bytes(journal_ + ".lock"), before = bytes(journal_);
+    for (QString &a : args)
+        a.replace("%1", journal_).replace("%2", path(output));
+
+    const CliRun r = CliRun::of(args);
+    QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
+    QVERIFY2(r.err.contains("» сейчас открыт пользователем «" + JournalLock::userName() + "»"), qPrintable(r.err));
+    QVERIFY2(r.err.contains("прочитан в том виде, в каком его сохранили последний раз"), qPrintable(r.err));
+    QVERIFY2(!r.err.contains("только для чтения?"), qPrintable(r.err));
+    if (args.first() == "show")
+        QVERIFY(r.out.contains("FIOEdit=Иванов Иван Иванович"));
+    if (!output.isEmpty())
+        QVERIFY(QFileInfo(path(output)).size() > 0);
+    QCOMPARE(bytes(journal_ + ".lock"), lock);
+    QCOMPARE(bytes(journal_), before);
+    // Nor does a reading job keep a writer out while it runs: it takes no lock of its own.
+    held.reset();
+    QVERIFY(CliRun::of(args).err.indexOf("сейчас открыт") < 0);
+    QVERIFY(!QFileInfo::exists(journal_ + ".lock"));
+}
+
+// The printing and checking jobs lay text out: fonts need a GUI application.
+QTEST_MAIN(TestExchangeCommands)
 #include "test_exchange_commands.moc"

@@ -37,6 +37,49 @@ inline QString templateJournal(const QString &path, const QStringList &statement
     return path;
 }
 
+// What another SQLite program leaves when it stops in the middle of `statements` (one
+// transaction, large enough to be written into the file before its end): the file at
+// `path` half-written and its hot rollback journal beside it.
+inline void leaveHotJournal(const QString &path, const QStringList &statements)
+{
+    const QString scratch = path + QStringLiteral(".writing");
+    QFile::remove(scratch);
+    QFile::copy(path, scratch);
+    {
+        SQLite::Database db(scratch.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA cache_size=10");
+        db.exec("BEGIN");
+        run(db, statements);
+        // The program "stops" here: its files as they are now are what it leaves.
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::copy(scratch, path);
+        QFile::copy(scratch + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+        db.exec("ROLLBACK");
+    }
+    QFile::remove(scratch);
+}
+
+// What another SQLite program leaves when it keeps the journal in write-ahead-log mode and
+// ends before folding its log in: the file as before `statements` and its log beside it.
+inline void leaveWriteAheadLog(const QString &path, const QStringList &statements)
+{
+    const QString scratch = path + QStringLiteral(".writing");
+    QFile::remove(scratch);
+    QFile::copy(path, scratch);
+    {
+        SQLite::Database db(scratch.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode=WAL");
+        db.exec("PRAGMA wal_autocheckpoint=0");
+        run(db, statements);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::copy(scratch, path);
+        QFile::copy(scratch + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+    }
+    QFile::remove(scratch);
+}
+
 inline QByteArray bytes(const QString &path)
 {
     QFile f(path);

@@ -5,6 +5,7 @@
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalLock.h"
+#include "journal/SqliteFiles.h"
 #include "journal/StorageCheck.h"
 
 #include <QSignalSpy>
@@ -45,12 +46,18 @@ private Q_SLOTS:
     void journalWithNullsOpensAndNamesRepairedCards();
     void diskProblemsAreToldInRussian_data();
     void diskProblemsAreToldInRussian();
+    void writeAheadLogIsTakenInAndChangesAreSaved();
+    void hotJournalIsPlayedBackBeforeTheCopy();
+    void saveRefusesAJournalWithALeftoverBesideIt_data();
+    void saveRefusesAJournalWithALeftoverBesideIt();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
     // A current journal of the given kind with one graduate.
     QString journal(const QString &name, const QString &listtype = "2");
     int count(JournalFile &j, const QString &table);
+    // What SQLite itself reads from a journal file.
+    static QString sqlite(const QString &file, const std::string &sql);
     void addCard(JournalFile &j, const QString &fio);
     QStringList workingCopies() const;
 
@@ -627,3 +634,114 @@ void TestJournalFile::diskProblemsAreToldInRussian()
 
 QTEST_GUILESS_MAIN(TestJournalFile)
 #include "test_journal_file.moc"
+
+QString TestJournalFile::sqlite(const QString &file, const std::string &sql)
+{
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+    return QString::fromStdString(db.execAndGet(sql).getString());
+}
+
+void TestJournalFile::writeAheadLogIsTakenInAndChangesAreSaved()
+{
+    // Another program keeps the journal in write-ahead-log mode; its last card is still in
+    // the log beside the file.
+    const QString file = journal("wal.db3");
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode=WAL");
+    }
+    ScriptedPrompter prompter;
+    {
+        JournalFile j(prompter);
+        QVERIFY(j.openFile(file));
+        addCard(j, "Второй");
+        addCard(j, "Третий");
+        QVERIFY(j.save());
+    }
+    leaveWriteAheadLog(file, {R"(insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred,
+        dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
+        values ('Из журнала записи', '', '', '', '', '', '', '', '', '', '', '', '', ''))"});
+    QVERIFY(QFileInfo(file + "-wal").size() > 32);
+
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    QCOMPARE(count(j, "students"), 4);
+    QCOMPARE(QString::fromStdString(j.database().execAndGet("PRAGMA journal_mode").getString()), "delete");
+    j.workQuery().exec("delete from students where FIO='Второй'");
+    QVERIFY(j.save());
+    QVERIFY(j.close());
+    QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.messages().join('\n')));
+
+    // The file alone holds everything, and it is still in the office's mode.
+    QVERIFY(!QFileInfo::exists(file + "-wal") || QFileInfo(file + "-wal").size() == 0);
+    // "Первый" (3), "Третий" (5) and the card from the log (6); "Второй" (4) deleted.
+    QCOMPARE(sqlite(file, "select group_concat(id, ',') from (select id from students order by id)"), "3,5,6");
+    QCOMPARE(sqlite(file, "PRAGMA journal_mode"), "wal");
+    QCOMPARE(sqlite(file, "PRAGMA integrity_check"), "ok");
+}
+
+void TestJournalFile::hotJournalIsPlayedBackBeforeTheCopy()
+{
+    const QString file = journal("hot.db3");
+    QStringList halfWritten;
+    for (int i = 0; i < 300; ++i)
+        halfWritten << QString(R"(insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred,
+            dok_pred_num, school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num)
+            values ('Недописанный %1', '%2', '', '', '', '', '', '', '', '', '', '', '', ''))")
+                           .arg(i)
+                           .arg(QString(1000, u'Ж'));
+    leaveHotJournal(file, halfWritten);
+    QVERIFY(SqliteFiles::hasHotJournal(file));
+
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    QCOMPARE(count(j, "students"), 1);
+    QVERIFY(!QFileInfo::exists(file + "-journal") || !SqliteFiles::hasHotJournal(file));
+    addCard(j, "Второй");
+    QVERIFY(j.save());
+    QVERIFY(j.close());
+    QVERIFY(!SqliteFiles::hasHotJournal(file));
+    QCOMPARE(sqlite(file, "PRAGMA integrity_check"), "ok");
+    QCOMPARE(sqlite(file, "select count(*) from students"), "2");
+}
+
+void TestJournalFile::saveRefusesAJournalWithALeftoverBesideIt_data()
+{
+    QTest::addColumn<QString>("leftover");
+    QTest::newRow("hot rollback journal") << "-journal";
+    QTest::newRow("write-ahead log with changes") << "-wal";
+}
+
+void TestJournalFile::saveRefusesAJournalWithALeftoverBesideIt()
+{
+    QFETCH(QString, leftover);
+    const QString file = journal("j.db3");
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    addCard(j, "Второй");
+
+    // Meanwhile another SQLite program wrote into the journal and stopped half way.
+    const QString other = journal("other.db3");
+    const QStringList change{"update students set FIO='Чужой'"};
+    if (leftover == "-journal") {
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many << QString("insert into notes (note, student_id) values ('%1', 3)").arg(QString(2000, u'Ж'));
+        leaveHotJournal(other, many);
+    } else {
+        leaveWriteAheadLog(other, change);
+    }
+    QVERIFY(QFile::copy(other + leftover, file + leftover));
+    const QByteArray before = bytes(file), left = bytes(file + leftover);
+
+    QVERIFY(!j.save());
+    QCOMPARE(prompter.messages().size(), 1);
+    const QString message = prompter.messages().first();
+    QVERIFY2(message.contains("«" + QDir::toNativeSeparators(file + leftover) + "»"), qPrintable(message));
+    QVERIFY2(message.contains("журнал не перезаписан"), qPrintable(message));
+    QCOMPARE(bytes(file), before);
+    QCOMPARE(bytes(file + leftover), left);
+    QVERIFY(j.isModified());
+}

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
 using namespace JournalFixtures;
 
 // Two writers on one journal: the lock beside the journal, read-only opening, and the
@@ -28,6 +33,10 @@ private Q_SLOTS:
     void staleLockIsTakenOver();
     void lockedJournalOpensReadOnlyOnRequest();
     void readOnlyFolderOpensReadOnly();
+    void hardLinkedNamesMeetOneLock();
+    void staleLockGoesToOneProgramOnly();
+    void lockIsRenewedWithoutAnEventLoop();
+    void lockLeftAsADanglingLinkIsNamed();
     void journalChangedOnDiskIsNotOverwritten_data();
     void journalChangedOnDiskIsNotOverwritten();
 
@@ -347,3 +356,82 @@ void TestJournalLock::journalChangedOnDiskIsNotOverwritten()
 
 QTEST_GUILESS_MAIN(TestJournalLock)
 #include "test_journal_lock.moc"
+
+void TestJournalLock::hardLinkedNamesMeetOneLock()
+{
+    const QString file = journal("j.db3");
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("другое имя.db3")).constData()) == 0);
+    ScriptedPrompter prompterA, prompterB;
+    JournalFile a(prompterA), b(prompterB);
+    QVERIFY(a.openFile(file));
+    prompterB.answer(QMessageBox::No);
+    QVERIFY(!b.openFile(path("другое имя.db3")));
+    QCOMPARE(prompterB.questions().size(), 1);
+    QCOMPARE(prompterB.questions().first().caption, "Журнал занят");
+
+    // Still one journal after a save: the lock goes with the file written.
+    addCard(a, "Первый");
+    QVERIFY(a.save());
+    QCOMPARE(JournalLock::tryAcquire(file).result, JournalLock::Result::HeldByOther);
+    QVERIFY(a.CloseJournal(false));
+    QVERIFY(b.openFile(path("другое имя.db3")));
+    QVERIFY(!b.isReadOnly());
+}
+
+void TestJournalLock::staleLockGoesToOneProgramOnly()
+{
+    const QString file = journal("j.db3");
+    for (int round = 0; round < 10; ++round) {
+        foreignLock(file, "petrova", JournalLock::computerName(), 0x7ffffff1); // its program has ended
+        std::vector<std::unique_ptr<JournalLock>> taken(20);
+        std::vector<std::thread> programs;
+        std::atomic<bool> go{false};
+        for (auto &lock : taken)
+            programs.emplace_back([&] {
+                while (!go)
+                    std::this_thread::yield();
+                JournalLock::Attempt attempt = JournalLock::tryAcquire(file);
+                if (attempt.result == JournalLock::Result::Taken)
+                    lock = std::move(attempt.lock);
+            });
+        go = true;
+        for (std::thread &t : programs)
+            t.join();
+        QCOMPARE(std::count_if(taken.begin(), taken.end(), [](const auto &l) { return bool(l); }), 1);
+    }
+}
+
+void TestJournalLock::lockIsRenewedWithoutAnEventLoop()
+{
+    const QString file = journal("j.db3");
+    JournalLock::setRenewInterval(std::chrono::milliseconds(50));
+    std::unique_ptr<JournalLock> lock = JournalLock::acquire(file);
+    JournalLock::setRenewInterval(std::chrono::seconds(JournalLock::renewSeconds));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60 * (JournalLock::staleAfterMinutes + 1));
+    {
+        QFile touch(file + ".lock");
+        QVERIFY(touch.open(QIODevice::ReadWrite));
+        QVERIFY(touch.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    // A long command-line job: no events are run while it works.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file + ".lock").lastModified().toUTC().secsTo(QDateTime::currentDateTimeUtc()) < 60,
+                             5000);
+    // Hence no other program takes it over.
+    QCOMPARE(JournalLock::tryAcquire(path("j.db3")).result, JournalLock::Result::HeldByOther);
+    QVERIFY(JournalLock::holderOf(file).has_value());
+}
+
+void TestJournalLock::lockLeftAsADanglingLinkIsNamed()
+{
+    const QString file = journal("j.db3");
+    QVERIFY(QFile::link(path("нет такого"), file + ".lock"));
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    QVERIFY(j.isReadOnly());
+    QCOMPARE(prompter.messages().size(), 1);
+    const QString message = prompter.messages().first();
+    QVERIFY2(message.contains("ссылка на несуществующий файл"), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(file + ".lock")), qPrintable(message));
+    QVERIFY2(!message.contains("переполнен"), qPrintable(message));
+}

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void upgradeOldJournal();
     void upgradeCopiesOldValuesOnce();
     void upgradeKeepsCurrentJournalAsItIs();
+    void deletedCardsIdsAreNotGivenAgain();
     void upgradeFailsOnWhatItCannotRebuild_data();
     void upgradeFailsOnWhatItCannotRebuild();
     void nullsInRequiredColumnsGetDefaults();
@@ -381,3 +382,43 @@ void TestJournalSchema::storedDates()
 
 QTEST_GUILESS_MAIN(TestJournalSchema)
 #include "test_journal_schema.moc"
+
+void TestJournalSchema::deletedCardsIdsAreNotGivenAgain()
+{
+    // Cards up to 100 were made and the last ones deleted by an older program, which left
+    // card 100's lists and register row behind.
+    QVERIFY(QFile::copy(GRADIX_BIN_DIR "/template.db3", path("ids.db3")));
+    QFile::setPermissions(path("ids.db3"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    SQLite::Database db(path("ids.db3").toStdString(), SQLite::OPEN_READWRITE);
+    const QString card = "insert into students (id, FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, "
+                         "school, uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num) "
+                         "values (%1, '%2','','','','','','','','','','','','','')";
+    UpgradeJournalSchema(db);
+    run(db, {card.arg(1).arg("Первый"), card.arg(2).arg("Второй"), card.arg(100).arg("Удалённый"),
+             "insert into disciplines (name, ball, student_id) values ('Математика', 5, 100)",
+             "insert into disciplines (name, ball, student_id) values ('История', 4, 100)",
+             "insert into notes (note, student_id) values ('Своё', 2)",
+             "insert into frdo (student_id, snils) values (100, '112-233-445 95')",
+             "delete from students where id=100"});
+    QCOMPARE(scalar(db, "select seq from sqlite_sequence where name='students'"), "100");
+
+    QList<OrphanRows> orphans;
+    UpgradeJournalSchema(db, nullptr, &orphans);
+    QCOMPARE(scalar(db, "select seq from sqlite_sequence where name='students'"), "100");
+    QCOMPARE(orphans.size(), 2);
+    QCOMPARE(orphans.at(0).list, "дисциплины");
+    QCOMPARE(orphans.at(0).cardId, 100);
+    QCOMPARE(orphans.at(0).count, 2);
+    QCOMPARE(orphans.at(1).list, "сведения для ФИС ФРДО");
+    QCOMPARE(orphans.at(1).count, 1);
+
+    run(db, {"insert into students (FIO, dat_FIO, diplom_sn, diplom_work, gak, dok_pred, dok_pred_num, school, "
+             "uz_postupil, uz_zakonchil, kvalify, specialnost, specialize, prikaz_num) "
+             "values ('Новый','','','','','','','','','','','','','')"});
+    QCOMPARE(scalar(db, "select max(id) from students"), "101");
+    QCOMPARE(scalar(db, "select count(*) from disciplines"), "0");
+    QCOMPARE(scalar(db, "select count(*) from frdo"), "0");
+    QCOMPARE(scalar(db, "select count(*) from notes where student_id=2"), "1");
+    UpgradeJournalSchema(db, nullptr, &orphans);
+    QVERIFY(orphans.isEmpty());
+}

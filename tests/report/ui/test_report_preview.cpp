@@ -209,7 +209,9 @@ void TestReportPreview::fittingZoomFollowsTheViewport()
 void TestReportPreview::previewOpensAtFullSizeOnTheFirstPage()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("open.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     report.name = QStringLiteral("Диплом ФГОС ВПО - Иванова Мария Петровна");
     ReportPreviewDialog dialog(report, offsets, prompter);
 
@@ -227,7 +229,9 @@ void TestReportPreview::previewOpensAtFullSizeOnTheFirstPage()
 void TestReportPreview::nextPreviewKeepsTheChosenZoom()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("zoom.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     {
         ReportPreviewDialog dialog(report, offsets, prompter);
         dialog.zoomBox()->setCurrentIndex(dialog.zoomBox()->findText(QStringLiteral("150 %")));
@@ -246,7 +250,9 @@ void TestReportPreview::nextPreviewKeepsTheChosenZoom()
 void TestReportPreview::blankBackgroundWithoutScanSaysHowToAddOne()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("scan.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     // Pages without the blank's scan.
     for (PreparedPage &page : report.preparedDocument().pages)
         std::erase_if(page.items, [](const PreparedItem &item) {
@@ -265,7 +271,9 @@ void TestReportPreview::blankBackgroundWithoutScanSaysHowToAddOne()
 void TestReportPreview::previewNavigatesAndZooms()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("nav.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     ReportPreviewDialog dialog(report, offsets, prompter);
     dialog.resize(900, 700);
     dialog.show();
@@ -302,7 +310,9 @@ void TestReportPreview::previewNavigatesAndZooms()
 void TestReportPreview::warningsLineOpensTheList()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("preview-warnings.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     auto *memo = report.page(0)->add(std::make_unique<ReportMemo>());
     memo->setName(QStringLiteral("Ошибочный"));
     memo->text = QStringLiteral("[1 / 0]");
@@ -336,7 +346,9 @@ void TestReportPreview::warningsLineOpensTheList()
 void TestReportPreview::findGoesToTheTextAndWraps()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("find.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     ReportPreviewDialog dialog(report, offsets, prompter);
 
     // "Иванова" stands on both pages: the name on the first, the back side on the second.
@@ -475,7 +487,9 @@ void TestReportPreview::printingMovesEverythingByTheOffset()
 void TestReportPreview::printingFromThePreviewUsesThePrintersOffset()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("preview-print.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     report.name = QStringLiteral("Диплом - Иванова");
     ReportPreviewDialog dialog(report, offsets, prompter);
 
@@ -574,7 +588,9 @@ void TestReportPreview::prepareAndShowPreviewDiscardsEarlierPages()
 void TestReportPreview::savingAsPdf()
 {
     SamplePreview sample(m_dir.filePath(QStringLiteral("pdf.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     // The document's and graduate's name, without what a file name cannot hold.
     report.name = QStringLiteral("Диплом - Иванова: Мария/Петровна");
     const QString target = m_dir.filePath(QStringLiteral("сохранённый"));
@@ -595,7 +611,9 @@ void TestReportPreview::windowPictures()
     if (dir.isEmpty())
         QSKIP("GRADIX_SCREENSHOTS not set");
     SamplePreview sample(m_dir.filePath(QStringLiteral("shot.ini")));
-    auto &[report, disciplines, settings, offsets, prompter] = sample;
+    Report &report = sample.report;
+    PrinterOffsets &offsets = sample.offsets;
+    ScriptedPrompter &prompter = sample.prompter;
     report.name = QStringLiteral("Диплом ФГОС ВПО - Иванова Мария Петровна");
     ReportPreviewDialog dialog(report, offsets, prompter);
     dialog.show();
