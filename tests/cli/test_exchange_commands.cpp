@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace WorkbookFixtures;
@@ -269,6 +270,11 @@ void TestExchangeCommands::templateOption_data()
     QTest::newRow("relative to the current folder") << "Экономика.dtmpl" << 0 << "";
     QTest::newRow("missing") << "Нет такого.dtmpl" << 1 << "Файл шаблона не найден";
     QTest::newRow("no template") << "Чужой.dtmpl" << 1 << "повреждён";
+    QTest::newRow("two million disciplines") << "Огромный.dtmpl" << 1
+                                             << "Огромный.dtmpl) не прочитан: DiscCount=2000000 — в списке карточки "
+                                                "может быть не больше 1000 строк";
+    QTest::newRow("a device") << "Ноль.dtmpl" << 1 << "Ноль.dtmpl» — не обычный файл (устройство, канал или папка)";
+    QTest::newRow("a pipe") << "Канал.dtmpl" << 1 << "Канал.dtmpl» — не обычный файл (устройство, канал или папка)";
 }
 
 // A relative --template is the current folder's; one that cannot be read stops the import.
@@ -278,6 +284,9 @@ void TestExchangeCommands::templateOption()
     QFETCH(int, code);
     QFETCH(QString, message);
     write("Чужой.dtmpl", "[main]\r\nx=1\r\n");
+    write("Огромный.dtmpl", "[student]\r\nDiscCount=2000000\r\n"); // 42 bytes
+    QVERIFY(::mkfifo(QFile::encodeName(path("Канал.dtmpl")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("/dev/zero", path("Ноль.dtmpl")));
     const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\n");
     const QByteArray before = bytes(journal_);
     const QString current = QDir::currentPath();
