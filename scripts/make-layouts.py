@@ -52,12 +52,14 @@ def barcode(name, x, y, w, h, text, level="M"):
     return f"   <barcode {attrs}>{escape(text)}</barcode>"
 
 
-def band(kind, name, h, items, dataset=None, stretch=False):
+def band(kind, name, h, items, dataset=None, stretch=False, repeat=True):
     a = f'type="{kind}" name="{name}" top="0" height="{num(h * LU)}"'
     if dataset:
         a += f' dataSet={quoteattr(dataset)}'
     if stretch:
         a += ' stretch="1"'
+    if not repeat:
+        a += ' repeat="0"'
     return f"  <band {a}>\n" + "\n".join(items) + "\n  </band>"
 
 
@@ -239,7 +241,7 @@ def spo_diploma_2023():
         barcode("bcdQrCode", qx, qy, qs, qs, "[QR_код]"),
         memo("mmoFullName", R, at("full_name")[0], RW, at("full_name")[1], '[Student."ФИО"]', 16, bold=True,
              align="center", valign="center"),
-        memo("mmoSpeciality", R, at("speciality")[0], RW, at("speciality")[1], '[Student."Специальность"]', 12,
+        memo("mmoSpeciality", R, at("speciality")[0], RW, at("speciality")[1], "[Специальность_с_кодом]", 12,
              align="center"),
         memo("mmoQualification", R, at("qualification")[0], RW, at("qualification")[1],
              '[Student."Квалификация"]', 14, bold=True, align="center"),
@@ -270,7 +272,7 @@ def spo_supplement_2023():
         memo("mmoBirthDate", V, 146, VW, 6, "[Дата_рождения] года", 12),
         memo("mmoPreviousDocument", V, 153, VW, 12, '[Student."Документ_пред_обр"], [Пред_обр_год] год', 11),
         memo("mmoStudyLength", V, 180, VW, 6, '[Student."срок_обуч"]', 12),
-        memo("mmoSpeciality", R, 205, RW, 14, '[Student."Специальность"]', 12, align="center"),
+        memo("mmoSpeciality", R, 205, RW, 14, "[Специальность_с_кодом]", 12, align="center"),
         memo("mmoQualification", R, 225, RW, 12, '[Student."Квалификация"]', 12, bold=True, align="center"),
         # Page 4: additional information and the signatures.
         memo("mmoNotes", L, 40, LW, 150,
@@ -291,37 +293,47 @@ def spo_supplement_2023():
                  hide_zeros=True),
         ], dataset=ds, stretch=True)
 
-    def header(prefix, caption, volume=""):
+    def header(prefix, caption, volume="", including=False):
+        """A list's heading, printed once: the rows that run on into the next column go on
+        without it. With `including` the line «в том числе:» follows, the list's parts under it."""
         items = [memo(f"mmo{prefix}Caption", 0, 0, NW, row + 1, caption, 10, bold=True, valign="center")]
         if volume:
             items.append(memo(f"mmo{prefix}Total", VX, 0, VW2, row + 1, volume, 10, bold=True, align="center",
                               valign="center", wrap=False, hide_zeros=True))
-        return band("header", f"bndSpoHeader{prefix}", row + 1, items)
+        height = row + 1
+        if including:
+            items.append(memo(f"mmo{prefix}Including", 0, row + 1, NW, row, "в том числе:", 10, valign="center"))
+            height += row
+        return band("header", f"bndSpoHeader{prefix}", height, items, repeat=False)
 
+    # Every volume of the hours column is in academic hours; a practice's in the journal's
+    # practice unit with its word (the check before printing wants hours for this document).
     table = [
         rows("Disciplines", "Дисциплины", '[Дисциплины."Название_дисциплины"]', '[Дисциплины."Часов_всего"] час.',
              '[Дисциплины."Оценка"]'),
-        band("footer", "bndSpoTotals", 2 * row + 2, [
-            memo("mmoProgrammeHoursCaption", 0, 1, NW, row, "ВСЕГО часов", 10, bold=True),
-            memo("mmoProgrammeHours", VX, 1, VW2, row, '[Student."Общая_трудоемкость"] час.', 10, bold=True,
-                 align="center", wrap=False),
-            memo("mmoClassroomHoursCaption", 0, row + 1, NW, row, "в том числе аудиторных часов", 10),
-            memo("mmoClassroomHours", VX, row + 1, VW2, row, '[Student."Общая_трудоемкость_аудиторных"] час.', 10,
-                 align="center", wrap=False),
-        ]),
-        header("Practics", "Практика", '[Практика."Общая_продолжительность"] [Практика."Ед_измерения_всего"]'),
+        header("Practics", "Практика", '[Практика."Общая_продолжительность"] [Практика."Ед_измерения_всего"]',
+               including=True),
         rows("Practics", "Практика", '[Практика."Наименование"]',
              '[Практика."Продолжительность"] [Практика."Ед_измерения"]', '[Практика."Оценка"]'),
-        header("FinalAttestation", "Государственная итоговая аттестация", '[Госэкзамены."Общая_длительность"]'),
+        header("FinalAttestation", "Государственная итоговая аттестация", '[Экзамены_ГИА."Объем_часов"] час.',
+               including=True),
         band("masterData", "bndSpoFinalWork", row, [
             memo("mmoFinalWork", 0, 0, NW, row, 'Выпускная квалификационная работа «[Student."Выпускная_работа"]»',
                  10, valign="center"),
             memo("mmoFinalWorkMark", MX, 0, MW, row, "[ВКР_оценка]", 10, align="center", valign="center",
                  wrap=False),
         ], stretch=True),
-        rows("Examinations", "Госэкзамены", '[Госэкзамены."Наименование"]', "", '[Госэкзамены."Оценка"]'),
+        rows("Examinations", "Экзамены_ГИА", '[Экзамены_ГИА."Наименование"]', "", '[Экзамены_ГИА."Оценка"]'),
         header("CourseWorks", "Курсовые работы (проекты)"),
         rows("CourseWorks", "Курсовые", '[Курсовые."Наименование"]', "", '[Курсовые."Оценка"]'),
+        band("masterData", "bndSpoTotals", 2 * row + 2, [
+            memo("mmoProgrammeHoursCaption", 0, 1, NW, row, "ВСЕГО", 10, bold=True),
+            memo("mmoProgrammeHours", VX, 1, VW2, row, '[Student."Общая_трудоемкость"] час.', 10, bold=True,
+                 align="center", wrap=False),
+            memo("mmoClassroomHoursCaption", 0, row + 1, NW, row, "в том числе аудиторных часов", 10),
+            memo("mmoClassroomHours", VX, row + 1, VW2, row, '[Student."Общая_трудоемкость_аудиторных"] час.', 10,
+                 align="center", wrap=False),
+        ]),
         header("OptionalDisciplines", "Факультативные дисциплины"),
         rows("OptionalDisciplines", "Факультативные_Дисциплины", '[Факультативные_Дисциплины."Название_дисциплины"]',
              '[Факультативные_Дисциплины."Часов_всего"] час.', '[Факультативные_Дисциплины."Оценка"]'),
@@ -359,7 +371,7 @@ def check_draft():
         ("Document", "Диплом:", '[Student."Диплом_О"] № [Student."Диплом_номер"], рег. номер '
                                 '[Student."Диплом_рег_номер"] [Дубликат]'),
         ("IssueDate", "Дата выдачи:", "[Дата_выдачи] года"),
-        ("Protocol", "Протокол ГАК:", "№ [Номер_протокола] от [Дата_решения] года"),
+        ("Protocol", "Протокол ГЭК:", "№ [Номер_протокола] от [Дата_решения] года"),
         ("Order", "Приказ об отчислении:",
          '№ [Student."Номер_приказа_отчисл"] от [Student."Дата_приказа_отчисл"]'),
         ("FinalWork", "Выпускная работа:", '[Student."Выпускная_работа"]; оценка: [ВКР_оценка]'),
@@ -441,9 +453,9 @@ def register_book():
             ("FullName", "Фамилия, имя, отчество", 60, '[Student_list."ФИО"]', "left"),
             ("Document", "Серия и номер документа", 30, '[Student_list."Диплом_номер"]', "center"),
             ("RegNumber", "Рег. номер", 20, '[Student_list."Диплом_рег_номер"]', "center"),
-            ("Speciality", "Специальность", 45, '[Student_list."Специальность"]', "left"),
+            ("Speciality", "Специальность", 45, "[Специальность_с_кодом]", "left"),
             ("Qualification", "Квалификация", 35, '[Student_list."Квалификация"]', "left"),
-            ("Decision", "Решение ГАК: дата, № протокола", 30, "[Дата_решения], № [Номер_протокола]", "center"),
+            ("Decision", "Решение ГЭК: дата, № протокола", 30, "[Дата_решения], № [Номер_протокола]", "center"),
             ("IssueDate", "Дата выдачи", 23, "[Дата_выдачи]", "center"),
             ("Signature", "Подпись получателя", 20, "", "center")]
     # Long texts (speciality, qualification) in a smaller size keep the row at its height.

@@ -1,5 +1,7 @@
 #include "app/FormWidgets.h"
 
+#include "journal/JournalKind.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -53,6 +55,27 @@ QComboBox *practUnitsList(QWidget *parent)
     box->addItems({QStringLiteral("Недели"), QStringLiteral("Часы")});
     box->setCurrentIndex(0);
     return box;
+}
+
+QComboBox *journalKindList(QWidget *parent)
+{
+    QComboBox *box = dropDownList(parent, QStringLiteral("KindBox"));
+    for (int kind : {JournalKind::CollegeCertificates, JournalKind::CollegeDiplomas})
+        box->addItem(JournalKind::caption(kind), kind);
+    box->setCurrentIndex(0);
+    return box;
+}
+
+int chosenKind(const QComboBox *box)
+{
+    const QVariant kind = box->currentData();
+    return kind.isValid() ? kind.toInt() : JournalKind::ForNewJournals;
+}
+
+void chooseKind(QComboBox *box, int kind)
+{
+    const int at = box->findData(kind);
+    box->setCurrentIndex(at >= 0 ? at : box->findData(JournalKind::ForNewJournals));
 }
 
 QDialogButtonBox *okCancelButtons(QDialog *dialog)

@@ -42,6 +42,7 @@ JournalPropertyValues JournalPropertyValues::fromList(const TSettings &list)
     v.firstNumber = wholeNumber(list.GetValue("first_number"), v.firstNumber);
     const int units = wholeNumber(list.GetValue("pract_units"), 0);
     v.practUnits = (units == 0 || units == 1) ? units : 0;
+    v.kind = wholeNumber(list.GetValue("listtype"), 0);
     return v;
 }
 

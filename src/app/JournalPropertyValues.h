@@ -19,6 +19,7 @@ struct JournalPropertyValues {
     int endYear = 2009;
     int firstNumber = 1;
     int practUnits = 0;   // 0 "Недели", 1 "Часы"
+    int kind = 0;         // `listtype`; 0 when the list holds none. Written by the journal, not here.
 
     // Reads the dialog's keys; numbers that are absent or not whole keep their defaults,
     // a practice unit other than 0 or 1 gives "Недели".

@@ -34,7 +34,7 @@ QList<std::pair<int, QString>> PrintCheckFlow::documents()
     QList<std::pair<int, QString>> list;
     for (int number : {DocumentKinds::Diploma, DocumentKinds::SupplementFront, DocumentKinds::SupplementBack,
                        DocumentKinds::SupplementBackFgos, DocumentKinds::SpoDiploma2023,
-                       DocumentKinds::SpoSupplement2023, DocumentKinds::RegisterBook})
+                       DocumentKinds::SpoSupplement2023, DocumentKinds::RegisterBook, DocumentKinds::GraduateList})
         list.append({number, DocumentKinds::DocumentName(number)});
     return list;
 }

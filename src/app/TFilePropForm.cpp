@@ -21,6 +21,7 @@ TFilePropForm::TFilePropForm(QWidget *parent)
     setObjectName(QStringLiteral("FilePropForm"));
     setWindowTitle(QStringLiteral("Свойства журнала"));
 
+    KindBox = journalKindList(this);
     ComboBox1 = dropDownList(this, QStringLiteral("ComboBox1"));
     Edit1 = lineEdit(this, QStringLiteral("Edit1"));
     DekanEdit = lineEdit(this, QStringLiteral("DekanEdit"));
@@ -36,6 +37,7 @@ TFilePropForm::TFilePropForm(QWidget *parent)
     auto *form = new QFormLayout;
     form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Вид журнала:"), KindBox);
     form->addRow(QStringLiteral("Шаблон:"), ComboBox1);
     form->addRow(QStringLiteral("ФИО Руководителя:"), Edit1);
     form->addRow(QStringLiteral("ФИО Декана:"), DekanEdit);
@@ -70,6 +72,7 @@ TFilePropForm::TFilePropForm(QWidget *parent)
 
 void TFilePropForm::fill(const JournalPropertyValues &values, const QStringList &templateNames)
 {
+    chooseKind(KindBox, values.kind);
     ComboBox1->clear();
     ComboBox1->addItems(templateNames);
     ComboBox1->setCurrentIndex(JournalPropertyValues::templateIndex(templateNames, values.templ));
@@ -117,5 +120,6 @@ JournalPropertyValues TFilePropForm::values() const
     v.endYear = SpinEdit1->value();
     v.firstNumber = SpinEdit2->value();
     v.practUnits = cbbPractUnits->currentIndex() == 1 ? 1 : 0;
+    v.kind = chosenKind(KindBox);
     return v;
 }

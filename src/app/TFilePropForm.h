@@ -28,6 +28,7 @@ public:
     // Refuses to close while a text holds characters the journal cannot store.
     void accept() override;
 
+    QComboBox *KindBox;
     QComboBox *ComboBox1;
     QLineEdit *Edit1;
     QLineEdit *DekanEdit;

@@ -500,8 +500,13 @@ void TMainForm::FileNewExecute()
     m_wizardForm->start(TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
     if (dialogRunner().exec(*m_wizardForm) != QDialog::Accepted)
         return;
-    m_wizardForm->values().writeWizardKeys(m_journal->properties());
+    const JournalPropertyValues values = m_wizardForm->values();
+    values.writeWizardKeys(m_journal->properties());
     try {
+        if (values.kind != m_journal->kind()) {
+            m_journal->changeKind(values.kind);
+            applyJournalState(true);
+        }
         m_journal->saveProperties();
     } catch (const JournalError &e) {
         showError(e.text());
@@ -540,8 +545,19 @@ void TMainForm::FilePropertiesExecute()
                          TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
     if (dialogRunner().exec(*m_filePropForm) != QDialog::Accepted)
         return;
-    m_filePropForm->values().writeDialogKeys(m_journal->properties());
+    const JournalPropertyValues values = m_filePropForm->values();
+    values.writeDialogKeys(m_journal->properties());
     try {
+        // The print menu follows the kind: the user confirms before it changes.
+        if (values.kind != m_journal->kind() &&
+            prompter().ask(QStringLiteral("Изменить вид журнала на «%1»?\nМеню «Печать» будет предлагать "
+                                          "документы журнала этого вида.")
+                               .arg(JournalKind::caption(values.kind)),
+                           QStringLiteral("Вид журнала"), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) == QMessageBox::Yes) {
+            m_journal->changeKind(values.kind);
+            applyJournalState(true);
+        }
         m_journal->saveProperties();
     } catch (const JournalError &e) {
         showError(e.text());

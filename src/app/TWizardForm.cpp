@@ -5,6 +5,7 @@
 #include "app/TReferenceListForm.h"
 #include "app/UnencodableFields.h"
 #include "core/WidgetPrompter.h"
+#include "journal/JournalKind.h"
 
 #include <QDate>
 #include <QComboBox>
@@ -46,10 +47,30 @@ TWizardForm::TWizardForm(QWidget *parent)
     setObjectName(QStringLiteral("WizardForm"));
     setWindowTitle(QStringLiteral("Мастер создания журнала"));
 
-    // Page 1: the template.
-    JvImageListBox1 = new QListWidget(this);
+    // Page 1: the kind of the journal and the template.
+    auto *start = new QWidget(this);
+    KindBox = journalKindList(start);
+    JvImageListBox1 = new QListWidget(start);
     JvImageListBox1->setObjectName(QStringLiteral("JvImageListBox1"));
     JvImageListBox1->setIconSize(QSize(24, 24));
+    auto *kindLabel = new QLabel(QStringLiteral("Вид журнала:"), start);
+    kindLabel->setBuddy(KindBox);
+    auto *kindHint = new QLabel(QStringLiteral("Дипломы о среднем профессиональном образовании (образец 2023 года) "
+                                               "и приложения к ним печатаются из журнала вида «%1».")
+                                    .arg(JournalKind::caption(JournalKind::CollegeDiplomas)),
+                                start);
+    kindHint->setWordWrap(true);
+    auto *templateLabel = new QLabel(QStringLiteral("Шаблон:"), start);
+    templateLabel->setBuddy(JvImageListBox1);
+    auto *startLayout = new QGridLayout(start);
+    startLayout->setContentsMargins(0, 4, 0, 0);
+    startLayout->setColumnStretch(1, 1);
+    startLayout->addWidget(kindLabel, 0, 0);
+    startLayout->addWidget(KindBox, 0, 1);
+    startLayout->addWidget(kindHint, 1, 0, 1, 2);
+    startLayout->addWidget(templateLabel, 2, 0, 1, 2);
+    startLayout->addWidget(JvImageListBox1, 3, 0, 1, 2);
+    startLayout->setRowStretch(3, 1);
 
     // Page 2: the journal's common data.
     auto *fields = new QWidget(this);
@@ -66,6 +87,11 @@ TWizardForm::TWizardForm(QWidget *parent)
     YearEdit = numberBox(fields, QStringLiteral("YearEdit"), 2009);
     FnEdit = numberBox(fields, QStringLiteral("FnEdit"), 1);
     cbbPractUnits = practUnitsList(fields);
+    // The 2023 supplement gives every volume in academic hours, practices included.
+    connect(KindBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (chosenKind(KindBox) == JournalKind::CollegeDiplomas)
+            cbbPractUnits->setCurrentIndex(1);
+    });
 
     auto *grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 4, 0, 0);
@@ -99,7 +125,7 @@ TWizardForm::TWizardForm(QWidget *parent)
     pages->addWidget(makePage(QStringLiteral("Шаг 1: Выберите шаблон:"),
                               QStringLiteral("Шаблон позволяет заполнить список предметов в новой карточке типовыми значениями, \n"
                                              "присущими группе выпускников"),
-                              JvImageListBox1));
+                              start));
     pages->addWidget(makePage(QStringLiteral("Шаг 2: Введите полное наименование учебного заведения,\n"
                                              "заполните данные руководителя и год окончания:"),
                               QStringLiteral("Общая, для всех записей журнала, информация. Будет использоваться при печати \n"
@@ -170,6 +196,7 @@ void TWizardForm::start(const QStringList &templateNames)
         JvImageListBox1->addItem(new QListWidgetItem(icon, name));
     JvImageListBox1->setCurrentRow(-1);
     JvImageListBox1->clearSelection();
+    chooseKind(KindBox, JournalKind::ForNewJournals);
     // A journal is mostly begun in the year its group graduates.
     YearEdit->setValue(QDate::currentDate().year());
     pages->setCurrentIndex(0);
@@ -190,6 +217,7 @@ JournalPropertyValues TWizardForm::values() const
     v.endYear = YearEdit->value();
     v.firstNumber = FnEdit->value();
     v.practUnits = cbbPractUnits->currentIndex() == 1 ? 1 : 0;
+    v.kind = chosenKind(KindBox);
     return v;
 }
 

@@ -41,6 +41,7 @@ public:
     void goBack();
 
     QStackedWidget *pages;
+    QComboBox *KindBox;
     QListWidget *JvImageListBox1;
     QLineEdit *DirFIOEdit;
     QLineEdit *DekanEdit;

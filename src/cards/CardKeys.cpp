@@ -33,7 +33,7 @@ const QList<StudentField> &studentFields()
         {"VidDateEdit", "Дата выдачи:", "", F::Date, 0},
         {"PrikazDateEdit", "Дата приказа об отчислении:", "", F::Date, 2},
         {"PrikazNumEdit", "Номер приказа об отчислении:", "", F::Text, 2},
-        {"SpecKodEdit", "", "", F::Text, 4},
+        {"SpecKodEdit", "Код специальности:", "", F::Text, 4},
         {"SpecSpravEdit", "", "", F::Text, 2},
         {"SexBox", "Пол", "", F::Sex, 1},
         {"BirthPlaceEdit", "Место рождения:", "", F::Text, 4},
@@ -64,6 +64,19 @@ const StudentField *studentField(const QString &key)
         if (key.compare(QLatin1String(f.key), Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
+}
+
+QString hoursCaption(const QString &key)
+{
+    if (key.compare(QLatin1String("AllProgrammEdit"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Общий объём образовательной программы, академических часов");
+    if (key.compare(QLatin1String("SrokGosEdit"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Объём итоговой аттестации, академических часов");
+    const StudentField *f = studentField(key);
+    QString text = f ? QString::fromUtf8(f->caption).trimmed() : key;
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
 }
 
 bool groupHides(int group, int kind)

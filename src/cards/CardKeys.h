@@ -41,6 +41,11 @@ const QList<StudentField> &studentFields();
 // The field named `key` (any letter case), or nullptr.
 const StudentField *studentField(const QString &key);
 
+// The caption of a programme total (`AllProgrammEdit`, `SrokGosEdit`) where the documents
+// count academic hours, as those of the 2023 college diploma do (journal kind 3), without
+// its colon; the field's own caption for other keys.
+QString hoursCaption(const QString &key);
+
 // A field of `group` is hidden (and disabled) in journal kind `kind`: bit 2^kind.
 bool groupHides(int group, int kind);
 // Bit 1: a personal field, shown but not editable in template mode.

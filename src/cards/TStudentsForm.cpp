@@ -455,6 +455,7 @@ QWidget *TStudentsForm::createStudentTab()
     addRow(study, nullptr, {inlineLabel("UzInYear", "поступил(а) в"), f("UzInYear"), inlineLabel("UzInYear", "году")},
            true);
     addRow(study, "SrokEdit", {f("SrokEdit")});
+    addRow(study, "SpecKodEdit", {f("SpecKodEdit")}, true);
     addRow(study, "SpecialnostEdit", {f("SpecialnostEdit")});
     addRow(study, "SpecializyEdit", {f("SpecializyEdit")});
     addRow(study, "KvalifyEdit", {f("KvalifyEdit")});
@@ -480,17 +481,15 @@ QWidget *TStudentsForm::createStudentTab()
         if (auto *memo = qobject_cast<GrowingMemo *>(w.control))
             memo->floatOn(content);
 
-    // Never shown; they keep and carry their values.
-    for (const char *key : {"SpecKodEdit", "SpecSpravEdit"}) {
-        field(QLatin1String(key))->setParent(content);
-        field(QLatin1String(key))->hide();
-    }
+    // Never shown; it keeps and carries its value.
+    field(QStringLiteral("SpecSpravEdit"))->setParent(content);
+    field(QStringLiteral("SpecSpravEdit"))->hide();
 
     // Tab order follows the form: left column top to bottom, then the right one.
     const char *order[] = {"FIOEdit", "DFIOEdit", "BirthDayEdit", "SexBox", "BirthPlaceEdit", "DiplomSNEdit",
                            "DiplomRegNumEdit", "VidDateEdit", "DiplomOEdit", "PredDocStrEdit", "ExcellentCB",
                            "DublicatCB", "PrikazDateEdit", "PrikazNumEdit", "DocMemo", "DocSEdit", "DocNEdit", "SchoolMemo", "DYearEdit", "UzEMemo",
-                           "UzEndYear", "VstIspEdit", "UzPMemo", "UzInYear", "SrokEdit", "SpecialnostEdit",
+                           "UzEndYear", "VstIspEdit", "UzPMemo", "UzInYear", "SrokEdit", "SpecKodEdit", "SpecialnostEdit",
                            "SpecializyEdit", "KvalifyEdit", "KvalifyLevelEdit", "PodgotovkaEdit", "AllProgrammEdit",
                            "AllProgrammAudEdit", "VKRMemo", "VKRBallEdit",
                            "GakMemo", "GAKBallEdit", "ReshDateEdit", "ReshNumEdit", "SrokGosEdit", "ZEGosEdit"};
@@ -816,8 +815,14 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
     if (cardMode && !fio.isEmpty())
         title += QStringLiteral(" - ") + fio;
     setWindowTitle(title);
-    for (const char *key : {"SpecKodEdit", "SpecSpravEdit"})
-        field(QLatin1String(key))->setVisible(false);
+    field(QStringLiteral("SpecSpravEdit"))->setVisible(false);
+    // The 2023 college documents (kind 3) give the programme's volumes in academic hours.
+    for (const char *key : {"AllProgrammEdit", "SrokGosEdit"}) {
+        FieldWidgets &w = fields_[QString::fromLatin1(key).toLower()];
+        if (auto *caption = w.labels.isEmpty() ? nullptr : qobject_cast<QLabel *>(w.labels.first()))
+            caption->setText(kind == 3 ? CardKeys::hoursCaption(QLatin1String(key)) + QLatin1Char(':')
+                                                : QString::fromUtf8(w.fieldDef->caption));
+    }
     DativeNote->setVisible(cardMode && field(QStringLiteral("DFIOEdit"))->isHidden());
     showDativeNote();
 

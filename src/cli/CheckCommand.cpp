@@ -18,10 +18,12 @@ namespace {
 const char usage[] = "Использование: gradix-cli check ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) "
                      "[--layout МАКЕТ.fr3]\n";
 
-// The register book is checked for the agreement of its lines with the registration numbers.
+// The register book is checked for the agreement of its lines with the registration numbers,
+// it and the list of graduates for the dates they print.
 bool isCheckable(int number)
 {
-    return DocumentKinds::isPerGraduate(number) || number == DocumentKinds::RegisterBook;
+    return DocumentKinds::isPerGraduate(number) || number == DocumentKinds::RegisterBook ||
+           number == DocumentKinds::GraduateList;
 }
 
 } // namespace
@@ -43,7 +45,7 @@ int runCheck(const QStringList &args, CliIo &io)
         return 2;
     }
     if (!isCheckable(number)) {
-        io.err << "Документ " << number << " не проверяется: номера 1-16, 19, 20, 22 и 23 (список: gradix-cli documents)\n";
+        io.err << "Документ " << number << " не проверяется: номера 1-16 и 19-23 (список: gradix-cli documents)\n";
         return 2;
     }
     QList<int> rows;

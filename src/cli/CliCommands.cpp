@@ -17,6 +17,7 @@ int runExportFrdo(const QStringList &args, CliIo &io);
 int runImportCsv(const QStringList &args, CliIo &io);
 int runImportIsecub(const QStringList &args, CliIo &io);
 int runImportXls(const QStringList &args, CliIo &io);
+int runNew(const QStringList &args, CliIo &io);
 int runPrint(const QStringList &args, CliIo &io);
 int runRender(const QStringList &args, CliIo &io);
 int runUpgrade(const QStringList &args, CliIo &io);
@@ -27,7 +28,7 @@ const QList<CliCommand> &cliCommands()
     static const QList<CliCommand> commands = {
         {"check", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) [--layout МАКЕТ.fr3]: проверяет перед "
                   "печатью карточки выпускников строк СПИСОК (вида 1,3,5-7) или всех для документа N (1-16, 19, 22, 23; "
-                  "20 - книга регистрации: согласие номеров строк с рег. номерами) "
+                  "20 - книга регистрации: согласие номеров строк с рег. номерами и даты; 21 - список выпускников: даты) "
                   "и печатает найденное по строке на замечание; код выхода 1, когда есть ошибки, 0 - когда их "
                   "нет, 2 - когда проверить не удалось", runCheck},
         {"decline", "[--case N] [--sex М|Ж|-] [--encoding utf-8|windows-1251] [--dictionary ФАЙЛ]: склоняет ФИО "
@@ -60,6 +61,11 @@ const QList<CliCommand> &cliCommands()
                        "import.ini или дисциплина шаблона, N - номер столбца (1 - A); выпускники, которые уже есть в "
                        "журнале, пропускаются, если не указан --keep-duplicates",
          runImportXls},
+        {"new", "ЖУРНАЛ.db3 [--kind 2|3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...]: создаёт журнал из пустого журнала, как "
+                "команда «Новый...»: вид 2 - журнал группы СПО (академические справки, по умолчанию), 3 - журнал "
+                "группы СПО (дипломы образца 2023 года); --set задаёт свойство журнала (uz_name, uz_place, fio_dir, "
+                "fio_predgak, fio_sekretar, end_year, first_number, pract_units, ...; \\n в значении - новая строка)",
+         runNew},
         {"print", "ЖУРНАЛ.db3 --document N (--rows СПИСОК | --all) --out ФАЙЛ.pdf [--background] "
                   "[--layout МАКЕТ.fr3] [--set КЛЮЧ=ЗНАЧЕНИЕ ...] [--dump]: готовит документ N (1-16, 19, 22, 23 - для "
                   "выпускников строк СПИСОК вида 1,3,5-7 или всех; 20, 21 - по всему журналу), как команды печати "

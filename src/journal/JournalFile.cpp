@@ -117,6 +117,15 @@ void JournalFile::saveProperties()
     Q_EMIT propertiesSaved();
 }
 
+void JournalFile::changeKind(int kind)
+{
+    if (!JournalKind::isSupported(kind))
+        throw JournalError(QStringLiteral("Вид журнала %1 не поддерживается данной версией программы").arg(kind));
+    workQuery().exec(QStringLiteral("update properties set listtype=?;"), {kind});
+    kind_ = kind;
+    properties_.SetValue(QString::fromLatin1(JournalProperties::listtype), QString::number(kind));
+}
+
 void JournalFile::reloadProperties()
 {
     try {

@@ -65,6 +65,10 @@ public:
     // Journal kind (`listtype`): 1 until a journal is opened; keeps its value after close.
     int kind() const { return kind_; }
     void setKind(int kind) { kind_ = kind; }
+    // Makes the open journal one of another kind the program opens (2 or 3), written
+    // into the working copy at once; the print commands follow the kind. Raises
+    // JournalError for a kind the program does not open or a database error.
+    void changeKind(int kind);
 
     // The journal properties list (keys in JournalProperties.h). Emptied and refilled at
     // every opening; write it back with saveProperties().

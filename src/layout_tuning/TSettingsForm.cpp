@@ -148,12 +148,17 @@ QWidget *TSettingsForm::buildMainPage()
     QrDensityLabel = new QLabel(qr);
     QrDensityLabel->setObjectName(QStringLiteral("QrDensityLabel"));
     QrDensityLabel->setWordWrap(true);
-    connect(QrTextEdit, &QPlainTextEdit::textChanged, this, [this] {
-        const QrCodeText::Density density = QrCodeText::densityOf(QrTextEdit->toPlainText());
+    const auto showDensity = [this] {
+        // A blank text stands for the default one.
+        const QString text = QrTextEdit->toPlainText();
+        const QrCodeText::Density density =
+            QrCodeText::densityOf(text.trimmed().isEmpty() ? QrCodeText::defaultText() : text);
         QrDensityLabel->setText(QrCodeText::describe(density));
         QrDensityLabel->setStyleSheet(density.moduleMm < QrCode::minimumModuleMm ? QStringLiteral("color: #a03000;")
                                                                                  : QString());
-    });
+    };
+    connect(QrTextEdit, &QPlainTextEdit::textChanged, this, showDensity);
+    showDensity();
     auto *qrButtons = new QHBoxLayout;
     qrButtons->addWidget(QrDensityLabel, 1);
     qrButtons->addWidget(QrDefaultButton);

@@ -23,7 +23,8 @@ const QString dateForm = QStringLiteral("dd.MM.yyyy");
 const QStringList requiredFields = {
     QStringLiteral("FIOEdit"),        QStringLiteral("DFIOEdit"),        QStringLiteral("DiplomRegNumEdit"),
     QStringLiteral("DiplomSNEdit"),   QStringLiteral("ReshDateEdit"),    QStringLiteral("VidDateEdit"),
-    QStringLiteral("SpecialnostEdit"), QStringLiteral("KvalifyEdit"),
+    QStringLiteral("SpecialnostEdit"), QStringLiteral("KvalifyEdit"),   QStringLiteral("BirthDayEdit"),
+    QStringLiteral("SrokEdit"),
 };
 const QStringList dateFields = {QStringLiteral("ReshDateEdit"), QStringLiteral("VidDateEdit"),
                                 QStringLiteral("BirthDayEdit")};
@@ -148,6 +149,11 @@ public:
     {
         add(key, 0, FieldCaptions::caption(key), s, rule, text);
     }
+    // A field named otherwise than its caption says (another tab, another unit).
+    void fieldAs(const QString &key, const QString &caption, Severity s, Rule rule, const QString &text)
+    {
+        add(key, 0, caption, s, rule, text);
+    }
     void listRow(const QString &countKey, int listRow, Severity s, Rule rule, const QString &text)
     {
         add(countKey, listRow, FieldCaptions::listCaption(countKey, listRow), s, rule, text);
@@ -175,6 +181,56 @@ private:
 };
 
 } // namespace
+
+void CardChecker::checkDuplicate(const TSettings &card, const QDate &issue, PrintFindings &out, int row)
+{
+    // A duplicate is issued on application, whenever that comes: not the 10 days after the
+    // order, but after the original, whose data it repeats.
+    Collector add(card, row, out);
+    const QString tab = QStringLiteral("Для ФИС ФРДО: оригинал: ");
+    static const QList<std::pair<const char *, const char *>> original = {
+        {"FrdoOrigDocEdit", "наименование документа"}, {"FrdoOrigSeriesEdit", "серия"},
+        {"FrdoOrigNumberEdit", "номер"},               {"FrdoOrigRegNumEdit", "регистрационный номер"},
+        {"FrdoOrigDateEdit", "дата выдачи"},
+    };
+    QStringList missing;
+    QString first;
+    for (const auto &[key, words] : original) {
+        const QString v = card.GetValue(QString::fromLatin1(key)).trimmed();
+        if (v.isEmpty() || v == emptyDate) {
+            if (first.isEmpty())
+                first = QString::fromLatin1(key);
+            missing << QString::fromUtf8(words);
+        }
+    }
+    if (!missing.isEmpty())
+        add.fieldAs(first, tab + missing.first(), Severity::Error, Rule::DuplicateOriginal,
+                    QStringLiteral("Дубликат без сведений об оригинале: %1.").arg(missing.join(QStringLiteral(", "))));
+    const QString originalDate = card.GetValue(QStringLiteral("FrdoOrigDateEdit")).trimmed();
+    const QDate originalIssue = cardDate(originalDate);
+    if (!originalDate.isEmpty() && originalDate != emptyDate && !originalIssue.isValid())
+        add.fieldAs(QStringLiteral("FrdoOrigDateEdit"), tab + QStringLiteral("дата выдачи"), Severity::Error,
+                    Rule::BadDate, QStringLiteral("«%1» — не дата.").arg(originalDate));
+    else if (issue.isValid() && originalIssue.isValid() && issue <= originalIssue)
+        add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
+                  QStringLiteral("Дата выдачи дубликата %1 не позже даты выдачи оригинала %2.")
+                      .arg(issue.toString(dateForm), originalIssue.toString(dateForm)));
+}
+
+PrintFindings CardChecker::emptyDates(const TSettings &card, int row, const PrintedFields &printed, Severity severity)
+{
+    PrintFindings out;
+    Collector add(card, row, out);
+    for (const QString &key : dateFields) {
+        if (!printed.prints(key))
+            continue;
+        const QString v = card.GetValue(key).trimmed();
+        if (v.isEmpty() || v == emptyDate)
+            add.field(key, severity, Rule::EmptyField,
+                      QStringLiteral("Дата не указана, а документ её печатает: на её месте будет пустое место."));
+    }
+    return out;
+}
 
 PrintFindings CardChecker::check(const TSettings &card, int row) const
 {
@@ -217,10 +273,13 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
                           .arg(issue.toString(dateForm), yearsText(age)));
     }
     const QDate order = cardDate(value(QStringLiteral("PrikazDateEdit")));
+    const bool duplicate = value(QStringLiteral("DublicatCB")).trimmed() == QLatin1String("1");
     if (issue.isValid() && order.isValid() && issue < order)
         add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
                   QStringLiteral("Дата выдачи %1 раньше приказа об отчислении от %2.")
                       .arg(issue.toString(dateForm), order.toString(dateForm)));
+    else if (duplicate)
+        checkDuplicate(card, issue, out, row);
     else if (issue.isValid() && order.isValid() && order.daysTo(issue) > issueDays)
         add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
                   QStringLiteral("Дата выдачи %1 позже чем через %2 дней после приказа об отчислении от %3: "
@@ -268,34 +327,74 @@ PrintFindings CardChecker::check(const TSettings &card, int row) const
         }
     }
 
-    // Programme totals and the length of the state final attestation.
-    for (const auto &[key, unit] : {std::pair{QStringLiteral("AllProgrammEdit"), QStringLiteral("недель")},
-                                    std::pair{QStringLiteral("AllProgrammAudEdit"), QStringLiteral("час.")}}) {
+    // Programme totals and the length of the state final attestation, in the unit the
+    // document prints them in (the 2023 supplement counts academic hours).
+    const bool totalInHours = printed.prints(PrintedFields::hours(QStringLiteral("AllProgrammEdit")));
+    const bool attestationInHours = printed.prints(PrintedFields::hours(QStringLiteral("SrokGosEdit")));
+    auto captionOf = [&](const QString &key) {
+        if (key == QLatin1String("AllProgrammEdit") && totalInHours)
+            return CardKeys::hoursCaption(key);
+        if (key == QLatin1String("SrokGosEdit") && attestationInHours)
+            return CardKeys::hoursCaption(key);
+        return FieldCaptions::caption(key);
+    };
+    for (const auto &[key, unit] :
+         {std::pair{QStringLiteral("AllProgrammEdit"), totalInHours ? QStringLiteral("час.") : QStringLiteral("недель")},
+          std::pair{QStringLiteral("AllProgrammAudEdit"), QStringLiteral("час.")}}) {
         if (!printed.prints(key))
             continue;
         const QString v = value(key).trimmed();
         if (!cardNumber(v))
-            add.field(key, Severity::Error, v.isEmpty() ? Rule::NoTotal : Rule::NotANumber,
-                      v.isEmpty() ? QStringLiteral("Объём не указан: напечатается пустое место перед «%1».").arg(unit)
-                                  : QStringLiteral("«%1» — не число.").arg(v));
+            add.fieldAs(key, captionOf(key), Severity::Error, v.isEmpty() ? Rule::NoTotal : Rule::NotANumber,
+                        v.isEmpty() ? QStringLiteral("Объём не указан: напечатается пустое место перед «%1».").arg(unit)
+                                    : QStringLiteral("«%1» — не число.").arg(v));
         else if (!(*cardNumber(v) > 0))
-            add.field(key, Severity::Error, Rule::NoTotal,
-                      QStringLiteral("Объём равен нулю: напечатается «%1 %2».").arg(v, unit));
+            add.fieldAs(key, captionOf(key), Severity::Error, Rule::NoTotal,
+                        QStringLiteral("Объём равен нулю: напечатается «%1 %2».").arg(v, unit));
+    }
+    if (printed.prints(QStringLiteral("AllProgrammEdit")) && printed.prints(QStringLiteral("AllProgrammAudEdit"))) {
+        const std::optional<double> total = cardNumber(value(QStringLiteral("AllProgrammEdit")));
+        const std::optional<double> classroom = cardNumber(value(QStringLiteral("AllProgrammAudEdit")));
+        // Weeks and hours do not compare; the 2023 documents give both in hours.
+        if (totalInHours && total && classroom && *total > 0 && *classroom > *total)
+            add.fieldAs(QStringLiteral("AllProgrammAudEdit"), captionOf(QStringLiteral("AllProgrammAudEdit")),
+                        Severity::Error, Rule::TotalsDisagree,
+                        QStringLiteral("Аудиторных часов %1 больше, чем всего часов программы %2.")
+                            .arg(value(QStringLiteral("AllProgrammAudEdit")).trimmed(),
+                                 value(QStringLiteral("AllProgrammEdit")).trimmed()));
     }
     if (printed.prints(QStringLiteral("SrokGosEdit"))) {
-        const QString v = value(QStringLiteral("SrokGosEdit")).trimmed();
+        const QString key = QStringLiteral("SrokGosEdit");
+        const QString v = value(key).trimmed();
         const std::optional<double> length = cardNumber(v);
+        const QString unitWords = attestationInHours ? QStringLiteral("«час.»") : QStringLiteral("«недель»");
         if (v.isEmpty())
-            add.field(QStringLiteral("SrokGosEdit"), Severity::Error, Rule::NoTotal,
-                      QStringLiteral("Длительность не указана, а документ её печатает."));
+            add.fieldAs(key, captionOf(key), Severity::Error, Rule::NoTotal,
+                        QStringLiteral("Длительность не указана, а документ её печатает."));
         else if (!length)
-            add.field(QStringLiteral("SrokGosEdit"), Severity::Error, Rule::NotANumber,
-                      QStringLiteral("«%1» — не число: напечатается пустое место. Укажите одно число, слово "
-                                     "«недель» документ допишет сам.")
-                          .arg(v));
+            add.fieldAs(key, captionOf(key), Severity::Error, Rule::NotANumber,
+                        QStringLiteral("«%1» — не число: напечатается пустое место. Укажите одно число, слово "
+                                       "%2 документ допишет сам.")
+                            .arg(v, unitWords));
         else if (!(*length > 0))
-            add.field(QStringLiteral("SrokGosEdit"), Severity::Error, Rule::NoTotal,
-                      QStringLiteral("Длительность равна нулю."));
+            add.fieldAs(key, captionOf(key), Severity::Error, Rule::NoTotal,
+                        QStringLiteral("Длительность равна нулю."));
+    }
+    // Practices in weeks in a document that counts academic hours.
+    if ((totalInHours || attestationInHours) && m_context.practiceUnits == 0 &&
+        printed.prints(PrintedFields::duration(QStringLiteral("PractCount"))) &&
+        value(QStringLiteral("PractCount")).toInt() > 0)
+        add.listRow(QStringLiteral("PractCount"), 0, Severity::Error, Rule::Units,
+                    QStringLiteral("Продолжительность практик указана в неделях (свойства журнала: «Единицы "
+                                   "измерения длительности практики»), а документ указывает объём в академических "
+                                   "часах: выберите «Часы» и укажите часы практик."));
+    // The speciality is printed with its code.
+    if (printed.prints(QStringLiteral("SpecKodEdit"))) {
+        const QString code = value(QStringLiteral("SpecKodEdit")).trimmed();
+        if (code.isEmpty() || QString(code).remove(QLatin1Char('0')).isEmpty())
+            add.field(QStringLiteral("SpecKodEdit"), Severity::Error, Rule::EmptyField,
+                      QStringLiteral("Код специальности не указан, а документ печатает код и наименование "
+                                     "специальности."));
     }
 
     // Marks chosen by their position in the journal's mark list.

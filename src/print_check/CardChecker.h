@@ -4,10 +4,12 @@
 #include "print_check/PrintFinding.h"
 #include "print_check/PrintedFields.h"
 
+#include <QDate>
 #include <QStringList>
 
 // The checks of one graduate card on its own: printed fields left empty, dates that
-// cannot be right (the issue within 10 days of the expulsion order among them), list
+// cannot be right (the issue within 10 days of the expulsion order among them; a
+// duplicate instead after its original, whose data it must carry), list
 // rows without marks or volumes, programme totals and the attestation's length, mark
 // positions outside the mark list, the previous education, the honours rule, Latin
 // letters in Cyrillic words, blanks in names, the sex against the patronymic.
@@ -19,12 +21,17 @@ public:
         PrintedFields printed;
         QStringList marks;          // the journal mark list, codes 2..9
         int graduationYear = 0;     // the journal's year of graduation; 0: the year of issue
+        int practiceUnits = 0;      // the journal's unit of practice durations: 0 weeks, 1 hours
     };
 
     explicit CardChecker(Context context) : m_context(std::move(context)) {}
 
     // Findings of the card of main-list row `row`, in the order of the rules.
     PrintFindings check(const TSettings &card, int row) const;
+    // The dates `printed` prints that the card does not hold (empty, "01.01.1900"):
+    // the document would show an empty place there.
+    static PrintFindings emptyDates(const TSettings &card, int row, const PrintedFields &printed,
+                                    PrintFinding::Severity severity);
 
     // The oldest and youngest a graduate can be on the date of issue.
     static constexpr int minimumAge = 14;
@@ -33,5 +40,7 @@ public:
     static constexpr int issueDays = 10;
 
 private:
+    static void checkDuplicate(const TSettings &card, const QDate &issue, PrintFindings &out, int row);
+
     const Context m_context;
 };

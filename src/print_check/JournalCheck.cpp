@@ -4,9 +4,13 @@
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/BatchReading.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalProperties.h"
 #include "journal/RecordWriter.h"
+#include "print_check/CardChecker.h"
 #include "print_check/PrintCheck.h"
+#include "print_check/PrintedFields.h"
+#include "report/Report.h"
 #include "print_check/RegisterBookCheck.h"
 
 #include <QFileInfo>
@@ -36,38 +40,21 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
         return false;
     }
 
-    if (number == DocumentKinds::RegisterBook) {
-        // Without its layout the book cannot be printed; printing itself says so.
-        const QString layout = layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath;
-        if (!QFileInfo::exists(layout)) {
-            m_error = QStringLiteral("Файл \"%1\" не найден, переустановите приложение").arg(layout);
-            return false;
-        }
-        // The book is the whole journal: its lines against the registration numbers.
-        QList<RegisterBookCheck::Graduate> graduates;
-        for (int r = 0; r < students.rowCount(); ++r) {
-            students.setCurrentRow(r);
-            auto text = [&students](const char *column) {
-                const QVariant v = students.value(QString::fromLatin1(column));
-                return v.isNull() ? QString() : v.toString();
-            };
-            graduates.append({r, text("FIO"), text("diplom_regnum")});
-        }
-        const int firstLine = m_journal.properties().GetValue(QString::fromLatin1(JournalProperties::firstNumber)).toInt();
-        m_findings = RegisterBookCheck::find(graduates, firstLine > 0 ? firstLine : 1);
-        PrintFindingOrder::sort(m_findings);
-        m_checked = students.rowCount();
-        return true;
-    }
-
-    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_settings, m_journal.properties());
-
     QString loadError;
     JournalFile &journal = m_journal;
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
     auto loader = [&journal, &students, &loadError, &fieldTypeMap](int position) {
         try {
-            return JournalPrinting::loadCardAt(journal, students, position, fieldTypeMap);
+            TSettings card = JournalPrinting::loadCardAt(journal, students, position, fieldTypeMap);
+            // A duplicate is checked against its original, whose data the register's tab holds.
+            if (card.GetValue(QStringLiteral("DublicatCB")).trimmed() == QLatin1String("1")) {
+                const int previous = students.currentRow();
+                students.setCurrentRow(position - 1);
+                const QString id = students.value(QStringLiteral("id")).toString();
+                students.setCurrentRow(previous);
+                FrdoStore::appendTo(journal.workQuery(), id, card);
+            }
+            return card;
         } catch (const JournalError &e) {
             if (loadError.isEmpty())
                 loadError = e.text();
@@ -75,12 +62,52 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
         }
     };
 
+    if (number == DocumentKinds::RegisterBook || number == DocumentKinds::GraduateList) {
+        // Without its layout the document cannot be printed; printing itself says so.
+        const QString layout = layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath;
+        Report report;
+        if (!QFileInfo::exists(layout) || !report.load(layout).ok()) {
+            m_error = QStringLiteral("Файл \"%1\" не найден, переустановите приложение").arg(layout);
+            return false;
+        }
+        if (number == DocumentKinds::RegisterBook) {
+            // The book is the whole journal: its lines against the registration numbers.
+            QList<RegisterBookCheck::Graduate> graduates;
+            for (int r = 0; r < students.rowCount(); ++r) {
+                students.setCurrentRow(r);
+                auto text = [&students](const char *column) {
+                    const QVariant v = students.value(QString::fromLatin1(column));
+                    return v.isNull() ? QString() : v.toString();
+                };
+                graduates.append({r, text("FIO"), text("diplom_regnum")});
+            }
+            const int firstLine =
+                m_journal.properties().GetValue(QString::fromLatin1(JournalProperties::firstNumber)).toInt();
+            m_findings = RegisterBookCheck::find(graduates, firstLine > 0 ? firstLine : 1);
+        }
+        // Plain paper, not a blank: a date a card lacks leaves an empty place, which is told.
+        const PrintedFields printed = PrintedFields::of(report);
+        const BatchReading reading(m_journal.workQuery());
+        for (int r = 0; r < students.rowCount(); ++r)
+            m_findings += CardChecker::emptyDates(loader(r + 1), r, printed, PrintFinding::Severity::Warning);
+        if (!loadError.isEmpty()) {
+            m_error = loadError;
+            return false;
+        }
+        PrintFindingOrder::sort(m_findings);
+        m_checked = students.rowCount();
+        return true;
+    }
+
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_settings, m_journal.properties());
+
     QList<int> chosen = rows;
     if (chosen.isEmpty())
         for (int r = 0; r < students.rowCount(); ++r)
             chosen << r;
 
     PrintCheck check({students, loader, m_journal.properties(), m_settings, marks.markList(), marks.entranceList()});
+    check.setSheetsAreBlanks(number != DocumentKinds::CheckDraft);
     const BatchReading reading(m_journal.workQuery());
     const bool ok = check.run(layoutPath.isEmpty() ? DocumentKinds::LayoutPath(number) : layoutPath, chosen);
     if (!ok) {

@@ -45,6 +45,33 @@ QString quoted(const QString &text)
 
 } // namespace
 
+PrintFindings OverflowFinder::sheetsOverflow(const QList<PreparedPage> &pages, qsizetype firstPage,
+                                            const TSettings &card, int row)
+{
+    int lost = 0;
+    for (qsizetype p = firstPage + 1; p < pages.size(); ++p)
+        if (pages[p].layoutPage == pages[p - 1].layoutPage)
+            lost += pages[p].dataRows;
+    PrintFindings out;
+    if (lost == 0)
+        return out;
+    const int tens = lost % 100, units = lost % 10;
+    const bool one = units == 1 && tens != 11, few = units >= 2 && units <= 4 && (tens < 12 || tens > 14);
+    PrintFinding f;
+    f.row = row;
+    f.graduate = card.GetValue(QStringLiteral("FIOEdit")).simplified();
+    f.severity = PrintFinding::Severity::Error;
+    f.rule = PrintFinding::Rule::Overflow;
+    f.fieldKey = QStringLiteral("DiscCount");
+    f.field = FieldCaptions::listTab(f.fieldKey);
+    f.text = QStringLiteral("Список приложения не помещается на бланк: %1 %2 %3.")
+                 .arg(one ? QStringLiteral("не уместилась") : QStringLiteral("не уместились"))
+                 .arg(lost)
+                 .arg(one ? QStringLiteral("строка") : few ? QStringLiteral("строки") : QStringLiteral("строк"));
+    out.append(f);
+    return out;
+}
+
 PrintFindings OverflowFinder::find(const QList<PreparedPage> &pages, qsizetype firstPage, const TSettings &card,
                                    int row) const
 {

@@ -18,6 +18,11 @@ public:
     // `pages` are the pages prepared for the card of main-list row `row`.
     PrintFindings find(const QList<PreparedPage> &pages, qsizetype firstPage, const TSettings &card, int row) const;
 
+    // A page of the layout is one side of the blank: the rows its lists put on further
+    // sheets do not fit the blank. One finding for the graduate, naming how many rows.
+    static PrintFindings sheetsOverflow(const QList<PreparedPage> &pages, qsizetype firstPage, const TSettings &card,
+                                        int row);
+
     // Shortfalls below this are rounding, not overflow.
     static constexpr double toleranceMm = 0.05;
 

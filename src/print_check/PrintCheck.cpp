@@ -9,6 +9,9 @@
 #include "printing/StudentsRowSource.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
+#include "report/ReportMemo.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -47,6 +50,48 @@ PrintCheck::PrintCheck(const Inputs &inputs) : m_inputs(inputs)
 {
 }
 
+PrintFindings PrintCheck::journalFindings(const Report &report, int row, const TSettings &card) const
+{
+    // Told once, with the first graduate checked: the journal's properties serve them all.
+    PrintFindings out;
+    bool printsPlace = false;
+    for (const ReportObject *object : report.allObjects())
+        if (object->kind() == ReportObject::Kind::Memo &&
+            static_cast<const ReportMemo *>(object)->text.contains(QStringLiteral("[местоположение_уз]")))
+            printsPlace = true;
+    if (!printsPlace)
+        return out;
+    PrintFinding f;
+    f.row = row;
+    f.graduate = card.GetValue(QStringLiteral("FIOEdit")).simplified();
+    f.field = QStringLiteral("Свойства журнала: местонахождение учебного заведения");
+    const QString place = m_inputs.journalProperties.GetValue(QStringLiteral("uz_place")).simplified();
+    if (place.isEmpty()) {
+        f.severity = PrintFinding::Severity::Error;
+        f.rule = PrintFinding::Rule::EmptyField;
+        f.text = QStringLiteral("Не указан населённый пункт, в котором находится учебное заведение (с типом: "
+                                "«г. Тверь», «пос. Сокол»), а документ его печатает.");
+        out.append(f);
+    } else if (!hasSettlementType(place)) {
+        f.severity = PrintFinding::Severity::Warning;
+        f.rule = PrintFinding::Rule::EmptyField;
+        f.text = QStringLiteral("В местонахождении «%1» не видно типа населённого пункта (г., пос., с., пгт, ...): "
+                                "документ называет населённый пункт с его типом.")
+                     .arg(place);
+        out.append(f);
+    }
+    return out;
+}
+
+bool PrintCheck::hasSettlementType(const QString &place)
+{
+    static const QRegularExpression type(
+        QStringLiteral("(^|[\\s,(])(г|гор|город|пос|посёлок|поселок|п|пгт|рп|р\\.п|с|село|д|деревня|ст|ст-ца|станица|"
+                       "х|хутор|аул|кп|дп|сл|слобода|мкр|аг)(\\.|\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return type.match(place).hasMatch();
+}
+
 bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
 {
     m_findings.clear();
@@ -83,6 +128,8 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
             }
             const QList<PreparedPage> &pages = report.preparedDocument().pages;
             overflows += OverflowFinder(*printed).find(pages, firstPage, cards[row], row);
+            if (m_sheetsAreBlanks)
+                overflows += OverflowFinder::sheetsOverflow(pages, firstPage, cards[row], row);
             firstPage = pages.size();
             // A QR code its text does not fit would leave the blank without its code.
             const QStringList &warnings = report.preparedDocument().warnings;
@@ -117,6 +164,7 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
         context.printed = printed ? *printed : PrintedFields::of(report);
         context.marks = m_inputs.marks;
         context.graduationYear = m_inputs.journalProperties.GetValue(QStringLiteral("end_year")).toInt();
+        context.practiceUnits = m_inputs.journalProperties.GetValue(QStringLiteral("pract_units")).toInt() == 1 ? 1 : 0;
         const CardChecker checker(context);
 
         // Every card of the journal, for the numbers a chosen card must not share.
@@ -134,6 +182,8 @@ bool PrintCheck::run(const QString &layoutPath, const QList<int> &rows)
                     m_findings.append(f);
         }
         m_findings += DuplicateNumbers::find(cards, chosen);
+        if (!chosen.isEmpty())
+            m_findings += journalFindings(report, chosen.first(), cards[chosen.first()]);
     }
     students.setCurrentRow(savedRow);
     PrintFindingOrder::sort(m_findings);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Report;
+
 // The check before printing: the cards of the chosen graduates against the chosen
 // layout. It loads the layout into a report of its own, prepares every chosen
 // graduate's document there (no preview, no messages) to find texts that overflow
@@ -30,8 +32,18 @@ public:
     bool hasError() const { return PrintFindingOrder::hasError(m_findings); }
     QString error() const { return m_error; }
 
+    // Whether each page of the layout is one side of a blank (a list that runs on to a
+    // further sheet spoils it); not for plain paper such as the check draft.
+    void setSheetsAreBlanks(bool blanks) { m_sheetsAreBlanks = blanks; }
+
+    // "г. Тверь", "пос. Сокол", "село Красное": the settlement is named with its type.
+    static bool hasSettlementType(const QString &place);
+
 private:
+    PrintFindings journalFindings(const Report &report, int row, const TSettings &card) const;
+
     Inputs m_inputs;
     PrintFindings m_findings;
     QString m_error;
+    bool m_sheetsAreBlanks = true;
 };

@@ -39,6 +39,8 @@ public:
         NumberForm,         // a series, number or code of the wrong form
         DuplicateOriginal,  // a duplicate without the original document's data
         Unprintable,        // a value the layout prints cannot be worked out from the card
+        TotalsDisagree,     // classroom hours above the programme's total
+        Units,              // volumes kept in a unit the document does not count in
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)

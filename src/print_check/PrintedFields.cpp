@@ -24,7 +24,9 @@ const QList<FieldNames> &studentFieldNames()
         {"ReshDateEdit", {}, {"Дата_решения"}},
         {"VidDateEdit", {}, {"Дата_выдачи"}},
         {"BirthDayEdit", {}, {"Дата_рождения"}},
-        {"SpecialnostEdit", {"Специальность"}, {}},
+        {"SpecialnostEdit", {"Специальность", "Специальность_с_кодом"}, {}},
+        {"SpecKodEdit", {"Специальность_с_кодом"}, {}},
+        {"SrokEdit", {"срок_обуч"}, {}},
         {"SpecializyEdit", {"Специализация"}, {}},
         {"KvalifyEdit", {"Квалификация"}, {}},
         {"BirthPlaceEdit", {"Место_рождения"}, {}},
@@ -119,12 +121,21 @@ QStringList PrintedFields::fieldsOfText(const QString &text)
         if (source && key == QLatin1String("GosCount") && names.contains(QStringLiteral("Общая_длительность")))
             fields << QStringLiteral("SrokGosEdit");
     }
+    // The attestation's examinations: the card's own examination and the state examinations.
+    if (names.contains(QStringLiteral("Экзамены_ГИА"))) {
+        fields << QStringLiteral("GosCount") << QStringLiteral("GakMemo") << QStringLiteral("GAKBallEdit");
+        if (names.contains(QStringLiteral("Объем_часов")))
+            fields << QStringLiteral("SrokGosEdit") << hours(QStringLiteral("SrokGosEdit"));
+    }
     // A list source's own field names ("Оценка", "Наименование") are not student fields.
     if (!fields.isEmpty())
         return fields;
     for (const FieldNames &f : studentFieldNames())
         if (mentions(names, f.names, f.prefixes))
             fields << QString::fromLatin1(f.key);
+    // The programme's total as it stands in the card: hours, where the layout counts in hours.
+    if (names.contains(QStringLiteral("Общая_трудоемкость")))
+        fields << hours(QStringLiteral("AllProgrammEdit"));
     static const QStringList propertyNames = {
         "vuz_full_name", "Учебное_заведение", "vuz_full_name_english", "местоположение_уз", "ФИО_директора",
         "ФИО_декана", "ФИО_председателя_ГАК", "ФИО_секретаря", "Год_окончания", "Год_окончания_кратко"};

@@ -33,6 +33,7 @@ const SourceInfo &info(ListSources::Source source)
          {"Наименование", "Оценка", "Всего", "Зачетные_единицы", "Продолжительность", "Ед_измерения",
           "Общая_трудоемкость", "Ед_измерения_всего", "Общая_продолжительность"}},
         {"Примечания", "PrimCount", "Prim", {"Наименование", "Всего"}},
+        {"Экзамены_ГИА", "GosCount", "Gos", {"Наименование", "Оценка", "Всего", "Объем_часов"}},
     };
     return table[source];
 }
@@ -74,7 +75,17 @@ void ListSources::prior(Source source)
 
 int ListSources::count(Source source) const
 {
-    return wholeNumber(m_card.value(QString::fromLatin1(info(source).countKey))).value_or(0);
+    const int n = wholeNumber(m_card.value(QString::fromLatin1(info(source).countKey))).value_or(0);
+    if (source != AttestationExams)
+        return n;
+    // A list whose first entry has no name counts as empty.
+    const int listed = n > 0 && !cell(Examinations, 1, 1).isEmpty() ? n : 0;
+    return listed + (hasOwnExam() ? 1 : 0);
+}
+
+bool ListSources::hasOwnExam() const
+{
+    return !m_card.value(QStringLiteral("GakMemo")).simplified().isEmpty();
 }
 
 QString ListSources::cell(Source source, int row, int column) const
@@ -86,7 +97,7 @@ void ListSources::checkEOF(Source source, bool &eof) const
 {
     const int n = count(source);
     // A list whose first entry has no name counts as empty.
-    const bool empty = n <= 0 || cell(source, 1, 1).isEmpty();
+    const bool empty = n <= 0 || (source != AttestationExams && cell(source, 1, 1).isEmpty());
     if (empty || m_cursors[source] > n)
         eof = true;
 }
@@ -127,6 +138,9 @@ void ListSources::getValue(Source source, const QString &field, QVariant &value)
             value = weeks ? srok + QLatin1Char(' ') + RussianWording::UnitWord(0, float(*weeks)) : QString();
         }
         return;
+    case AttestationExams:
+        attestationValue(i, field, value);
+        return;
     case Notes:
         if (field == QStringLiteral("Наименование"))
             value = cell(source, i, 1);
@@ -135,6 +149,31 @@ void ListSources::getValue(Source source, const QString &field, QVariant &value)
         return;
     case SourceCount:
         return;
+    }
+}
+
+void ListSources::attestationValue(int i, const QString &field, QVariant &value) const
+{
+    if (field == QStringLiteral("Всего")) {
+        value = count(AttestationExams);
+    } else if (field == QStringLiteral("Объем_часов")) {
+        // The attestation's volume as the 2023 supplement gives it, in academic hours.
+        value = decimalNumber(m_card.value(QStringLiteral("SrokGosEdit"))).value_or(0);
+    } else if (hasOwnExam() && i == 1) {
+        if (field == QStringLiteral("Наименование")) {
+            value = m_card.value(QStringLiteral("GakMemo")).simplified();
+        } else if (field == QStringLiteral("Оценка")) {
+            // Chosen by its position in the mark list; nothing chosen prints nothing.
+            const auto position = wholeNumber(m_card.value(QStringLiteral("GAKBallEdit")));
+            const auto mark = position ? PrintNumbers::markTextAt(m_marks, *position) : std::nullopt;
+            value = mark ? QVariant(*mark) : QVariant(QString());
+        }
+    } else {
+        const int row = hasOwnExam() ? i - 1 : i;
+        if (field == QStringLiteral("Наименование"))
+            value = cell(Examinations, row, 1);
+        else if (field == QStringLiteral("Оценка"))
+            value = markOfCode(cell(Examinations, row, 2));
     }
 }
 

@@ -11,13 +11,25 @@ class LoadedCard;
 class Report;
 class TSettings;
 
-// The lists of the loaded card as six user datasets of the report engine:
-// "Дисциплины", "Факультативные_Дисциплины", "Курсовые", "Госэкзамены", "Практика"
-// and "Примечания". Each keeps its own row cursor (from 1). They read the card that
-// is loaded for printing and never load one themselves.
+// The lists of the loaded card as user datasets of the report engine: "Дисциплины",
+// "Факультативные_Дисциплины", "Курсовые", "Госэкзамены", "Практика" and "Примечания",
+// and "Экзамены_ГИА": the examinations of the state final attestation, that is the
+// card's own examination (the demonstration or interdisciplinary state examination, when
+// the card names one) followed by the state examinations' list. Each keeps its own row
+// cursor (from 1). They read the card that is loaded for printing and never load one
+// themselves.
 class ListSources {
 public:
-    enum Source { Disciplines, OptionalDisciplines, CourseWorks, Examinations, Practices, Notes, SourceCount };
+    enum Source {
+        Disciplines,
+        OptionalDisciplines,
+        CourseWorks,
+        Examinations,
+        Practices,
+        Notes,
+        AttestationExams,
+        SourceCount
+    };
 
     ListSources(const LoadedCard &card, const TSettings &journalProperties, const QStringList &marks);
 
@@ -41,10 +53,13 @@ private:
     void disciplineValue(Source source, int i, const QString &field, QVariant &value) const;
     void practiceValue(int i, const QString &field, QVariant &value) const;
     QVariant markOfCode(const QString &codeText) const;
+    void attestationValue(int i, const QString &field, QVariant &value) const;
+    // Whether the card names an examination of its own ahead of the list.
+    bool hasOwnExam() const;
 
     const LoadedCard &m_card;
     const TSettings &m_properties;
     const QStringList &m_marks;
     std::array<std::unique_ptr<UserDataSet>, SourceCount> m_sets;
-    std::array<int, SourceCount> m_cursors{1, 1, 1, 1, 1, 1};
+    std::array<int, SourceCount> m_cursors{1, 1, 1, 1, 1, 1, 1};
 };

@@ -80,13 +80,12 @@ QString describe(const Density &d)
     const auto mm = [](double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); };
     if (d.modules == 0)
         return QStringLiteral("QR-код из этого текста не построить: %1.").arg(d.error);
-    const QString size = QStringLiteral("Для выпускника с длинным ФИО код в поле %1 × %1 мм — %2 × %2 модулей, "
-                                        "модуль %3 мм")
+    const QString size = QStringLiteral("С длинным ФИО в поле %1 мм: %2 × %2 модулей по %3 мм")
                              .arg(QString::number(fieldMm)).arg(d.modules).arg(mm(d.moduleMm));
     if (d.moduleMm < QrCode::minimumModuleMm)
-        return size + QStringLiteral(": меньше %1 мм, телефон может не прочитать код. Сократите текст.")
+        return size + QStringLiteral(" — меньше %1 мм, телефон может не прочитать код. Сократите текст.")
                           .arg(QString::number(QrCode::minimumModuleMm).replace(QLatin1Char('.'), QLatin1Char(',')));
-    return size + QStringLiteral(": код читается телефоном.");
+    return size + QStringLiteral(" — код читается телефоном.");
 }
 
 } // namespace QrCodeText

@@ -9,6 +9,7 @@
 #include "printing/PrintValueError.h"
 #include "printing/QrCodeText.h"
 #include "printing/RussianWording.h"
+#include "printing/StudentDataSets.h"
 #include "printing/StudentsRowSource.h"
 
 #include <QDate>
@@ -209,6 +210,14 @@ QVariant ReportVariables::rowValue(const QString &name)
         const QString hours = text(col("AllProgrammHours"));
         return hours + QLatin1Char(' ') + UnitWord(0, float(requireWhole(hours)));
     }
+    if (name == QStringLiteral("Специальность_с_кодом")) {
+        // "38.02.01 Экономика и бухгалтерский учет"; without a code (empty, or the column's
+        // "0000000") the name alone.
+        const QString code = text(col("spec_kod")).trimmed();
+        const QString speciality = text(col("specialnost")).trimmed();
+        const bool noCode = code.isEmpty() || QString(code).remove(QLatin1Char('0')).isEmpty();
+        return noCode || speciality.startsWith(code) ? speciality : code + QLatin1Char(' ') + speciality;
+    }
     if (name == QStringLiteral("Дубликат"))
         return PrintNumbers::wholeNumber(col("diplom_dublikat")) == 1 ? QStringLiteral("ДУБЛИКАТ") : QString();
     if (name == QStringLiteral("ВКР_оценка")) {
@@ -219,12 +228,15 @@ QVariant ReportVariables::rowValue(const QString &name)
             throw PrintValueError{QStringLiteral("оценка не выбрана"), true};
         throw PrintValueError{QStringLiteral("в списке оценок журнала нет оценки номер %1").arg(position + 1)};
     }
+    // The year 1900 and the date 01.01.1900 are how a card says "none": nothing is printed.
     if (name == QStringLiteral("Пред_обр_год")) {
         const int year = requireWhole(col("dok_pred_year"));
-        return year == 0 ? QString() : TwoDigits(year);
+        return year == 0 || year == 1900 ? QString() : TwoDigits(year);
     }
-    if (name == QStringLiteral("Завершил_в_кратко"))
-        return TwoDigits(requireWhole(col("zakonchil_god")) % 100);
+    if (name == QStringLiteral("Завершил_в_кратко")) {
+        const int year = requireWhole(col("zakonchil_god"));
+        return year == 1900 ? QString() : TwoDigits(year % 100);
+    }
 
     static const QHash<QString, const char *> dates{
         {QStringLiteral("Дата_выдачи"), "vid_date"},
@@ -235,6 +247,10 @@ QVariant ReportVariables::rowValue(const QString &name)
         if (!name.startsWith(it.key()))
             continue;
         const QString part = name.mid(it.key().size());
+        if (StudentDataSet::holdsNoDate(QString::fromLatin1(it.value()), col(it.value())) &&
+            (part.isEmpty() || part == QStringLiteral("_день") || part == QStringLiteral("_месяц") ||
+             part == QStringLiteral("_год") || part == QStringLiteral("_год_кратко")))
+            return QString();
         if (part.isEmpty())
             return DateInWords(requireDate(col(it.value())));
         if (part == QStringLiteral("_день"))

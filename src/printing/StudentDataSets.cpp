@@ -2,6 +2,8 @@
 
 #include "report/Report.h"
 
+#include <QDate>
+
 namespace {
 
 // Column, then the alias of "Student", "Student_list" and "Учащийся": empty when the
@@ -63,6 +65,32 @@ QList<QueryDataSet::Field> fieldsOf(const char *AliasLine::*alias)
 }
 
 } // namespace
+
+bool StudentDataSet::holdsNoDate(const QString &column, const QVariant &value)
+{
+    static const QStringList dates = {"birth_date", "prikaz_date", "resh_date", "vid_date"};
+    static const QStringList years = {"dok_pred_year", "postupil_god", "zakonchil_god"};
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (dates.contains(column, Qt::CaseInsensitive)) {
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            return value.toDate() == QDate(1900, 1, 1);
+        const QString text = value.toString().trimmed().left(10);
+        return text == QLatin1String("1900-01-01") || text == QLatin1String("01.01.1900");
+    }
+    return years.contains(column, Qt::CaseInsensitive) && value.toString().trimmed() == QLatin1String("1900");
+}
+
+QVariant StudentDataSet::value(const QString &field)
+{
+    const QVariant v = QueryDataSet::value(field);
+    for (const AliasLine &line : aliasLines) {
+        if (field == QString::fromUtf8(line.student) || field == QString::fromUtf8(line.list) ||
+            field == QString::fromUtf8(line.pupil))
+            return holdsNoDate(QString::fromLatin1(line.column), v) ? QVariant(QString()) : v;
+    }
+    return v;
+}
 
 QList<QueryDataSet::Field> StudentDataSets::studentFields()
 {

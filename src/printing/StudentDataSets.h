@@ -7,6 +7,16 @@
 class Report;
 class ReportRowSource;
 
+// One of them: a date or year column holding the journal's "no date" (01.01.1900, the
+// year 1900) gives empty text, so no document prints a date the card does not hold.
+class StudentDataSet : public QueryDataSet {
+public:
+    using QueryDataSet::QueryDataSet;
+    QVariant value(const QString &field) override;
+    // Whether `column` of `students` holds "nothing" in `value`.
+    static bool holdsNoDate(const QString &column, const QVariant &value);
+};
+
 // The three datasets over the graduates that layouts address: "Student" and
 // "Учащийся" (the graduate being printed) and "Student_list" (every graduate in
 // list order). Each offers the columns of `students` under its own aliases.
@@ -26,7 +36,7 @@ public:
     static QList<QueryDataSet::Field> studentListFields();
 
 private:
-    QueryDataSet m_student;
-    QueryDataSet m_pupil;
-    QueryDataSet m_list;
+    StudentDataSet m_student;
+    StudentDataSet m_pupil;
+    StudentDataSet m_list;
 };

@@ -63,6 +63,10 @@ using PreparedItem = std::variant<PreparedText, PreparedLine, PreparedImage, Pre
 struct PreparedPage {
     QSizeF sizeMm;
     std::vector<PreparedItem> items;
+    // The layout page it was prepared from, and the rows of master data bands placed on
+    // it: a layout page that runs on to more sheets than one says how many rows went on.
+    QString layoutPage;
+    int dataRows = 0;
 };
 
 class PreparedDocument {

@@ -20,6 +20,7 @@ public:
         copyBaseTo(*copy);
         copy->dataSetName = dataSetName;
         copy->stretch = stretch;
+        copy->repeatOnNewColumn = repeatOnNewColumn;
         return copy;
     }
 
@@ -28,6 +29,9 @@ public:
 
     QString dataSetName;        // master data bands: the dataset whose rows repeat the band
     bool stretch = false;       // word-wrapped memos grow with their text, the band with them
+    // Header bands: printed again above the rows that run on into the next column or
+    // sheet. Off for a heading that a list carries once (the rows go on under it).
+    bool repeatOnNewColumn = true;
 
     static QString typeName(Type type);
     static bool typeFromName(const QString &name, Type *type);

@@ -151,9 +151,18 @@ void ReportPreparer::runGroup(const Group &group)
             return;
     }
     if (group.header && group.header->isVisible()) {
+        // A heading is not left alone at the foot of a column: it goes on with its first row.
+        m_values.line = 0;
+        const LaidOut header = layOut(*group.header, toMm(group.header->height()), group.header->stretch);
+        m_values.line = 1;
+        const LaidOut firstRow = layOut(*data, toMm(data->height()), data->stretch);
+        if (m_y + header.heightMm <= m_bottom + 1e-6 && m_y + header.heightMm + firstRow.heightMm > m_bottom + 1e-6 &&
+            m_y > m_contentTop + 1e-6 && header.heightMm + firstRow.heightMm <= m_bottom - m_contentTop)
+            nextColumn();
         m_values.line = 0;
         placeBand(group.header);
-        m_repeatedHeader = group.header;
+        if (group.header->repeatOnNewColumn)
+            m_repeatedHeader = group.header;
     }
     int line = 1;
     // Without a dataset the band prints once.
@@ -182,6 +191,7 @@ void ReportPreparer::startSheet()
     m_values.page = m_pageCount;
     m_out.pages.append(PreparedPage{m_layoutPage->sheetSizeMm(), {}});
     m_sheet = &m_out.pages.last();
+    m_sheet->layoutPage = m_layoutPage->name();
     m_area = m_layoutPage->areaMm();
 
     if (!m_layoutPage->backgroundImage.isEmpty() && m_layoutPage->backgroundVisible) {
@@ -231,13 +241,7 @@ void ReportPreparer::placeBand(ReportBand *band)
     // Something already stands below the page header and the band does not fit:
     // continue on a new sheet. A band taller than a whole sheet is placed anyway.
     if (m_y + laid.heightMm > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6) {
-        if (m_column + 1 < m_layoutPage->columns) {
-            ++m_column;                 // the next column of the same sheet
-            m_y = m_contentTop;
-        } else {
-            finishSheet();
-            startSheet();
-        }
+        nextColumn();
         if (m_repeatedHeader && m_repeatedHeader != band) {
             const int line = m_values.line;
             m_values.line = 0;
@@ -251,6 +255,19 @@ void ReportPreparer::placeBand(ReportBand *band)
     }
     place(laid, m_y);
     m_y += laid.heightMm;
+    if (band->type() == ReportBand::Type::MasterData)
+        ++m_sheet->dataRows;
+}
+
+void ReportPreparer::nextColumn()
+{
+    if (m_column + 1 < m_layoutPage->columns) {
+        ++m_column;                 // the next column of the same sheet
+        m_y = m_contentTop;
+    } else {
+        finishSheet();
+        startSheet();
+    }
 }
 
 void ReportPreparer::place(const LaidOut &laid, double yMm)

@@ -50,6 +50,8 @@ private:
     void startSheet();
     void finishSheet();
     void placeBand(ReportBand *band);
+    // Goes on in the next column of the sheet, or on a new sheet after the last column.
+    void nextColumn();
     void place(const LaidOut &laid, double yMm);
 
     LaidOut layOut(const ReportObject &container, double designHeightMm, bool stretch);

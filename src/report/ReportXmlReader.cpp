@@ -173,6 +173,7 @@ private:
         common(*b);
         b->dataSetName = attr(QStringLiteral("dataSet"));
         b->stretch = flag(QStringLiteral("stretch"), false);
+        b->repeatOnNewColumn = flag(QStringLiteral("repeat"), true);
         while (ok() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("band"))
                 fail(QStringLiteral("бэнд внутри бэнда"));

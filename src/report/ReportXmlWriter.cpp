@@ -116,6 +116,7 @@ private:
         if (!b.dataSetName.isEmpty())
             x.writeAttribute(QStringLiteral("dataSet"), b.dataSetName);
         flag(QStringLiteral("stretch"), b.stretch, false);
+        flag(QStringLiteral("repeat"), b.repeatOnNewColumn, true);
         children(b);
         x.writeEndElement();
     }

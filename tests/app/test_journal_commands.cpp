@@ -70,6 +70,9 @@ private slots:
     void captionInEveryState();
     void wizardWritesItsValues();
     void cancelledWizardKeepsNewJournalOpen();
+    void wizardMakesADiplomaJournal();
+    void propertiesChangeTheKindAfterAsking_data();
+    void propertiesChangeTheKindAfterAsking();
     void propertiesDialogAcceptedUnchangedKeepsValues();
     void propertiesOutsideTheCodePageAreNotSaved();
     void wizardTextsOutsideTheCodePageAreNotSaved();
@@ -397,6 +400,92 @@ void TestJournalCommands::wizardWritesItsValues()
     QCOMPARE(secondRunName, QString("ГБПОУ «Колледж»\nг. Тверь"));
 }
 
+namespace {
+QStringList visiblePrintCommands(Program &p)
+{
+    QStringList names;
+    for (QAction *a : p.form->submenu(CommandTable::PrintMenu)->actions())
+        if (a->isVisible())
+            names << a->objectName();
+    return names;
+}
+} // namespace
+
+// A new user makes a journal of diploma groups with the wizard, and «Печать» offers the
+// diploma of the 2023 sample and its supplement at once.
+void TestJournalCommands::wizardMakesADiplomaJournal()
+{
+    Program p;
+    p.dialogs.then([](QDialog &dialog) {
+        static_cast<TSplash &>(dialog).items()->setCurrentRow(0);   // "Создать новый журнал"
+        return int(QDialog::Accepted);
+    });
+    QString firstKind;
+    int unitsAfterChoice = -1;
+    p.dialogs.then([&](QDialog &dialog) {
+        auto &wizard = static_cast<TWizardForm &>(dialog);
+        firstKind = wizard.KindBox->currentText();
+        wizard.KindBox->setCurrentIndex(wizard.KindBox->findText("Журнал группы СПО (дипломы)"));
+        unitsAfterChoice = wizard.cbbPractUnits->currentIndex();
+        wizard.goNext();
+        wizard.UZMemo->setPlainText("ГБПОУ «Колледж»");
+        wizard.goNext();
+        wizard.FinishButton->click();
+        return wizard.result();
+    });
+    p.start();
+    QVERIFY(p.dialogs.allStepsUsed());
+    QCOMPARE(firstKind, QString("Журнал группы СПО (академические справки)"));
+    QCOMPARE(unitsAfterChoice, 1);      // the 2023 supplement counts hours
+    QCOMPARE(p.form->journal().kind(), 3);
+    QCOMPARE(p.form->journal().properties().GetValue("listtype"), QString("3"));
+    QCOMPARE(p.form->journal().properties().GetValue("pract_units"), QString("1"));
+    const QStringList offered = visiblePrintCommands(p);
+    QVERIFY2(offered.contains("SpoDiploma2023") && offered.contains("SpoSupplement2023"), qPrintable(offered.join(' ')));
+
+    const QString path = p.files.filePath("дипломы.db3");
+    p.prompter.chooseSaveFile(path);
+    p.trigger("FileSaveAs");
+    QCOMPARE(propertyInFile(path, "listtype"), QString("3"));
+    p.prompter.answer(QMessageBox::No);
+}
+
+void TestJournalCommands::propertiesChangeTheKindAfterAsking_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << 3;
+    QTest::newRow("no") << int(QMessageBox::No) << 2;
+}
+
+void TestJournalCommands::propertiesChangeTheKindAfterAsking()
+{
+    QFETCH(int, answer);
+    QFETCH(int, kind);
+    Program p;
+    p.start({"gradix", p.makeJournal("группа.db3", group, "FIO")});
+    QCOMPARE(p.form->journal().kind(), 2);
+    QVERIFY(!visiblePrintCommands(p).contains("SpoDiploma2023"));
+    QString shownKind;
+    p.dialogs.then([&](QDialog &dialog) {
+        auto &props = static_cast<TFilePropForm &>(dialog);
+        shownKind = props.KindBox->currentText();
+        props.KindBox->setCurrentIndex(props.KindBox->findText("Журнал группы СПО (дипломы)"));
+        props.UzPlaceMemo->setPlainText("г. Тверь");
+        return int(QDialog::Accepted);
+    });
+    p.prompter.answer(QMessageBox::StandardButton(answer));
+    p.trigger("FileProperties");
+    QCOMPARE(shownKind, QString("Журнал группы СПО (академические справки)"));
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QVERIFY(p.prompter.questions().first().text.contains("«Журнал группы СПО (дипломы)»"));
+    QCOMPARE(p.form->journal().kind(), kind);
+    QCOMPARE(visiblePrintCommands(p).contains("SpoSupplement2023"), kind == 3);
+    // The other properties are written whatever the answer.
+    QCOMPARE(p.form->journal().properties().GetValue("uz_place"), QString("г. Тверь"));
+    p.prompter.answer(QMessageBox::No);
+}
+
 void TestJournalCommands::cancelledWizardKeepsNewJournalOpen()
 {
     Program p;
@@ -595,6 +684,8 @@ void TestJournalCommands::windowPictures()
     TWizardForm *wizard = p.form->wizardForm();
     wizard->start({"Экономика", "Право"});
     save(wizard, "wizard-1");
+    wizard->KindBox->setCurrentIndex(1);
+    save(wizard, "wizard-1-kind");
     wizard->goNext();
     save(wizard, "wizard-2");
     wizard->goNext();

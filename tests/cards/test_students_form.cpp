@@ -232,7 +232,8 @@ void TestStudentsForm::visibilityByKind()
     QCOMPARE(!f.field("PodgotovkaEdit")->isHidden(), trainingShown);
     QCOMPARE(!f.fieldLabels("PodgotovkaEdit").first()->isHidden(), trainingShown);
     QCOMPARE(f.fieldLabels("PodgotovkaEdit").first()->property("text").toString(), QString("подготовки:"));
-    QVERIFY(f.field("SpecKodEdit")->isHidden());
+    // The speciality code is printed on the 2023 college documents, which kind 3 prints.
+    QCOMPARE(!f.field("SpecKodEdit")->isHidden(), kind == 3);
     QVERIFY(f.field("SpecSpravEdit")->isHidden());
     QVERIFY(f.fromTemplateButton()->isVisibleTo(&f));
     QVERIFY(!f.isTabShown("MarkTab"));

@@ -42,7 +42,7 @@ private slots:
         QTest::newRow("rows and all") << QStringList{"--document", "5", "--rows", "1", "--all"};
         QTest::newRow("bad rows") << QStringList{"--document", "5", "--rows", "3-1"};
         QTest::newRow("no document") << QStringList{"--rows", "1"};
-        QTest::newRow("whole-journal list") << QStringList{"--document", "21", "--all"};
+        QTest::newRow("a document nothing prints") << QStringList{"--document", "17", "--all"};
         QTest::newRow("unknown option") << QStringList{"--document", "5", "--all", "--fix"};
         QTest::newRow("second journal") << QStringList{"--document", "5", "--all", "other.db3"};
     }

@@ -103,8 +103,16 @@ class TestSpoDiploma : public QObject {
         const QString path = m_install.filePath(name);
         if (!PrintJournal::create(path, 3, 12, firstNumber))
             return {};
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
-        TGradixZQuery(db).exec("update properties set listtype=3");
+        {
+            // A college diploma group: every volume in academic hours, the speciality with its code.
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+            TGradixZQuery(db).exec("update properties set listtype=3, pract_units=1");
+        }
+        QMap<int, QVariantMap> hours;
+        for (int id = 1; id <= 3; ++id)
+            hours.insert(id, {{"AllProgrammEdit", "5940"}, {"SpecKodEdit", "38.02.01"}, {"Pract_1_3", "72"},
+                              {"Pract_2_3", "108"}});
+        plant(path, hours);
         return path;
     }
 
@@ -408,11 +416,13 @@ private slots:
         QTest::newRow("issue before the order") << 23 << QVariantMap{{"PrikazDateEdit", "02.07.2012"}} << "Дата выдачи"
                                                 << "раньше приказа об отчислении";
         QTest::newRow("empty programme total") << 23 << QVariantMap{{"AllProgrammEdit", ""}}
-                                               << "Общая трудоемкость образовательной программы" << "Объём не указан";
+                                               << "Общий объём образовательной программы, академических часов"
+                                               << "Объём не указан";
         QTest::newRow("zero classroom hours") << 23 << QVariantMap{{"AllProgrammAudEdit", "0"}}
                                               << "в том числе аудиторных часов" << "равен нулю";
         QTest::newRow("attestation length in words") << 23 << QVariantMap{{"SrokGosEdit", "6 недель"}}
-                                                     << "Длительность итоговой аттестации" << "«6 недель» — не число";
+                                                     << "Объём итоговой аттестации, академических часов"
+                                                     << "«6 недель» — не число";
         QTest::newRow("no final work mark chosen") << 23 << QVariantMap{{"VKRBallEdit", "-1"}}
                                                    << "Выпускная работа: оценка" << "Не выбрана оценка выпускной работы";
         QTest::newRow("mark beyond the list") << 23 << QVariantMap{{"VKRBallEdit", "12"}} << "Выпускная работа: оценка"

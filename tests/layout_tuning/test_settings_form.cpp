@@ -297,7 +297,7 @@ private slots:
         auto *density = d.form->findChild<QLabel *>(QStringLiteral("QrDensityLabel"));
         QVERIFY(density);
         QTest::mouseClick(d.form->QrDefaultButton, Qt::LeftButton);
-        QVERIFY2(density->text().contains(QStringLiteral("модуль 0,")) && density->text().contains(QStringLiteral("читается")),
+        QVERIFY2(density->text().contains(QStringLiteral("модулей по 0,")) && density->text().contains(QStringLiteral("читается")),
                  qPrintable(density->text()));
         d.form->QrTextEdit->setPlainText(QStringLiteral("[vuz_full_name]\n[Наименование_документа]\n"
                                                         "Регистрационный номер: [Student.\"Диплом_рег_номер\"]\n"
