@@ -1,17 +1,31 @@
-// Templates of the federal register: the first sheet's name from an ".xlsx" archive and
-// the recognition of header texts.
+// Templates of the federal register: a workbook read as a template (its parts, sheets,
+// named ranges and header row), its sheet filled in place, and the sheet filler on a
+// part of any content.
+#include "exchange/ExchangeError.h"
 #include "frdo/FrdoColumns.h"
-#include "frdo/XlsxSheetName.h"
+#include "frdo/FrdoSheetFiller.h"
+#include "frdo/FrdoTemplate.h"
 
-#include <QBuffer>
+#include <QTemporaryFile>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    XlsxSheetName::acceptable(XlsxSheetName::read(buffer), QStringLiteral("Лист1"));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QList<FrdoSheetFiller::Row> rows = {{{1, {QStringLiteral("Диплом"), false}}, {18, {QStringLiteral("3"), true}}}};
+    QString error;
+    FrdoSheetFiller::fill(bytes, 1, rows, error);
     FrdoColumns::recognise(QString::fromUtf8(bytes.left(4096)));
+
+    QTemporaryFile file;
+    if (!file.open())
+        return 0;
+    file.write(bytes);
+    file.close();
+    try {
+        const FrdoTemplate t = FrdoTemplate::read(file.fileName());
+        FrdoSheetFiller::fill(t.package.part(t.sheetPath), t.headerRow, rows, error);
+    } catch (const ExchangeError &) {
+    }
     return 0;
 }

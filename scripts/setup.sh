@@ -11,11 +11,10 @@ packages=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libsqlitecpp-dev
   libfreexl-dev libquazip1-qt6-dev libshp-dev
-  libxlsxwriter-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   clang libfuzzer-14-dev libclang-rt-14-dev
   libbenchmark-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils locales
   dpkg-dev file help2man desktop-file-utils lintian
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
   libqrencode-dev libzbar-dev
@@ -34,6 +33,13 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Exports are tried under a Russian locale (decimal commas must never reach a file).
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo sh -c 'grep -q "^ru_RU.UTF-8 UTF-8" /etc/locale.gen || echo "ru_RU.UTF-8 UTF-8" >> /etc/locale.gen; locale-gen ru_RU.UTF-8 >/dev/null'
 fi
 
 # Name declension rules come from the npm registry, pinned by package-lock.json.

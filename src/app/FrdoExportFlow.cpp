@@ -12,7 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+
+#include <memory>
+#include <vector>
 
 FrdoExportFlow::FrdoExportFlow(TMainForm &mainForm, CardOpener openCard)
     : QObject(&mainForm), main_(mainForm), openCard_(std::move(openCard))
@@ -20,6 +24,47 @@ FrdoExportFlow::FrdoExportFlow(TMainForm &mainForm, CardOpener openCard)
     setObjectName(QStringLiteral("FrdoExportFlow"));
     if (QAction *a = main_.action(QStringLiteral("ExportFrdo")))
         connect(a, &QAction::triggered, this, &FrdoExportFlow::ExportFrdoExecute);
+}
+
+QStringList FrdoExportFlow::otherJournals(const QString &openJournal)
+{
+    Prompter &prompter = main_.prompter();
+    QStringList files;
+    const QString own = QFileInfo(openJournal).absoluteFilePath();
+    auto add = [&](const QString &file) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (path != own && !files.contains(path))
+            files << path;
+    };
+    if (prompter.ask(QStringLiteral("Добавить в ту же книгу выпускников других журналов (например, всех групп "
+                                    "выпуска)?\n\nЖурналы будут прочитаны такими, как сохранены; открытые в другой "
+                                    "программе не занимаются и не меняются."),
+                     QStringLiteral("Экспорт в ФИС ФРДО"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return files;
+    for (;;) {
+        const QString file = prompter.openFileName(QStringLiteral("Журналы (*.db3);;Все файлы (*)"));
+        if (file.isEmpty())
+            break;
+        const QDir folder = QFileInfo(file).absoluteDir();
+        const QStringList all = folder.entryList({QStringLiteral("*.db3")}, QDir::Files, QDir::Name);
+        if (all.size() > 1
+            && prompter.ask(QStringLiteral("Добавить все журналы папки «%1» (%2)?")
+                                .arg(QDir::toNativeSeparators(folder.path()))
+                                .arg(all.size()),
+                            QStringLiteral("Экспорт в ФИС ФРДО"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   == QMessageBox::Yes) {
+            for (const QString &name : all)
+                add(folder.filePath(name));
+        } else {
+            add(file);
+        }
+        if (prompter.ask(QStringLiteral("Журналов в выгрузке: %1. Добавить ещё журнал?").arg(files.size() + 1),
+                         QStringLiteral("Экспорт в ФИС ФРДО"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            break;
+    }
+    return files;
 }
 
 void FrdoExportFlow::ExportFrdoExecute()
@@ -38,7 +83,7 @@ void FrdoExportFlow::ExportFrdoExecute()
         return;
     QString templ;
     if (answer == QMessageBox::Yes) {
-        templ = prompter.openFileName(QStringLiteral("Книги Excel (*.xlsx *.xls);;Все файлы (*)"));
+        templ = prompter.openFileName(QStringLiteral("Книги Excel (*.xlsx);;Все файлы (*)"));
         if (templ.isEmpty())
             return;
         lastTemplate_ = templ;
@@ -51,9 +96,22 @@ void FrdoExportFlow::ExportFrdoExecute()
         prompter.message(QStringLiteral("В журнале нет выпускников."));
         return;
     }
-    FrdoExport exporter(q);
+    FrdoExport exporter;
+    exporter.addJournal(q, QFileInfo(journal.fileName()).completeBaseName(), choices);
+    // Other groups of the year go into the same workbook, read as last saved.
+    std::vector<std::unique_ptr<JournalFile>> others;
+    for (const QString &file : otherJournals(journal.fileName())) {
+        others.push_back(std::make_unique<JournalFile>(prompter));
+        JournalFile &other = *others.back();
+        if (!other.openForReading(file))
+            return;
+        const QString order =
+            MainListOrder::selectStatement(other.properties().GetValue(QLatin1String(JournalProperties::sort)));
+        exporter.addJournal(other.workQuery(), QFileInfo(file).completeBaseName(),
+                            FrdoExport::choices(other.workQuery(), order, {}));
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool prepared = exporter.prepare(templ, choices);
+    const bool prepared = exporter.prepare(templ);
     QApplication::restoreOverrideCursor();
     if (!prepared) {
         prompter.message(exporter.error());
@@ -68,9 +126,15 @@ void FrdoExportFlow::ExportFrdoExecute()
         int row = -1, listRow = 0;
         QString fieldKey;
         connect(&form, &TPrintCheckForm::cardRequested, &form, [&](int r, const QString &key, int lr) {
-            row = r;
-            fieldKey = key;
-            listRow = lr;
+            // Only a card of the open journal can be opened here.
+            for (int i = 0; i < exporter.findings().size(); ++i)
+                if (exporter.journalOf(i) == 0 && exporter.findings().at(i).row == r) {
+                    row = r;
+                    fieldKey = key;
+                    listRow = lr;
+                    return;
+                }
+            prompter.message(QStringLiteral("Эта карточка - в другом журнале: откройте тот журнал и исправьте её там."));
         });
         const bool writeAnyway = main_.dialogRunner().exec(form) == QDialog::Accepted;
         if (row >= 0 && openCard_)

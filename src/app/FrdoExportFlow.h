@@ -2,13 +2,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class TMainForm;
 
-// "Файл → Экспорт → В ФИС ФРДО…": the ticked graduates (all when none is ticked) into
-// the federal register's workbook, from the office's template or the built-in one. The
+// "Файл → Экспорт → В ФИС ФРДО…": the ticked graduates (all when none is ticked), and
+// every graduate of other journals the user adds, into one workbook of the federal
+// register, filling the office's template or the built-in one. The
 // register's checks come first, in the findings window of the check before printing;
 // errors stop the export unless the user chooses to write the file anyway.
 class FrdoExportFlow : public QObject {
@@ -22,6 +24,9 @@ public slots:
     void ExportFrdoExecute();
 
 private:
+    // Journals the user adds to the open one's upload: chosen one by one, or a whole folder.
+    QStringList otherJournals(const QString &openJournal);
+
     TMainForm &main_;
     CardOpener openCard_;
     QString lastTemplate_;

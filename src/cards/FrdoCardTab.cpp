@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace FrdoStore;
@@ -30,9 +31,47 @@ QString caption(const QList<Field> &fields, const char *k)
 
 } // namespace
 
+namespace {
+
+// The register's lists the tab offers; the other fields are typed.
+QStringList choicesFor(const QString &k)
+{
+    if (k == key(studyFormKey) || k == key(defStudyFormKey))
+        return studyForms();
+    if (k == key(financeKey) || k == key(defFinanceKey))
+        return financeSources();
+    if (k == key(educationFormKey) || k == key(defEducationFormKey))
+        return educationForms();
+    if (k == key(levelKey) || k == key(defLevelKey))
+        return levels();
+    if (k == key(contractKey) || k == key(defContractKey))
+        return yesNo();
+    if (k == key(defDocKindKey))
+        return documentKinds();
+    return {};
+}
+
+const char *const contractKeys[] = {contractKey, contractNumberKey, contractDateKey, contractOrgKey, contractOgrnKey,
+                                    contractKppKey, employerKey, employerOgrnKey, employerKppKey, employerRegionKey};
+
+} // namespace
+
 FrdoCardTab::FrdoCardTab(QWidget *parent) : QWidget(parent)
 {
-    auto *own = new QGroupBox(QStringLiteral("Выпускник"), this);
+    auto *page = new QWidget;
+    auto addField = [&](QFormLayout *form, const QList<Field> &fields, const char *k) {
+        const QStringList items = choicesFor(key(k));
+        QWidget *w = items.isEmpty() ? static_cast<QWidget *>(lineEdit(k)) : comboBox(k, items, true);
+        form->addRow(caption(fields, k), w);
+        return w;
+    };
+    auto digits = [&](const char *k, int count) {
+        auto *edit = static_cast<QLineEdit *>(field(key(k)));
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(count)), edit));
+    };
+
+    auto *own = new QGroupBox(QStringLiteral("Выпускник"), page);
     auto *ownForm = new QFormLayout(own);
     auto *snils = lineEdit(snilsKey);
     snils->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 -]{0,14}")), snils));
@@ -43,14 +82,23 @@ FrdoCardTab::FrdoCardTab(QWidget *parent) : QWidget(parent)
     snilsRow->addWidget(snils, 1);
     snilsRow->addWidget(snilsNote_, 1);
     ownForm->addRow(caption(graduateFields(), snilsKey), snilsRow);
-    auto *oksm = lineEdit(oksmKey);
-    oksm->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), oksm));
-    ownForm->addRow(caption(graduateFields(), oksmKey), oksm);
-    ownForm->addRow(caption(graduateFields(), studyFormKey), comboBox(studyFormKey, studyForms(), true));
-    ownForm->addRow(caption(graduateFields(), financeKey), comboBox(financeKey, financeSources(), true));
+    addField(ownForm, graduateFields(), oksmKey);
+    digits(oksmKey, 3);
+    for (const char *k : {studyFormKey, educationFormKey, financeKey, levelKey, programmeKey})
+        addField(ownForm, graduateFields(), k);
     connect(snils, &QLineEdit::textChanged, this, &FrdoCardTab::checkSnils);
 
-    auto *duplicate = new QGroupBox(QStringLiteral("Для дубликата: сведения об оригинале"), this);
+    auto *contract = new QGroupBox(QStringLiteral("Договор о целевом обучении"), page);
+    auto *contractForm = new QFormLayout(contract);
+    for (const char *k : contractKeys)
+        addField(contractForm, graduateFields(), k);
+    static_cast<QLineEdit *>(field(key(contractDateKey)))->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    for (const char *k : {contractOgrnKey, employerOgrnKey})
+        digits(k, 15);
+    for (const char *k : {contractKppKey, employerKppKey})
+        digits(k, 9);
+
+    auto *duplicate = new QGroupBox(QStringLiteral("Для дубликата: сведения об оригинале"), page);
     auto *dupForm = new QFormLayout(duplicate);
     dupForm->addRow(caption(graduateFields(), duplicateReasonKey), comboBox(duplicateReasonKey, duplicateReasons(), false));
     for (const char *k : {origNameKey, origSeriesKey, origNumberKey, origRegNumKey, origDateKey})
@@ -61,39 +109,48 @@ FrdoCardTab::FrdoCardTab(QWidget *parent) : QWidget(parent)
     for (const char *k : {origSurnameKey, origFirstNameKey, origPatronymicKey})
         dupForm->addRow(caption(graduateFields(), k), lineEdit(k));
 
-    auto *defaults = new QGroupBox(QStringLiteral("По умолчанию для всего журнала"), this);
+    auto *defaults = new QGroupBox(QStringLiteral("По умолчанию для всего журнала"), page);
     defaults->setObjectName(QStringLiteral("FrdoDefaultsBox"));
     auto *defForm = new QFormLayout(defaults);
-    auto *defOksm = lineEdit(defOksmKey);
-    defOksm->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), defOksm));
-    defForm->addRow(caption(defaultFields(), defOksmKey), defOksm);
-    defForm->addRow(caption(defaultFields(), defStudyFormKey), comboBox(defStudyFormKey, studyForms(), true));
-    defForm->addRow(caption(defaultFields(), defFinanceKey), comboBox(defFinanceKey, financeSources(), true));
-    defForm->addRow(caption(defaultFields(), defDocNameKey), lineEdit(defDocNameKey));
-    defForm->addRow(caption(defaultFields(), defLevelKey), lineEdit(defLevelKey));
+    for (const Field &f : defaultFields())
+        addField(defForm, defaultFields(), f.key);
+    digits(defOksmKey, 3);
+    for (const char *k : {defContractOgrnKey, defEmployerOgrnKey})
+        digits(k, 15);
+    for (const char *k : {defContractKppKey, defEmployerKppKey})
+        digits(k, 9);
     auto *defNote = new QLabel(QStringLiteral("Пустое поле выпускника берёт значение журнала. Значения журнала "
                                               "сохраняются вместе с карточкой и действуют для всех выпускников."),
                                defaults);
     defNote->setWordWrap(true);
     defNote->setEnabled(false);
     defForm->addRow(defNote);
-    for (const char *k : {defOksmKey, defStudyFormKey, defFinanceKey}) {
-        if (auto *edit = qobject_cast<QLineEdit *>(field(key(k))))
+    for (const Field &f : defaultFields()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(field(key(f.key))))
             connect(edit, &QLineEdit::textChanged, this, &FrdoCardTab::showDefaults);
-        else if (auto *box = qobject_cast<QComboBox *>(field(key(k))))
+        else if (auto *box = qobject_cast<QComboBox *>(field(key(f.key))))
             connect(box, &QComboBox::currentTextChanged, this, &FrdoCardTab::showDefaults);
     }
 
     auto *left = new QVBoxLayout;
     left->addWidget(own);
-    left->addWidget(defaults);
+    left->addWidget(contract);
+    left->addWidget(duplicate);
     left->addStretch(1);
     auto *right = new QVBoxLayout;
-    right->addWidget(duplicate);
+    right->addWidget(defaults);
     right->addStretch(1);
-    auto *columns = new QHBoxLayout(this);
+    auto *columns = new QHBoxLayout(page);
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
+    // The register asks for more than a screen holds.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     for (const Field &f : defaultFields())
         setValue(key(f.key), initialValue(key(f.key)));
     showDefaults();
@@ -171,7 +228,10 @@ void FrdoCardTab::showDefaults()
         const QString def = defaultKeyFor(key(f.key));
         if (def.isEmpty())
             continue;
-        const QString text = value(def).isEmpty() ? QString() : QStringLiteral("как в журнале: ") + value(def);
+        QString shown = value(def);
+        if (shown.isEmpty() && key(f.key) == key(programmeKey))
+            shown = QStringLiteral("название специальности");
+        const QString text = shown.isEmpty() ? QString() : QStringLiteral("как в журнале: ") + shown;
         if (auto *edit = qobject_cast<QLineEdit *>(field(key(f.key))))
             edit->setPlaceholderText(text);
         else if (auto *box = qobject_cast<QComboBox *>(field(key(f.key))))

@@ -1,27 +1,37 @@
-// gradix-cli export-frdo JOURNAL --out FILE.xlsx [--template T.xlsx] [--rows LIST] [--force]:
-// the export to the federal register, with its checks printed one line per finding.
+// gradix-cli export-frdo JOURNAL [JOURNAL ...] --out FILE.xlsx [--template T.xlsx] [--rows LIST] [--force]:
+// the export to the federal register, every journal's graduates into one workbook, with
+// its checks printed one line per finding. The journals are read as last saved: none is
+// locked or changed, so one another program holds open is read too.
+#include "cli/CliCommand.h"
+#include "cli/CliOptions.h"
+#include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
-#include "cli/ExchangeCommandSupport.h"
 
+#include "app/MainListOrder.h"
 #include "frdo/FrdoExport.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalProperties.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
-const char usage[] = "Использование: gradix-cli export-frdo ЖУРНАЛ --out ФАЙЛ.xlsx [--template ШАБЛОН.xlsx] "
-                     "[--rows СПИСОК] [--force]\n";
+const char usage[] = "Использование: gradix-cli export-frdo ЖУРНАЛ [ЖУРНАЛ ...] --out ФАЙЛ.xlsx "
+                     "[--template ШАБЛОН.xlsx] [--rows СПИСОК] [--force]\n"
+                     "  --rows - строки списка выпускников, только для одного журнала\n";
 
 } // namespace
 
 int runExportFrdo(const QStringList &args, CliIo &io)
 {
-    using namespace ExchangeCommandSupport;
     const CliOptions o = CliOptions::parse(args, {"--out", "--template", "--rows"}, {"--force"});
     const QString out = o.value(QStringLiteral("--out")), rowsText = o.value(QStringLiteral("--rows"));
-    if (const QString error = o.errorWithNames(1); !error.isEmpty() || o.positional.size() != 1 || out.isEmpty()) {
-        io.err << error << (error.isEmpty() ? "" : "\n") << usage;
+    if (!o.error.isEmpty() || o.positional.isEmpty() || out.isEmpty()
+        || (!rowsText.isEmpty() && o.positional.size() > 1)) {
+        io.err << o.error << (o.error.isEmpty() ? "" : "\n") << usage;
         return 2;
     }
     QList<int> rows;
@@ -29,25 +39,34 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         io.err << "Неверный список строк: " << rowsText << " (например, 1,3,5-7)\n";
         return 2;
     }
-    Session session(io);
-    if (!session.openForReading(o.positional.at(0)))
-        return 2;
-    TGradixZQuery &q = session.journal().workQuery();
-    FrdoExport exporter(q);
-    if (!exporter.prepare(o.value(QStringLiteral("--template")), FrdoExport::choices(q, session.listOrder(), rows))) {
+    CliPrompter prompter(io.err);
+    std::vector<std::unique_ptr<JournalFile>> journals;
+    FrdoExport exporter;
+    for (const QString &file : o.positional) {
+        journals.push_back(std::make_unique<JournalFile>(prompter));
+        JournalFile &j = *journals.back();
+        if (!j.openForReading(file))
+            return 2;
+        const QString order =
+            MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
+        exporter.addJournal(j.workQuery(), QFileInfo(file).completeBaseName(),
+                            FrdoExport::choices(j.workQuery(), order, rows));
+    }
+    if (!exporter.prepare(o.value(QStringLiteral("--template")))) {
         io.err << exporter.error() << '\n';
         return 2;
     }
     int errors = 0;
-    for (const PrintFinding &f : exporter.findings()) {
+    for (int i = 0; i < exporter.findings().size(); ++i) {
+        const PrintFinding &f = exporter.findings().at(i);
         io.out << "строка " << f.row + 1 << ": " << f.line() << '\n';
         if (f.isError())
             ++errors;
     }
-    for (const QString &header : exporter.templ().unknownHeaders())
-        io.err << "Столбец шаблона не заполняется: " << header << '\n';
-    io.err << "Выпускников: " << exporter.graduates().size() << ", ошибок: " << errors
-           << ", предупреждений: " << exporter.findings().size() - errors << '\n';
+    if (const QString changes = exporter.changesMessage(); !changes.isEmpty())
+        io.err << changes << '\n';
+    io.err << "Журналов: " << journals.size() << ", выпускников: " << exporter.graduates().size()
+           << ", ошибок: " << errors << ", предупреждений: " << exporter.findings().size() - errors << '\n';
     if (errors > 0 && !o.flags.contains(QStringLiteral("--force"))) {
         io.err << "Файл не записан: исправьте ошибки или повторите с --force.\n";
         return 1;

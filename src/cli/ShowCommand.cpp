@@ -5,6 +5,7 @@
 
 #include "cards/CardListOrder.h"
 #include "cards/CardStore.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalKind.h"
@@ -38,12 +39,23 @@ int runShow(const QStringList &args, CliIo &io)
         io.out << "Файл: " << QDir::toNativeSeparators(journal.fileName()) << '\n'
                << "Вид журнала: " << journal.kind() << " (" << JournalKind::caption(journal.kind()) << ")\n"
                << "Выпускников: " << ids.size() << '\n';
+        // The journal's values for the register, which a graduate's empty field takes.
+        const TSettings defaults = FrdoStore::loadDefaults(journal.workQuery());
+        io.out << "Для ФИС ФРДО по умолчанию:\n";
+        for (int i = 0; i < defaults.count(); ++i)
+            io.out << "  " << defaults.name(i) << '=' << TSettings::EncodeValue(defaults.value(i)) << '\n';
         for (const QString &id : ids) {
             const TSettings card = CardInEditorOrder(store.LoadCard(id));
             io.out << "\n[Карточка " << id << "]\n";
             // Memo lines are escaped as in settings files, so each entry stays one line.
             for (int i = 0; i < card.count(); ++i)
                 io.out << card.name(i) << '=' << TSettings::EncodeValue(card.value(i)) << '\n';
+            // The graduate's own values of the card's tab «Для ФИС ФРДО».
+            TSettings frdo;
+            FrdoStore::appendTo(journal.workQuery(), id, frdo);
+            for (const FrdoStore::Field &f : FrdoStore::graduateFields())
+                if (const QString key = QString::fromLatin1(f.key); frdo.contains(key))
+                    io.out << key << '=' << TSettings::EncodeValue(frdo.GetValue(key)) << '\n';
         }
     } catch (const JournalError &e) {
         io.err << e.text() << '\n';

@@ -39,6 +39,11 @@ int runUpgrade(const QStringList &args, CliIo &io)
     const TSettings &properties = journal.properties();
     for (int i = 0; i < properties.count(); ++i)
         io.out << "  " << properties.line(i) << '\n';
+    if (!journal.mappedValues().isEmpty()) {
+        io.out << "Значения для ФИС ФРДО записаны так, как их пишет реестр:\n";
+        for (const QString &line : journal.mappedValues())
+            io.out << "  " << line << '\n';
+    }
     if (!journal.repairedCards().isEmpty()) {
         io.out << "Исправлены карточки (пустые обязательные поля заполнены значениями по умолчанию):\n";
         for (const RepairedCard &card : journal.repairedCards())

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QList<FrdoExport::Choice> FrdoExport::choices(TGradixZQuery &q, const QString &selectSql, const QList<int> &rows)
 {
     QStringList ids;
@@ -29,22 +31,45 @@ QList<FrdoExport::Choice> FrdoExport::choices(TGradixZQuery &q, const QString &s
     return chosen;
 }
 
+void FrdoExport::addJournal(TGradixZQuery &q, const QString &name, const QList<Choice> &choices)
+{
+    journals_ << Journal{&q, name, choices};
+}
+
 bool FrdoExport::prepare(const QString &templateFile, const QList<Choice> &choices, const QDate &today)
+{
+    if (!journals_.isEmpty())
+        journals_.first().choices = choices;
+    return prepare(templateFile, today);
+}
+
+bool FrdoExport::prepare(const QString &templateFile, const QDate &today)
 {
     error_.clear();
     graduates_.clear();
+    graduateJournals_.clear();
     findings_.clear();
+    findingJournals_.clear();
     const QString path = templateFile.isEmpty() ? FrdoTemplate::builtInPath() : templateFile;
-    if (templateFile.isEmpty() && !QFileInfo::exists(path)) {
-        error_ = QStringLiteral("Встроенный шаблон ФИС ФРДО не найден: %1. Переустановите программу или выберите "
-                                "шаблон, полученный в ФИС ФРДО.").arg(QDir::toNativeSeparators(path));
+    if (!QFileInfo::exists(path)) {
+        error_ = templateFile.isEmpty()
+            ? QStringLiteral("Встроенный шаблон ФИС ФРДО не найден: %1. Переустановите программу или выберите "
+                             "шаблон, полученный в ФИС ФРДО.").arg(QDir::toNativeSeparators(path))
+            : QStringLiteral("Файл шаблона «%1» не найден.").arg(QDir::toNativeSeparators(path));
         return false;
     }
+    QList<std::pair<int, PrintFinding>> found;
     try {
         template_ = FrdoTemplate::read(path);
-        for (const Choice &c : choices) {
-            graduates_ << FrdoGraduate::read(q_, c.cardId, c.row);
-            findings_ << FrdoCheck::check(graduates_.last(), template_, today);
+        for (int j = 0; j < journals_.size(); ++j) {
+            for (const Choice &c : journals_.at(j).choices) {
+                FrdoGraduate g = FrdoGraduate::read(*journals_.at(j).q, c.cardId, c.row);
+                g.journal = journals_.at(j).name;
+                for (const PrintFinding &f : FrdoCheck::check(g, template_, today))
+                    found << std::pair{j, f};
+                graduates_ << g;
+                graduateJournals_ << j;
+            }
         }
     } catch (const ExchangeError &e) {
         error_ = e.text();
@@ -53,7 +78,14 @@ bool FrdoExport::prepare(const QString &templateFile, const QList<Choice> &choic
         error_ = e.text();
         return false;
     }
-    PrintFindingOrder::sort(findings_);
+    for (const auto &[index, f] : FrdoCheck::duplicates(graduates_, template_))
+        found << std::pair{graduateJournals_.at(index), f};
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.second.isError() && !b.second.isError(); });
+    for (const auto &[j, f] : found) {
+        findings_ << f;
+        findingJournals_ << j;
+    }
     return true;
 }
 
@@ -66,14 +98,30 @@ bool FrdoExport::write(const QString &fileName)
     return error_.isEmpty();
 }
 
+QString FrdoExport::changesMessage() const
+{
+    const FrdoTemplate::Changes ch = template_.changes();
+    if (ch.isEmpty())
+        return {};
+    QStringList parts;
+    if (!ch.added.isEmpty())
+        parts << QStringLiteral("новые столбцы, которые программа не знает и оставляет пустыми: %1")
+                     .arg(ch.added.join(QStringLiteral("; ")));
+    if (!ch.missing.isEmpty())
+        parts << QStringLiteral("нет столбцов: %1").arg(ch.missing.join(QStringLiteral("; ")));
+    if (!ch.moved.isEmpty())
+        parts << QStringLiteral("столбцы на других местах (заполнены по заголовкам): %1")
+                     .arg(ch.moved.join(QStringLiteral("; ")));
+    return QStringLiteral("Заголовки шаблона отличаются от известных программе шаблона ФИС ФРДО: ")
+           + parts.join(QStringLiteral(";\n")) + u'.';
+}
+
 QString FrdoExport::doneMessage(const QString &fileName) const
 {
     QString text = QStringLiteral("Файл «%1» записан: выпускников - %2.")
                        .arg(ExchangeTextFile::displayName(fileName))
                        .arg(graduates_.size());
-    const QStringList unknown = template_.unknownHeaders();
-    if (!unknown.isEmpty())
-        text += QStringLiteral("\nСтолбцы шаблона, которые программа не знает, оставлены пустыми: %1.")
-                    .arg(unknown.join(QStringLiteral("; ")));
+    if (const QString changes = changesMessage(); !changes.isEmpty())
+        text += u'\n' + changes;
     return text;
 }

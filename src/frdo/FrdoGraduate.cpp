@@ -33,8 +33,38 @@ void FrdoGraduate::splitName(const QString &fullName, QString &surname, QString 
 {
     const QStringList words = fullName.simplified().split(u' ', Qt::SkipEmptyParts);
     surname = words.value(0);
-    firstName = words.value(1);
-    patronymic = words.mid(2).join(u' ');
+    // "оглы", "кызы" and their kin belong to the patronymic before them.
+    static const QStringList particles = {QStringLiteral("оглы"), QStringLiteral("кызы"), QStringLiteral("улы"),
+                                          QStringLiteral("уулу"), QStringLiteral("гызы")};
+    qsizetype patronymicWords = words.size() >= 3 ? 1 : 0;
+    if (words.size() >= 4 && particles.contains(words.last().toLower()))
+        patronymicWords = 2;
+    firstName = words.mid(1, std::max<qsizetype>(0, words.size() - 1 - patronymicWords)).join(u' ');
+    patronymic = words.mid(words.size() - patronymicWords).join(u' ');
+    if (patronymicWords == 0)
+        patronymic.clear();
+}
+
+void FrdoGraduate::splitSpeciality(const QString &code, const QString &name, QString &outCode, QString &outName)
+{
+    static const QRegularExpression leadingCode(QStringLiteral("^\\s*(\\d{2}\\.\\d{2}\\.\\d{2})\\s*[-–—:.]?\\s*"));
+    outCode = code.simplified();
+    if (outCode == u"0")
+        outCode.clear();
+    outName = name.simplified();
+    const auto m = leadingCode.match(outName);
+    if (m.hasMatch()) {
+        if (outCode.isEmpty())
+            outCode = m.captured(1);
+        outName = outName.mid(m.capturedLength()).simplified();
+    }
+    // A code field that holds "38.02.01 Экономика ..." too.
+    const auto inCode = leadingCode.match(outCode);
+    if (inCode.hasMatch() && inCode.capturedLength() < outCode.size()) {
+        if (outName.isEmpty())
+            outName = outCode.mid(inCode.capturedLength()).simplified();
+        outCode = inCode.captured(1);
+    }
 }
 
 void FrdoGraduate::splitSeriesNumber(const QString &text, QString &series, QString &number)
@@ -94,7 +124,7 @@ FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row
     g.row = row;
     g.cardId = cardId;
     q.open(QStringLiteral("select FIO, birth_date, sex, diplom_sn, diplom_regnum, diplom_dublikat, diplom_otl, "
-                          "vid_date, spec_kod, specialnost, kvalify, postupil_god, zakonchil_god, srok_obuch "
+                          "vid_date, spec_kod, specialnost, kvalify, postupil_god, zakonchil_god "
                           "from students where id=?"),
            {cardId.toLongLong()});
     if (q.eof()) {
@@ -106,15 +136,16 @@ FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row
     g.duplicate = q.text(5).trimmed().toInt() != 0;
     const bool honours = q.text(6).trimmed().toInt() != 0;
     const QString issued = q.text(7), specCode = q.text(8), specName = q.text(9), qualification = q.text(10),
-                  admitted = q.text(11), graduated = q.text(12), length = q.text(13);
+                  admitted = q.text(11), graduated = q.text(12);
     q.close();
     const TSettings own = FrdoStore::effectiveValues(q, cardId);
     auto frdo = [&](const char *k) { return own.GetValue(key(k)).trimmed(); };
 
     QHash<C, QString> &v = g.values;
-    const QString docName = frdo(FrdoStore::defDocNameKey);
-    v[C::DocName] = docName;
-    v[C::DocKind] = honours && !docName.isEmpty() ? docName + QStringLiteral(" с отличием") : docName;
+    v[C::DocName] = frdo(FrdoStore::defDocNameKey);
+    const QString kind = frdo(FrdoStore::defDocKindKey);
+    const QString honoursSuffix = QStringLiteral(" с отличием");
+    v[C::DocKind] = honours && !kind.isEmpty() && !kind.endsWith(honoursSuffix) ? kind + honoursSuffix : kind;
     v[C::Status] = g.duplicate ? QStringLiteral("Дубликат") : QStringLiteral("Оригинал");
     const QString reason = frdo(FrdoStore::duplicateReasonKey);
     auto confirmed = [&](const char *word) {
@@ -123,25 +154,44 @@ FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row
     v[C::LossConfirmed] = confirmed("утрата");
     v[C::ExchangeConfirmed] = confirmed("обмен");
     v[C::DestructionConfirmed] = confirmed("уничтожение");
-    v[C::Level] = frdo(FrdoStore::defLevelKey);
+    v[C::Level] = frdo(FrdoStore::levelKey);
     splitSeriesNumber(sn, v[C::Series], v[C::Number]);
     v[C::IssueDate] = registerDate(issued);
     v[C::RegNumber] = noZero(regnum);
-    v[C::SpecCode] = noZero(specCode);
-    v[C::SpecName] = specName.simplified();
+    splitSpeciality(noZero(specCode), specName, v[C::SpecCode], v[C::SpecName]);
     v[C::Qualification] = qualification.simplified();
+    v[C::Programme] = frdo(FrdoStore::programmeKey).isEmpty() ? v[C::SpecName] : frdo(FrdoStore::programmeKey);
     v[C::AdmissionYear] = yearOrEmpty(admitted);
     v[C::GraduationYear] = yearOrEmpty(graduated);
-    v[C::StudyLength] = noZero(length).simplified();
+    // The register's length is the difference of the years, whatever the card says.
+    bool admittedOk = false, graduatedOk = false;
+    const int from = v[C::AdmissionYear].toInt(&admittedOk), to = v[C::GraduationYear].toInt(&graduatedOk);
+    v[C::StudyLength] = admittedOk && graduatedOk && to >= from ? QString::number(to - from) : QString();
     splitName(g.fullName, v[C::Surname], v[C::FirstName], v[C::Patronymic]);
+    if (v[C::Patronymic].isEmpty() && !v[C::FirstName].isEmpty())
+        v[C::Patronymic] = QStringLiteral("Нет");
     v[C::BirthDate] = registerDate(birth);
     v[C::Sex] = sex == u"М" ? QStringLiteral("Муж") : sex == u"Ж" ? QStringLiteral("Жен") : QString();
     v[C::Snils] = formattedSnils(frdo(FrdoStore::snilsKey));
-    v[C::StudyForm] = frdo(FrdoStore::studyFormKey);
-    v[C::Finance] = frdo(FrdoStore::financeKey);
     v[C::Citizenship] = frdo(FrdoStore::oksmKey);
+    v[C::StudyForm] = frdo(FrdoStore::studyFormKey);
+    v[C::EducationForm] = frdo(FrdoStore::educationFormKey);
+    v[C::Finance] = frdo(FrdoStore::financeKey);
+    v[C::TargetContract] = frdo(FrdoStore::contractKey);
+    // The contract's data goes only with a contract: the register refuses it otherwise.
+    if (v[C::TargetContract] == u"Да") {
+        v[C::ContractNumber] = frdo(FrdoStore::contractNumberKey);
+        v[C::ContractDate] = registerDate(frdo(FrdoStore::contractDateKey));
+        v[C::ContractOrg] = frdo(FrdoStore::contractOrgKey);
+        v[C::ContractOgrn] = frdo(FrdoStore::contractOgrnKey);
+        v[C::ContractKpp] = frdo(FrdoStore::contractKppKey);
+        v[C::Employer] = frdo(FrdoStore::employerKey);
+        v[C::EmployerOgrn] = frdo(FrdoStore::employerOgrnKey);
+        v[C::EmployerKpp] = frdo(FrdoStore::employerKppKey);
+        v[C::EmployerRegion] = frdo(FrdoStore::employerRegionKey);
+    }
     if (g.duplicate) {
-        v[C::OrigName] = frdo(FrdoStore::origNameKey).isEmpty() ? docName : frdo(FrdoStore::origNameKey);
+        v[C::OrigName] = frdo(FrdoStore::origNameKey).isEmpty() ? v[C::DocName] : frdo(FrdoStore::origNameKey);
         v[C::OrigSeries] = frdo(FrdoStore::origSeriesKey);
         v[C::OrigNumber] = frdo(FrdoStore::origNumberKey);
         v[C::OrigRegNumber] = frdo(FrdoStore::origRegNumKey);
@@ -151,6 +201,8 @@ FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row
         v[C::OrigSurname] = otherName ? frdo(FrdoStore::origSurnameKey) : v[C::Surname];
         v[C::OrigFirstName] = otherName ? frdo(FrdoStore::origFirstNameKey) : v[C::FirstName];
         v[C::OrigPatronymic] = otherName ? frdo(FrdoStore::origPatronymicKey) : v[C::Patronymic];
+        if (otherName && v[C::OrigPatronymic].isEmpty())
+            v[C::OrigPatronymic] = QStringLiteral("Нет");
     }
     return g;
 }

@@ -3,12 +3,38 @@
 #include "core/InstallFolder.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTextFile.h"
-#include "exchange/TExcel.h"
-#include "frdo/XlsxSheetName.h"
+#include "journal/FrdoStore.h"
+
+#include <QFileInfo>
 
 namespace {
 
-const QString defaultSheetName = QStringLiteral("Лист1");
+// Lists the program knows without any template: those the register spells out in its
+// filling instruction.
+QHash<QString, QStringList> ownLists()
+{
+    const QStringList yesNo = FrdoStore::yesNo();
+    return {
+        {QStringLiteral("спВиды"), FrdoStore::documentKinds()},
+        {QStringLiteral("спСтатусыДокумента"), {QStringLiteral("Оригинал"), QStringLiteral("Дубликат")}},
+        {QStringLiteral("спПодтверждение"), yesNo},
+        {QStringLiteral("СпУровниОбразования"), FrdoStore::levels()},
+        {QStringLiteral("спПол"), {QStringLiteral("Муж"), QStringLiteral("Жен")}},
+        {QStringLiteral("ФОРМА"), FrdoStore::studyForms()},
+        {QStringLiteral("ОТ"), FrdoStore::educationForms()},
+        {QStringLiteral("ФИН"), FrdoStore::financeSources()},
+        {QStringLiteral("дог"), yesNo},
+    };
+}
+
+QHash<QString, QStringList> namedLists(const XlsxPackage &package)
+{
+    QHash<QString, QStringList> lists;
+    for (auto it = package.definedNames().cbegin(); it != package.definedNames().cend(); ++it)
+        if (const QStringList values = package.rangeTexts(*it); !values.isEmpty())
+            lists.insert(it.key(), values);
+    return lists;
+}
 
 } // namespace
 
@@ -19,64 +45,104 @@ QString FrdoTemplate::builtInPath()
 
 FrdoTemplate FrdoTemplate::read(const QString &fileName)
 {
-    TExcel book;
-    book.setFileName(fileName);
-    book.OpenBook();
+    FrdoTemplate t;
+    t.package = XlsxPackage::read(fileName);
+    const XlsxPackage::Sheet *sheet = nullptr;
+    for (const XlsxPackage::Sheet &s : t.package.sheets())
+        if (s.name == QString::fromUtf8(sheetTitle))
+            sheet = &s;
+    for (const XlsxPackage::Sheet &s : t.package.sheets())
+        if (!sheet && !s.hidden)
+            sheet = &s;
+    if (!sheet || !t.package.has(sheet->path))
+        throw ExchangeError(QStringLiteral("В файле «%1» нет листа «%2». Выберите шаблон, полученный в ФИС ФРДО.")
+                                .arg(ExchangeTextFile::displayName(fileName), QString::fromUtf8(sheetTitle)));
+    t.sheetName = sheet->name;
+    t.sheetPath = sheet->path;
+    const SheetCells cells = t.package.cells(t.sheetPath);
 
-    int lastColumn = 0, headerRow = 0, bestCount = 0;
+    int lastColumn = 0, bestCount = 0;
+    t.headerRow = 0;
     for (int r = 1; r <= maxHeaderRows; ++r) {
         int recognised = 0;
-        for (int c = 1; c <= maxColumns; ++c) {
-            const QString text = book.CellText(r, c);
-            if (text.trimmed().isEmpty())
-                continue;
-            lastColumn = std::max(lastColumn, c);
-            if (FrdoColumns::recognise(text))
+        for (int c = 1; c <= maxColumns; ++c)
+            if (FrdoColumns::recognise(cells.text(r, c)))
                 ++recognised;
-        }
         if (recognised > bestCount) {
             bestCount = recognised;
-            headerRow = r;
+            t.headerRow = r;
         }
     }
-    if (headerRow == 0)
+    if (t.headerRow == 0)
         throw ExchangeError(QStringLiteral("В файле «%1» не найдено ни одного известного столбца ФИС ФРДО в первых "
-                                           "%2 строках первого листа. Выберите шаблон, полученный в ФИС ФРДО.")
+                                           "%2 строках листа «%3». Выберите шаблон, полученный в ФИС ФРДО.")
                                 .arg(ExchangeTextFile::displayName(fileName))
-                                .arg(maxHeaderRows));
-
-    FrdoTemplate t;
-    lastColumn = 0;
-    for (int r = 1; r <= headerRow; ++r)
+                                .arg(maxHeaderRows)
+                                .arg(t.sheetName));
+    for (int r = 1; r <= t.headerRow; ++r)
         for (int c = 1; c <= maxColumns; ++c)
-            if (!book.CellText(r, c).trimmed().isEmpty())
+            if (!cells.text(r, c).trimmed().isEmpty())
                 lastColumn = std::max(lastColumn, c);
-    for (int r = 1; r <= headerRow; ++r) {
+    for (int r = 1; r <= t.headerRow; ++r) {
         QStringList row;
         for (int c = 1; c <= lastColumn; ++c)
-            row << book.CellText(r, c);
+            row << cells.text(r, c);
         t.headerRows << row;
     }
     for (int c = 1; c <= lastColumn; ++c) {
         Column column;
-        for (int r = headerRow; r >= 1 && column.header.trimmed().isEmpty(); --r)
-            column.header = book.CellText(r, c);
+        // An empty header takes the text above it, as a merged group header reads.
+        for (int r = t.headerRow; r >= 1 && column.header.trimmed().isEmpty(); --r)
+            column.header = cells.text(r, c);
         column.id = FrdoColumns::recognise(column.header);
         t.columns << column;
     }
-    t.sheetName = book.kind() == TExcel::Kind::Xlsx
-        ? XlsxSheetName::acceptable(XlsxSheetName::read(fileName), defaultSheetName)
-        : defaultSheetName;
-    book.CloseBook();
+
+    t.lists = namedLists(t.package);
+    // Lists the template lacks come from the built-in template, then from the program.
+    const QString builtIn = builtInPath();
+    if (QFileInfo(fileName).canonicalFilePath() != QFileInfo(builtIn).canonicalFilePath() && QFileInfo::exists(builtIn)) {
+        try {
+            const QHash<QString, QStringList> shipped = namedLists(XlsxPackage::read(builtIn));
+            for (auto it = shipped.cbegin(); it != shipped.cend(); ++it)
+                if (!t.lists.contains(it.key())) {
+                    t.lists.insert(it.key(), *it);
+                    t.builtInLists.insert(it.key());
+                }
+        } catch (const ExchangeError &) {
+            // A damaged built-in template leaves the program's own lists.
+        }
+    } else {
+        for (auto it = t.lists.cbegin(); it != t.lists.cend(); ++it)
+            t.builtInLists.insert(it.key());
+    }
+    const QHash<QString, QStringList> own = ownLists();
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        if (!t.lists.contains(it.key())) {
+            t.lists.insert(it.key(), *it);
+            t.builtInLists.insert(it.key());
+        }
     return t;
 }
 
 bool FrdoTemplate::has(FrdoColumn id) const
 {
-    for (const Column &c : columns)
-        if (c.id == id)
-            return true;
-    return false;
+    return columnOf(id) > 0;
+}
+
+int FrdoTemplate::columnOf(FrdoColumn id) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).id == id)
+            return i + 1;
+    return 0;
+}
+
+QStringList FrdoTemplate::list(const QString &name) const
+{
+    if (lists.contains(name))
+        return lists.value(name);
+    return ownLists().value(name);
 }
 
 QStringList FrdoTemplate::unknownHeaders() const
@@ -86,4 +152,18 @@ QStringList FrdoTemplate::unknownHeaders() const
         if (!c.id && !c.header.trimmed().isEmpty())
             headers << c.header.simplified();
     return headers;
+}
+
+FrdoTemplate::Changes FrdoTemplate::changes() const
+{
+    Changes ch;
+    ch.added = unknownHeaders();
+    for (const FrdoColumnInfo &info : FrdoColumns::all()) {
+        const int at = columnOf(info.id);
+        if (at == 0)
+            ch.missing << QStringLiteral("%1 «%2»").arg(info.letter, info.header);
+        else if (FrdoColumns::letters(at) != info.letter)
+            ch.moved << QStringLiteral("%1 «%2»: в столбце %3").arg(info.letter, info.header, FrdoColumns::letters(at));
+    }
+    return ch;
 }

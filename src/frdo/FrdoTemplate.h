@@ -1,28 +1,39 @@
 #pragma once
 
 #include "frdo/FrdoColumns.h"
+#include "frdo/XlsxPackage.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
 
-// A template of the federal register: the header rows of the first sheet of a workbook
-// the register gives out (".xlsx", ".xls", or the ";"-separated text of the built-in
-// template), each column recognised by its header. The header row is the row among the
-// first ones with the most recognised headers; the rows above it are kept as they are
-// (titles, groups of columns). A column whose header is empty in that row takes the
-// nearest text above it, as a merged group header reads.
+// A template workbook of the federal register (".xlsx"): its sheet «Шаблон» (else its
+// first visible sheet), the header row among the first rows (the row with the most
+// recognised headers; rows above it are titles), each column recognised by its header,
+// and the lists of the hidden sheet «Проверки» through the workbook's named ranges. The
+// export fills the workbook itself, so the template's every other part goes out as it
+// came in.
 class FrdoTemplate {
 public:
     struct Column {
         QString header;                 // the text that names the column, as written
         std::optional<FrdoColumn> id;   // none: a column the export does not know
     };
+    // How the template's header row differs from the register's that the program knows.
+    struct Changes {
+        QStringList added;     // headers the program does not know
+        QStringList missing;   // the register's headers the template lacks
+        QStringList moved;     // "M «…»: в столбце N"
+        bool isEmpty() const { return added.isEmpty() && missing.isEmpty() && moved.isEmpty(); }
+    };
 
     static constexpr int maxHeaderRows = 10;
     static constexpr int maxColumns = 300;
-    static constexpr char builtInFileName[] = "frdo-template.csv";
+    static constexpr char builtInFileName[] = "frdo-template.xlsx";
+    static constexpr char sheetTitle[] = "Шаблон";
 
     // Raises ExchangeError with the text to show: an unreadable workbook, or one whose
     // first rows name no column the export knows.
@@ -30,11 +41,23 @@ public:
     // The built-in template of the installation folder.
     static QString builtInPath();
 
-    QString sheetName;               // the first sheet's name, or "Лист1"
+    XlsxPackage package;
+    QString sheetName;
+    QString sheetPath;
+    int headerRow = 1;
     QList<QStringList> headerRows;   // every header row, one text per column
     QList<Column> columns;           // one per column, from the first
+    // Named range -> its values, as the template's own lists hold them.
+    QHash<QString, QStringList> lists;
+    // The lists that come from the built-in template, not the office's own.
+    QSet<QString> builtInLists;
 
     bool has(FrdoColumn id) const;
+    // The column (from 1) that holds `id`, or 0.
+    int columnOf(FrdoColumn id) const;
+    // The template's list, or the built-in one when the template has no such range.
+    QStringList list(const QString &name) const;
     // Headers of the columns left empty, in their order.
     QStringList unknownHeaders() const;
+    Changes changes() const;
 };

@@ -1,15 +1,11 @@
 #include "frdo/FrdoWorkbookWriter.h"
 
-#include "core/InstallFolder.h"
 #include "exchange/ExchangeTextFile.h"
+#include "frdo/FrdoSheetFiller.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -25,65 +21,41 @@ QString failure(const QString &fileName, const QString &why)
     return QStringLiteral("Не удалось записать файл «%1»: %2").arg(ExchangeTextFile::displayName(fileName), why);
 }
 
-QString programPath()
+QList<FrdoSheetFiller::Row> rows(const FrdoTemplate &templ, const QList<FrdoGraduate> &graduates)
 {
-    return InstallFolder::helperProgram(QStringLiteral("gradix-xlsx-writer"));
-}
-
-QByteArray description(const FrdoTemplate &templ, const QList<FrdoGraduate> &graduates)
-{
-    QJsonArray header;
-    for (const QStringList &cells : templ.headerRows)
-        header.append(QJsonArray::fromStringList(cells));
-    QJsonArray rows;
+    QList<FrdoSheetFiller::Row> rows;
+    rows.reserve(graduates.size());
     for (const FrdoGraduate &g : graduates) {
-        QStringList cells;
-        for (const FrdoTemplate::Column &c : templ.columns)
-            cells << (c.id ? g.value(*c.id) : QString());
-        rows.append(QJsonArray::fromStringList(cells));
+        FrdoSheetFiller::Row row;
+        for (int c = 0; c < templ.columns.size(); ++c)
+            if (const auto id = templ.columns.at(c).id)
+                if (const QString v = g.value(*id); !v.isEmpty())
+                    row.insert(c + 1, {v, *id == FrdoColumn::StudyLength});
+        rows << row;
     }
-    QJsonObject book;
-    book.insert(QStringLiteral("sheet"), templ.sheetName);
-    book.insert(QStringLiteral("header"), header);
-    book.insert(QStringLiteral("rows"), rows);
-    return QJsonDocument(book).toJson(QJsonDocument::Compact);
-}
-
-QString runWriter(const QString &path, const QByteArray &input)
-{
-    QProcess writer;
-    writer.setProgram(programPath());
-    writer.setArguments({QDir::toNativeSeparators(path)});
-    writer.start();
-    if (!writer.waitForStarted())
-        return QStringLiteral("не запускается программа %1.").arg(QDir::toNativeSeparators(programPath()));
-    writer.write(input);
-    writer.closeWriteChannel();
-    if (!writer.waitForFinished(120000)) {
-        writer.kill();
-        writer.waitForFinished();
-        return QStringLiteral("программа записи книги не ответила.");
-    }
-    if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
-        const QString why = QString::fromUtf8(writer.readAllStandardError()).trimmed();
-        return why.isEmpty() ? QStringLiteral("программа записи книги завершилась с ошибкой.") : why + u'.';
-    }
-    return {};
+    return rows;
 }
 
 } // namespace
 
 QString write(const QString &fileName, const FrdoTemplate &templ, const QList<FrdoGraduate> &graduates)
 {
+    QString error;
+    const QByteArray sheet =
+        FrdoSheetFiller::fill(templ.package.part(templ.sheetPath), templ.headerRow, rows(templ, graduates), error);
+    if (!error.isEmpty())
+        return failure(fileName, error);
+    XlsxPackage book = templ.package;
+    book.setPart(templ.sheetPath, sheet);
+
     const QFileInfo target(fileName);
     QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!temp.open())
         return failure(fileName, temp.errorString());
     const QString tempPath = temp.fileName();
     temp.close();
-
-    if (const QString error = runWriter(tempPath, description(templ, graduates)); !error.isEmpty())
-        return failure(fileName, error);
+    if (const QString why = book.write(tempPath); !why.isEmpty())
+        return failure(fileName, why);
     // The temporary file is private to its maker; the workbook is an ordinary file.
     QFile::setPermissions(tempPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 #ifdef Q_OS_WIN

@@ -6,11 +6,12 @@
 #include <QList>
 #include <QString>
 
-// Writes the register's workbook (".xlsx", libxlsxwriter): one sheet named as the
-// template's, its header rows, then one row per graduate with every value as a text
-// cell, and nothing in the columns the export does not know. The file is made beside
-// the target under a temporary name and takes the target's name only when complete,
-// so a failed export never leaves half a workbook, nor spoils an older one.
+// Writes the register's workbook: the template's own workbook with one row per graduate
+// after the header row of its sheet, every part but that sheet's cells as the template
+// had it (FrdoSheetFiller). Values are texts; the study length is a number, or the
+// result of the template's formula kept in its cell. The file is made beside the target
+// under a temporary name and takes the target's name only when complete, so a failed
+// export never leaves half a workbook, nor spoils an older one.
 namespace FrdoWorkbookWriter {
 
 // Empty on success, otherwise the message to show.

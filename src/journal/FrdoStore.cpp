@@ -42,7 +42,20 @@ const QList<Field> &graduateFields()
         {snilsKey, "snils", "СНИЛС"},
         {oksmKey, "oksm", "Гражданство (код ОКСМ)"},
         {studyFormKey, "study_form", "Форма обучения"},
+        {educationFormKey, "education_form", "Форма получения образования на момент окончания"},
         {financeKey, "finance", "Источник финансирования"},
+        {levelKey, "level", "Уровень образования"},
+        {programmeKey, "programme", "Образовательная программа"},
+        {contractKey, "target_contract", "Договор о целевом обучении"},
+        {contractNumberKey, "contract_number", "Номер договора"},
+        {contractDateKey, "contract_date", "Дата договора"},
+        {contractOrgKey, "contract_org", "Организация, заключившая договор"},
+        {contractOgrnKey, "contract_ogrn", "Её ОГРН"},
+        {contractKppKey, "contract_kpp", "Её КПП"},
+        {employerKey, "employer", "Работодатель"},
+        {employerOgrnKey, "employer_ogrn", "ОГРН работодателя"},
+        {employerKppKey, "employer_kpp", "КПП работодателя"},
+        {employerRegionKey, "employer_region", "Субъект РФ работодателя"},
         {duplicateReasonKey, "duplicate_reason", "Дубликат выдан взамен (причина)"},
         {origNameKey, "orig_name", "Наименование документа"},
         {origSeriesKey, "orig_series", "Серия"},
@@ -59,11 +72,24 @@ const QList<Field> &graduateFields()
 const QList<Field> &defaultFields()
 {
     static const QList<Field> fields = {
+        {defDocNameKey, "doc_name", "Наименование документа (как в книге регистрации)"},
+        {defDocKindKey, "doc_kind", "Вид документа"},
+        {defLevelKey, "level", "Уровень образования"},
+        {defProgrammeKey, "programme", "Образовательная программа (пусто - название специальности)"},
         {defOksmKey, "oksm", "Гражданство (код ОКСМ)"},
         {defStudyFormKey, "study_form", "Форма обучения"},
+        {defEducationFormKey, "education_form", "Форма получения образования на момент окончания"},
         {defFinanceKey, "finance", "Источник финансирования"},
-        {defDocNameKey, "doc_name", "Название документа"},
-        {defLevelKey, "level", "Уровень образования"},
+        {defContractKey, "target_contract", "Договор о целевом обучении"},
+        {defContractNumberKey, "contract_number", "Номер договора"},
+        {defContractDateKey, "contract_date", "Дата договора"},
+        {defContractOrgKey, "contract_org", "Организация, заключившая договор"},
+        {defContractOgrnKey, "contract_ogrn", "Её ОГРН"},
+        {defContractKppKey, "contract_kpp", "Её КПП"},
+        {defEmployerKey, "employer", "Работодатель"},
+        {defEmployerOgrnKey, "employer_ogrn", "ОГРН работодателя"},
+        {defEmployerKppKey, "employer_kpp", "КПП работодателя"},
+        {defEmployerRegionKey, "employer_region", "Субъект РФ работодателя"},
     };
     return fields;
 }
@@ -72,34 +98,67 @@ QString initialValue(const QString &k)
 {
     static const QHash<QString, QString> values = {
         {key(defOksmKey), QStringLiteral("643")},
-        {key(defStudyFormKey), QStringLiteral("очная")},
-        {key(defFinanceKey), QString()},
-        {key(defDocNameKey), QStringLiteral("Диплом о среднем профессиональном образовании")},
+        {key(defStudyFormKey), QStringLiteral("Очная")},
+        {key(defEducationFormKey), QStringLiteral("В образовательной организации")},
+        {key(defDocNameKey), QStringLiteral("Диплом")},
+        {key(defDocKindKey), QStringLiteral("Диплом о среднем профессиональном образовании")},
         {key(defLevelKey), QStringLiteral("Среднее профессиональное образование")},
+        {key(defContractKey), QStringLiteral("Нет")},
     };
     return values.value(k);
 }
 
 QString defaultKeyFor(const QString &graduateKey)
 {
-    if (graduateKey == key(oksmKey))
-        return key(defOksmKey);
-    if (graduateKey == key(studyFormKey))
-        return key(defStudyFormKey);
-    if (graduateKey == key(financeKey))
-        return key(defFinanceKey);
-    return {};
+    static const QHash<QString, QString> defaults = [] {
+        QHash<QString, QString> map;
+        // A graduate's field and the journal's default share the column name.
+        for (const Field &g : graduateFields())
+            for (const Field &d : defaultFields())
+                if (qstrcmp(g.column, d.column) == 0)
+                    map.insert(key(g.key), key(d.key));
+        return map;
+    }();
+    return defaults.value(graduateKey);
 }
 
 QStringList studyForms()
 {
-    return {QStringLiteral("очная"), QStringLiteral("очно-заочная"), QStringLiteral("заочная")};
+    return {QStringLiteral("Очная"), QStringLiteral("Очно-заочная (вечерняя)"), QStringLiteral("Заочная")};
 }
 
 QStringList financeSources()
 {
-    return {QStringLiteral("федеральный бюджет"), QStringLiteral("бюджет субъекта РФ"),
-            QStringLiteral("местный бюджет"), QStringLiteral("по договору")};
+    return {QStringLiteral("Федеральный бюджет"), QStringLiteral("Региональный бюджет"),
+            QStringLiteral("Местный бюджет"), QStringLiteral("Платное обучение")};
+}
+
+QStringList educationForms()
+{
+    return {QStringLiteral("В образовательной организации"), QStringLiteral("Вне образовательной организации")};
+}
+
+QStringList levels()
+{
+    return {QStringLiteral("Среднее профессиональное образование"),
+            QStringLiteral("Среднее профессиональное образование - программа подготовки квалифицированных рабочих, "
+                           "служащих"),
+            QStringLiteral("Среднее профессиональное образование – программа подготовки специалистов среднего звена"),
+            QStringLiteral("Начальное профессиональное образование"), QStringLiteral("Нет")};
+}
+
+QStringList documentKinds()
+{
+    return {QStringLiteral("Диплом о среднем профессиональном образовании"),
+            QStringLiteral("Диплом о среднем профессиональном образовании с отличием"),
+            QStringLiteral("Диплом о начальном профессиональном образовании"),
+            QStringLiteral("Диплом о начальном профессиональном образовании с отличием"),
+            QStringLiteral("Справка об обучении")};
+}
+
+QStringList yesNo()
+{
+    return {QStringLiteral("Да"), QStringLiteral("Нет")};
 }
 
 QStringList duplicateReasons()
@@ -107,7 +166,97 @@ QStringList duplicateReasons()
     return {QString(), QStringLiteral("утрата"), QStringLiteral("обмен"), QStringLiteral("уничтожение")};
 }
 
-void upgrade(TGradixZQuery &q)
+QString registerSpelling(const QString &column, const QString &value)
+{
+    // Earlier spellings, compared without case, blanks and the ё/е difference.
+    static const QHash<QString, QString> studyForm = {
+        {QStringLiteral("очная"), QStringLiteral("Очная")},
+        {QStringLiteral("очно-заочная"), QStringLiteral("Очно-заочная (вечерняя)")},
+        {QStringLiteral("очно-заочная(вечерняя)"), QStringLiteral("Очно-заочная (вечерняя)")},
+        {QStringLiteral("вечерняя"), QStringLiteral("Очно-заочная (вечерняя)")},
+        {QStringLiteral("заочная"), QStringLiteral("Заочная")},
+    };
+    static const QHash<QString, QString> finance = {
+        {QStringLiteral("федеральныйбюджет"), QStringLiteral("Федеральный бюджет")},
+        {QStringLiteral("бюджетрф"), QStringLiteral("Федеральный бюджет")},
+        {QStringLiteral("бюджетсубъектарф"), QStringLiteral("Региональный бюджет")},
+        {QStringLiteral("бюджетсубъекта"), QStringLiteral("Региональный бюджет")},
+        {QStringLiteral("региональныйбюджет"), QStringLiteral("Региональный бюджет")},
+        {QStringLiteral("областнойбюджет"), QStringLiteral("Региональный бюджет")},
+        {QStringLiteral("местныйбюджет"), QStringLiteral("Местный бюджет")},
+        {QStringLiteral("муниципальныйбюджет"), QStringLiteral("Местный бюджет")},
+        {QStringLiteral("подоговору"), QStringLiteral("Платное обучение")},
+        {QStringLiteral("договор"), QStringLiteral("Платное обучение")},
+        {QStringLiteral("платное"), QStringLiteral("Платное обучение")},
+        {QStringLiteral("платноеобучение"), QStringLiteral("Платное обучение")},
+        {QStringLiteral("внебюджет"), QStringLiteral("Платное обучение")},
+    };
+    QString plain;
+    for (QChar c : value)
+        if (!c.isSpace())
+            plain += c == u'ё' || c == u'Ё' ? u'е' : c.toLower();
+    const QHash<QString, QString> *map = column == u"study_form" ? &studyForm
+                                         : column == u"finance"  ? &finance
+                                                                 : nullptr;
+    if (!map)
+        return {};
+    const QString spelled = map->value(plain);
+    return spelled == value ? QString() : spelled;
+}
+
+namespace {
+
+// Values of the earlier spellings in the register's, in the graduates' rows and in the
+// journal's defaults.
+void mapEarlierSpellings(TGradixZQuery &q, QStringList *mapped)
+{
+    for (const char *column : {"study_form", "finance"}) {
+        const QString name = key(column);
+        QString caption;
+        for (const Field &f : graduateFields())
+            if (name == key(f.column))
+                caption = QString::fromUtf8(f.caption);
+        QList<std::pair<QString, int>> counts;
+        for (q.open(QStringLiteral("select %1, count(*) from frdo where %1<>'' group by %1").arg(name)); !q.eof();
+             q.next())
+            counts << std::pair{q.text(0), q.text(1).toInt()};
+        q.close();
+        for (const auto &[value, count] : counts) {
+            const QString spelled = registerSpelling(name, value);
+            if (spelled.isEmpty())
+                continue;
+            q.exec(QStringLiteral("UPDATE frdo SET %1=? WHERE %1=?").arg(name), {spelled, value});
+            if (mapped)
+                *mapped << QStringLiteral("%1: «%2» → «%3» (карточек: %4)").arg(caption, value, spelled).arg(count);
+        }
+        q.open(QStringLiteral("select value from frdo_defaults where name=?"), {name});
+        const QString value = q.eof() ? QString() : q.text(0);
+        q.close();
+        if (const QString spelled = registerSpelling(name, value); !spelled.isEmpty()) {
+            q.exec(QStringLiteral("UPDATE frdo_defaults SET value=? WHERE name=?"), {spelled, name});
+            if (mapped)
+                *mapped << QStringLiteral("%1 по умолчанию для журнала: «%2» → «%3»").arg(caption, value, spelled);
+        }
+    }
+    // The document's name and kind were one setting: the long name is the kind, the
+    // name is the register book's word.
+    q.open(QStringLiteral("select value from frdo_defaults where name='doc_name'"));
+    const QString docName = q.eof() ? QString() : q.text(0).trimmed();
+    q.close();
+    q.open(QStringLiteral("select count(*) from frdo_defaults where name='doc_kind'"));
+    const bool hasKind = q.text(0) != u"0";
+    q.close();
+    if (!hasKind && docName.size() > 20 && docName.startsWith(QStringLiteral("Диплом"))) {
+        q.exec(QStringLiteral("INSERT OR REPLACE INTO frdo_defaults (name, value) VALUES ('doc_kind', ?)"), {docName});
+        q.exec(QStringLiteral("UPDATE frdo_defaults SET value=? WHERE name='doc_name'"), {QStringLiteral("Диплом")});
+        if (mapped)
+            *mapped << QStringLiteral("Наименование документа: «%1» → «Диплом», вид документа: «%1»").arg(docName);
+    }
+}
+
+} // namespace
+
+void upgrade(TGradixZQuery &q, QStringList *mapped)
 {
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS frdo (student_id INTEGER PRIMARY KEY)"));
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS frdo_defaults (name TEXT PRIMARY KEY, "
@@ -123,6 +272,7 @@ void upgrade(TGradixZQuery &q)
         if (!present.contains(column))
             q.exec(QStringLiteral("ALTER TABLE frdo ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(column));
     }
+    mapEarlierSpellings(q, mapped);
 }
 
 // A working copy the upgrade has not seen (tools, tests) gets the tables when first used.

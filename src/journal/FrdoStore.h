@@ -8,7 +8,8 @@
 class TGradixZQuery;
 
 // What the federal register of issued documents (ФИС ФРДО) needs of a graduate and no
-// card field holds: СНИЛС, citizenship, form of study, source of financing, the reason
+// card field holds: СНИЛС, citizenship, forms of study and of education at the end,
+// source of financing, level and programme, the target-training contract, the reason
 // of a duplicate and the original document's data. It lives in a table of its own,
 // `frdo`, one row per graduate keyed by the `students` id, so `students` keeps its
 // canonical layout. Journal-wide defaults (most of a group shares form of study and
@@ -47,21 +48,58 @@ inline constexpr char origDateKey[] = "FrdoOrigDateEdit";
 inline constexpr char origSurnameKey[] = "FrdoOrigSurnameEdit";
 inline constexpr char origFirstNameKey[] = "FrdoOrigFirstNameEdit";
 inline constexpr char origPatronymicKey[] = "FrdoOrigPatronymicEdit";
+inline constexpr char programmeKey[] = "FrdoProgrammeEdit";
+inline constexpr char educationFormKey[] = "FrdoEduFormBox";
+inline constexpr char levelKey[] = "FrdoLevelBox";
+inline constexpr char contractKey[] = "FrdoContractBox";
+inline constexpr char contractNumberKey[] = "FrdoContractNumberEdit";
+inline constexpr char contractDateKey[] = "FrdoContractDateEdit";
+inline constexpr char contractOrgKey[] = "FrdoContractOrgEdit";
+inline constexpr char contractOgrnKey[] = "FrdoContractOgrnEdit";
+inline constexpr char contractKppKey[] = "FrdoContractKppEdit";
+inline constexpr char employerKey[] = "FrdoEmployerEdit";
+inline constexpr char employerOgrnKey[] = "FrdoEmployerOgrnEdit";
+inline constexpr char employerKppKey[] = "FrdoEmployerKppEdit";
+inline constexpr char employerRegionKey[] = "FrdoEmployerRegionEdit";
 
 inline constexpr char defOksmKey[] = "FrdoDefOksm";
 inline constexpr char defStudyFormKey[] = "FrdoDefForm";
 inline constexpr char defFinanceKey[] = "FrdoDefFinance";
 inline constexpr char defDocNameKey[] = "FrdoDefDocName";
 inline constexpr char defLevelKey[] = "FrdoDefLevel";
+inline constexpr char defDocKindKey[] = "FrdoDefDocKind";
+inline constexpr char defProgrammeKey[] = "FrdoDefProgramme";
+inline constexpr char defEducationFormKey[] = "FrdoDefEduForm";
+inline constexpr char defContractKey[] = "FrdoDefContract";
+inline constexpr char defContractNumberKey[] = "FrdoDefContractNumber";
+inline constexpr char defContractDateKey[] = "FrdoDefContractDate";
+inline constexpr char defContractOrgKey[] = "FrdoDefContractOrg";
+inline constexpr char defContractOgrnKey[] = "FrdoDefContractOgrn";
+inline constexpr char defContractKppKey[] = "FrdoDefContractKpp";
+inline constexpr char defEmployerKey[] = "FrdoDefEmployer";
+inline constexpr char defEmployerOgrnKey[] = "FrdoDefEmployerOgrn";
+inline constexpr char defEmployerKppKey[] = "FrdoDefEmployerKpp";
+inline constexpr char defEmployerRegionKey[] = "FrdoDefEmployerRegion";
 
-// Choices the editor offers; the register takes these words.
+// Choices the editor offers, in the register's own spelling (its template's lists).
 QStringList studyForms();
 QStringList financeSources();
+QStringList educationForms();
+QStringList levels();
+QStringList documentKinds();
+QStringList yesNo();
 QStringList duplicateReasons(); // "", "утрата", "обмен", "уничтожение"
 
-// Creates the tables and adds columns a journal made by an older version lacks. Safe on
-// every opening; raises JournalError when the journal cannot take them.
-void upgrade(TGradixZQuery &q);
+// The register's spelling of a form of study or a source of financing an earlier
+// version offered ("очная", "бюджет субъекта РФ", "по договору"); empty when `value`
+// is no such earlier spelling.
+QString registerSpelling(const QString &column, const QString &value);
+
+// Creates the tables and adds columns a journal made by an older version lacks, and
+// puts values in the earlier spellings into the register's, each such change said in
+// `mapped` ("Форма обучения: «очная» → «Очная» (карточек: 3)"). Safe on every opening;
+// raises JournalError when the journal cannot take them.
+void upgrade(TGradixZQuery &q, QStringList *mapped = nullptr);
 
 // Adds the graduate's values and the journal defaults to `card` (empty values included).
 void appendTo(TGradixZQuery &q, const QString &cardId, TSettings &card);

@@ -147,6 +147,7 @@ void JournalFile::discard()
     disk_ = {};
     cleanHash_.clear();
     repaired_.clear();
+    mapped_.clear();
     orphans_.clear();
     readOnly_ = false;
     recovered_ = false;
@@ -180,9 +181,10 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     TSettings properties;
     QList<RepairedCard> repaired;
     QList<OrphanRows> orphans;
+    QStringList mapped;
     try {
         db = std::make_unique<SQLite::Database>(copy->path().toUtf8().toStdString(), SQLite::OPEN_READWRITE);
-        UpgradeJournalSchema(*db, &repaired, &orphans);
+        UpgradeJournalSchema(*db, &repaired, &orphans, &mapped);
         try {
             LoadJournalProperties(*db, properties);
         } catch (const JournalError &) {
@@ -208,6 +210,7 @@ bool JournalFile::attach(std::unique_ptr<WorkingCopy> copy, const QString &journ
     readOnly_ = readOnly;
     properties_ = properties;
     repaired_ = repaired;
+    mapped_ = mapped;
     orphans_ = orphans;
     savedChanges_ = totalChanges();
 
@@ -233,6 +236,10 @@ void JournalFile::writeRecoveryNote() const
 
 void JournalFile::reportRepairs()
 {
+    if (!mapped_.isEmpty())
+        prompter_.message(QStringLiteral("В журнале «%1» значения для ФИС ФРДО записаны так, как их пишет реестр:\n  %2")
+                              .arg(fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : native(fileName_),
+                                   mapped_.join(QStringLiteral("\n  "))));
     reportOrphans();
     if (repaired_.isEmpty())
         return;

@@ -61,6 +61,8 @@ public:
     bool isReadOnly() const { return readOnly_; }
     // The cards the schema upgrade of the last opening gave default values to.
     const QList<RepairedCard> &repairedCards() const { return repaired_; }
+    // Values the upgrade of the last opening put into another spelling, one line each.
+    const QStringList &mappedValues() const { return mapped_; }
 
     // Journal kind (`listtype`): 1 until a journal is opened; keeps its value after close.
     int kind() const { return kind_; }
@@ -168,6 +170,7 @@ private:
     QString lastSaveName_;
     TSettings properties_;
     QList<RepairedCard> repaired_;
+    QStringList mapped_;
     QList<OrphanRows> orphans_;
     int kind_;
     int savedChanges_ = 0;

@@ -184,7 +184,8 @@ QList<OrphanRows> removeOrphanRows(TGradixZQuery &q)
 
 } // namespace
 
-void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired, QList<OrphanRows> *orphans)
+void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired, QList<OrphanRows> *orphans,
+                          QStringList *mapped)
 {
     TGradixZQuery q(journal);
     for (const UpgradeStep &step : upgradeSteps) {
@@ -228,7 +229,7 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
         q.tryExec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_student_id ON %1 (student_id)")
                       .arg(QLatin1String(table)));
 
-    FrdoStore::upgrade(q);
+    FrdoStore::upgrade(q, mapped);
     const QList<OrphanRows> removed = removeOrphanRows(q);
     if (orphans)
         *orphans = removed;

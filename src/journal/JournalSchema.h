@@ -17,7 +17,8 @@ class Database;
 //
 // A card holding no value (NULL) in a column the layout declares NOT NULL gets the
 // column's default there (an empty text where none is declared) instead of failing
-// the whole journal; each such card is listed in `repaired` when given.
+// the whole journal; each such card is listed in `repaired` when given. Values the
+// upgrade put into another spelling are said in `mapped`, one line each.
 struct RepairedCard {
     qint64 id = 0;
     QString fio;
@@ -34,4 +35,4 @@ struct OrphanRows {
     int count = 0;
 };
 void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repaired = nullptr,
-                          QList<OrphanRows> *orphans = nullptr);
+                          QList<OrphanRows> *orphans = nullptr, QStringList *mapped = nullptr);

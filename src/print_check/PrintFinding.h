@@ -41,6 +41,11 @@ public:
         Unprintable,        // a value the layout prints cannot be worked out from the card
         TotalsDisagree,     // classroom hours above the programme's total
         Units,              // volumes kept in a unit the document does not count in
+        NotInList,          // a value outside the list a file format allows
+        NotAllowed,         // a value where the file format wants none
+        TooLong,            // more characters than the file format's column takes
+        Characters,         // characters the file format's column does not take
+        DuplicateInUpload,  // the same document or person twice in one upload
     };
     Q_ENUM(Severity)
     Q_ENUM(Rule)

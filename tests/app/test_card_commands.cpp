@@ -12,6 +12,7 @@
 #include "cards/TStudentsForm.h"
 #include "cli/CliRun.h"
 #include "core/Windows1251.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalFile.h"
 #include "templates/TTemplatesForm.h"
 #include "templates/TemplateFolder.h"
@@ -136,6 +137,10 @@ void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
         if (!ordered.name(i).startsWith("m") && !ordered.name(i).startsWith("ii")
             && !ordered.name(i).startsWith("FrdoDef"))
             expected << ordered.name(i) + "=" + TSettings::EncodeValue(ordered.value(i));
+    // Then the graduate's own values for the register, as the card's tab holds them.
+    for (const FrdoStore::Field &f : FrdoStore::graduateFields())
+        if (typed.contains(QString::fromLatin1(f.key)))
+            expected << QString::fromLatin1(f.key) + "=" + TSettings::EncodeValue(typed.GetValue(QString::fromLatin1(f.key)));
     QStringList printed = shown.out.section("]\n", 1).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(printed, expected);
     QVERIFY(printed.contains("Pract_1_3=1,5"));

@@ -21,7 +21,7 @@ class TestFrdoExportWindow : public QObject {
 
     static void install(Program &p)
     {
-        for (const char *file : {"frdo-template.csv", "gradix-xlsx-writer"})
+        for (const char *file : {"frdo-template.xlsx"})
             QFile::copy(QStringLiteral(GRADIX_BIN_DIR "/") + file, p.install.filePath(file));
     }
     QString openJournal(Program &p)

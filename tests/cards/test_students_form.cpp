@@ -234,6 +234,11 @@ void TestStudentsForm::visibilityByKind()
     QCOMPARE(f.fieldLabels("PodgotovkaEdit").first()->property("text").toString(), QString("подготовки:"));
     // The speciality code is printed on the 2023 college documents, which kind 3 prints.
     QCOMPARE(!f.field("SpecKodEdit")->isHidden(), kind == 3);
+    // Kind 3 prints the 2023 documents, whose volumes are academic hours.
+    QCOMPARE(f.fieldLabels("AllProgrammEdit").first()->property("text").toString().contains("академических часов"),
+             kind == 3);
+    QCOMPARE(f.fieldLabels("SrokGosEdit").first()->property("text").toString().contains("академических часов"),
+             kind == 3);
     QVERIFY(f.field("SpecSpravEdit")->isHidden());
     QVERIFY(f.fromTemplateButton()->isVisibleTo(&f));
     QVERIFY(!f.isTabShown("MarkTab"));

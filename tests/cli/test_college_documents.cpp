@@ -79,6 +79,8 @@ class TestCollegeDocuments : public QObject {
         QMap<int, QVariantMap> cards;
         for (int id = 1; id <= 3; ++id)
             cards.insert(id, {{"AllProgrammEdit", "5940"}, {"SpecKodEdit", "38.02.01"}, {"SrokGosEdit", "216"},
+                              {"SpecialnostEdit", "Экономика и бухгалтерский учет (по отраслям)"},
+                              {"SrokEdit", "2 года 10 месяцев"},
                               {"GakMemo", "Демонстрационный экзамен по компетенции «Бухгалтерский учет»"},
                               {"GAKBallEdit", "3"}, {"Pract_1_3", "72"}, {"Pract_2_3", "108"},
                               {"DiplomRegNumEdit", QString("РН-%1").arg(400 + id)}});
@@ -227,7 +229,7 @@ private slots:
             // The lists are in hours: no weeks anywhere.
             QVERIFY2(!back.contains("недел"), qPrintable(back));
             // The speciality with its code on the front.
-            QVERIFY(pages[2 * g].contains("38.02.01"));
+            QVERIFY(pages[2 * g].contains("38.02.01 Экономика и бухгалтерский учет (по отраслям)"));
         }
         QVERIFY(!text.contains("1900"));
     }

@@ -191,8 +191,12 @@ void TestRecordWriter::fieldTypeMapOfInstallation()
 
     TSettings csv;
     csv.LoadSection("csv.ini", "main");
-    QCOMPARE(csv.lines(), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO", "BIRTH=Dbirth_date", "SNILS=Tfrdo.snils", "OKSM=Tfrdo.oksm",
-                                       "FORMA=Tfrdo.study_form", "FINANS=Tfrdo.finance"}));
+    QCOMPARE(csv.lines().mid(0, 8), QStringList({"FIO=TFIO", "SEX=Tsex", "DFIO=Tdat_FIO", "BIRTH=Dbirth_date",
+                                                 "SNILS=Tfrdo.snils", "OKSM=Tfrdo.oksm", "FORMA=Tfrdo.study_form",
+                                                 "FINANS=Tfrdo.finance"}));
+    // The rest of the register's fields follow, so older files keep their meaning.
+    for (const QString &line : csv.lines().mid(8))
+        QVERIFY2(line.contains("=Tfrdo."), qPrintable(line));
     TSettings excel;
     excel.LoadSection("import.ini", "main");
     QCOMPARE(excel.GetValue("Дата рождения"), "Dbirth_date");

@@ -27,7 +27,7 @@ done
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 usr=$root/usr
-for f in bin/gradix bin/gradix-cli lib/gradix/gradix-xls-reader lib/gradix/gradix-xlsx-writer \
+for f in bin/gradix bin/gradix-cli lib/gradix/gradix-xls-reader \
          share/applications/gradix.desktop share/icons/hicolor/48x48/apps/gradix.png \
          share/man/man1/gradix.1.gz share/man/man1/gradix-cli.1.gz \
          share/doc/gradix/copyright share/doc/gradix/changelog.gz; do

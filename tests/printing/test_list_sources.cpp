@@ -58,6 +58,45 @@ private slots:
         QVERIFY(column(S::OptionalDisciplines, "Название_дисциплины").isEmpty());
     }
 
+    // The examinations of the state final attestation: the card's own examination (when
+    // it names one, with the mark chosen by position) before the state examinations' list.
+    void attestationExams_data()
+    {
+        QTest::addColumn<TSettings>("cardList");
+        QTest::addColumn<QVariantList>("names");
+        QTest::addColumn<QVariantList>("marks");
+        const TSettings exams = PrintFixture::card({{"GosCount", "2"}, {"Gos_1_1", "Экзамен по специальности"},
+                                                    {"Gos_1_2", "5"}, {"Gos_2_1", "Защита ВКР"}, {"Gos_2_2", "4"},
+                                                    {"SrokGosEdit", "216"}});
+        TSettings withOwn = exams;
+        withOwn.SetValue("GakMemo", "Демонстрационный  экзамен");
+        withOwn.SetValue("GAKBallEdit", "3");
+        TSettings ownOnly = PrintFixture::card({{"GakMemo", "Демонстрационный экзамен"}, {"GAKBallEdit", "-1"}});
+        QTest::newRow("list only") << exams << QVariantList{"Экзамен по специальности", "Защита ВКР"}
+                                   << QVariantList{"отлично", "хорошо"};
+        QTest::newRow("own exam first") << withOwn
+                                        << QVariantList{"Демонстрационный экзамен", "Экзамен по специальности",
+                                                        "Защита ВКР"}
+                                        << QVariantList{"отлично", "отлично", "хорошо"};
+        QTest::newRow("own exam without a mark") << ownOnly << QVariantList{"Демонстрационный экзамен"}
+                                                 << QVariantList{""};
+        QTest::newRow("none") << TSettings() << QVariantList() << QVariantList();
+    }
+    void attestationExams()
+    {
+        QFETCH(TSettings, cardList);
+        QFETCH(QVariantList, names);
+        QFETCH(QVariantList, marks);
+        setUp(cardList);
+        QCOMPARE(column(S::AttestationExams, "Наименование"), names);
+        QCOMPARE(column(S::AttestationExams, "Оценка"), marks);
+        QVariant total, hours;
+        lists->getValue(S::AttestationExams, "Всего", total);
+        QCOMPARE(total.toInt(), int(names.size()));
+        lists->getValue(S::AttestationExams, "Объем_часов", hours);
+        QCOMPARE(hours.toDouble(), cardList.GetValue("SrokGosEdit").toDouble());
+    }
+
     void emptyLists_data()
     {
         QTest::addColumn<TSettings>("cardList");

@@ -14,7 +14,8 @@
 namespace {
 const QStringList columns{"id",          "FIO",         "vid_date",      "resh_date",         "birth_date",
                           "dok_pred_year", "zakonchil_god", "doc_pred_page_num", "AllProgrammHours",
-                          "diplom_dublikat", "diplom_mark", "kvalifi_level_text", "resh_num"};
+                          "diplom_dublikat", "diplom_mark", "kvalifi_level_text", "resh_num",
+                          "specialnost",   "spec_kod"};
 }
 
 class TestReportVariables : public QObject {
@@ -76,6 +77,18 @@ private slots:
                                          << "Приложение_число_страниц_прописью" << QVariant("двадцать одну");
         QTest::newRow("programme weeks") << "AllProgrammHours" << QVariant(52)
                                          << "общая_трудоемкость_прогаммы_недель" << QVariant("52 недели");
+        // The journal's "no date" and "no year" print nothing, silently.
+        QTest::newRow("no issue date") << "vid_date" << QVariant("1900-01-01") << "Дата_выдачи" << QVariant("");
+        QTest::newRow("no decision day") << "resh_date" << QVariant(QDate(1900, 1, 1)) << "Дата_решения_день"
+                                         << QVariant("");
+        QTest::newRow("no birth year") << "birth_date" << QVariant("01.01.1900") << "Дата_рождения_год"
+                                       << QVariant("");
+        QTest::newRow("previous year 1900") << "dok_pred_year" << QVariant(1900) << "Пред_обр_год" << QVariant("");
+        QTest::newRow("finished in 1900") << "zakonchil_god" << QVariant(1900) << "Завершил_в_кратко" << QVariant("");
+        QTest::newRow("speciality without a code") << "specialnost" << QVariant("Экономика") << "Специальность_с_кодом"
+                                                   << QVariant("Экономика");
+        QTest::newRow("no speciality, code of zeros") << "spec_kod" << QVariant("0000000") << "Специальность_с_кодом"
+                                                      << QVariant("");
         QTest::newRow("duplicate") << "diplom_dublikat" << QVariant(1) << "Дубликат" << QVariant("ДУБЛИКАТ");
         QTest::newRow("no duplicate") << "diplom_dublikat" << QVariant(0) << "Дубликат" << QVariant("");
         QTest::newRow("final work mark") << "diplom_mark" << QVariant(3) << "ВКР_оценка" << QVariant("отлично");

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void appendingKeepsEarlierDocuments();
     void registerBookNumbersLinesFromVariable();
     void endlessDataSetStops();
+    void headingInColumns_data();
+    void headingInColumns();
 };
 
 namespace {
@@ -247,6 +249,65 @@ void TestReportPrepare::endlessDataSetStops()
     report.prepare();
     QCOMPARE(report.preparedDocument().pages.size(), 100000 / 5);
     QVERIFY(report.preparedDocument().warnings.join(' ').contains(QStringLiteral("не кончается")));
+}
+
+// A list in two columns of a sheet: its heading printed again in the next column or
+// once, never left alone at the foot of a column; the rows each sheet took counted.
+void TestReportPrepare::headingInColumns_data()
+{
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<int>("titleMm");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("headings");
+    QTest::addColumn<double>("headingLeftMm");
+    QTest::addColumn<QList<int>>("rowsPerSheet");
+    // Sheet area 80 x 60 mm, two columns of 40 mm, bands of 10 mm.
+    QTest::newRow("repeated in the next column") << "" << 0 << 8 << 2 << 10.0 << QList<int>{8};
+    QTest::newRow("printed once") << " repeat=\"0\"" << 0 << 8 << 1 << 10.0 << QList<int>{8};
+    QTest::newRow("goes on with its first row") << " repeat=\"0\"" << 50 << 3 << 1 << 50.0 << QList<int>{3};
+    QTest::newRow("rows on a further sheet") << " repeat=\"0\"" << 0 << 20 << 1 << 10.0 << QList<int>{11, 9};
+}
+
+void TestReportPrepare::headingInColumns()
+{
+    QFETCH(QString, repeat);
+    QFETCH(int, titleMm);
+    QFETCH(int, rows);
+    QFETCH(int, headings);
+    QFETCH(double, headingLeftMm);
+    QFETCH(QList<int>, rowsPerSheet);
+    const QString band = QStringLiteral("37.795");
+    const QString xml = QStringLiteral(
+        "<report version=\"1\"><page name=\"Side\" paperWidth=\"100\" paperHeight=\"80\" orientation=\"portrait\" "
+        "marginLeft=\"10\" marginTop=\"10\" marginRight=\"10\" marginBottom=\"10\" columns=\"2\" columnWidth=\"40\">"
+        "<band type=\"reportTitle\" name=\"bndTitle\" top=\"0\" height=\"%1\"/>"
+        "<band type=\"header\" name=\"bndHeader\" top=\"0\" height=\"%2\"%3>"
+        "<memo name=\"Head\" left=\"0\" top=\"0\" width=\"151\" height=\"%2\" font=\"Arial\" size=\"10\">Заголовок</memo></band>"
+        "<band type=\"masterData\" name=\"bndRows\" top=\"0\" height=\"%2\" dataSet=\"Дисциплины\">"
+        "<memo name=\"Row\" left=\"0\" top=\"0\" width=\"151\" height=\"%2\" font=\"Arial\" size=\"10\">[Дисциплины.\"Название\"]</memo>"
+        "</band></page></report>")
+        .arg(ReportUnits::fromMm(titleMm)).arg(band, repeat);
+    QList<QPair<QString, QVariant>> all;
+    for (int i = 1; i <= rows; ++i)
+        all.append({QStringLiteral("Строка %1").arg(i), 5});
+    DisciplineRows disciplines(all);
+    Report report;
+    QVERIFY(report.loadXml(xml.toUtf8()).ok());
+    report.addDataSet(&disciplines.set);
+    report.prepare();
+    const PreparedDocument &doc = report.preparedDocument();
+    QList<int> counted;
+    QList<double> headingsAt;
+    for (const PreparedPage &page : doc.pages) {
+        QCOMPARE(page.layoutPage, QStringLiteral("Side"));
+        counted << page.dataRows;
+        for (const PreparedItem &item : page.items)
+            if (const auto *t = std::get_if<PreparedText>(&item); t && t->objectName == QLatin1String("Head"))
+                headingsAt << t->boxMm.left();
+    }
+    QCOMPARE(counted, rowsPerSheet);
+    QCOMPARE(headingsAt.size(), headings);
+    QCOMPARE(headingsAt.first(), headingLeftMm);
 }
 
 QTEST_MAIN(TestReportPrepare)
