@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -243,6 +244,20 @@ void TestMainWindow::startChoiceAndWizardByKeyboard()
         QCOMPARE(choice.choice(), TSplash::CreateJournal);
     }
     TWizardForm wizard;
+    // A college group's wizard: the commission is the ГЭК, and no dean is asked for.
+    QStringList captions;
+    for (const QLabel *label : wizard.findChildren<QLabel *>())
+        captions << label->text();
+    QVERIFY(captions.contains("Председатель ГЭК:"));
+    QVERIFY(!captions.contains("Председатель ГАК:"));
+    QVERIFY(!wizard.DekanEdit->isVisibleTo(&wizard));
+    TFilePropForm properties;
+    captions.clear();
+    for (const QLabel *label : properties.findChildren<QLabel *>())
+        captions << label->text();
+    QVERIFY(captions.contains("Председатель ГЭК:"));
+    QVERIFY(!properties.DekanEdit->isVisibleTo(&properties));
+
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     wizard.activateWindow();
