@@ -45,6 +45,17 @@ FrdoGraduate fromRow(const QStringList &row, int index)
     return g;
 }
 
+// GRADIX_FRDO_PROOFS names a folder that keeps the written workbooks, to look at them in a
+// spreadsheet program.
+void keepProof(const QString &file, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("GRADIX_FRDO_PROOFS");
+    if (!folder.isEmpty()) {
+        QFile::remove(QDir(folder).filePath(name));
+        QFile::copy(file, QDir(folder).filePath(name));
+    }
+}
+
 QString sheetPart(const XlsxPackage &p)
 {
     for (const XlsxPackage::Sheet &s : p.sheets())
@@ -146,6 +157,7 @@ void TestFrdoExport::exportUnderRussianLocale()
     QVERIFY2(e.findings().isEmpty(), qPrintable(e.findings().value(0).line()));
     const QString out = j.file("встроенный.xlsx");
     QVERIFY2(e.write(out), qPrintable(e.error()));
+    keepProof(out, "frdo-built-in.xlsx");
 
     // No number of any part takes the locale's decimal comma.
     const XlsxPackage book = XlsxPackage::read(out);
@@ -212,6 +224,7 @@ void TestFrdoExport::officeTemplateFilledInPlace()
     QCOMPARE(e.templ().sheetName, QString("Шаблон"));
     const QString out = j.file("выгрузка.xlsx");
     QVERIFY2(e.write(out), qPrintable(e.error()));
+    keepProof(out, "frdo-office.xlsx");
 
     const XlsxPackage book = XlsxPackage::read(out);
     QCOMPARE(book.partNames().size(), parts.size());
