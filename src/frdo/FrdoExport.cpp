@@ -4,6 +4,7 @@
 #include "exchange/ExchangeTextFile.h"
 #include "frdo/FrdoCheck.h"
 #include "frdo/FrdoWorkbookWriter.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/OutputTarget.h"
 #include "journal/TGradixZQuery.h"
@@ -62,8 +63,9 @@ bool FrdoExport::prepare(const QString &templateFile, const QDate &today)
     try {
         template_ = FrdoTemplate::read(path);
         for (int j = 0; j < journals_.size(); ++j) {
+            const TSettings defaults = FrdoStore::loadDefaults(*journals_.at(j).q);
             for (const Choice &c : journals_.at(j).choices) {
-                FrdoGraduate g = FrdoGraduate::read(*journals_.at(j).q, c.cardId, c.row);
+                FrdoGraduate g = FrdoGraduate::read(*journals_.at(j).q, c.cardId, c.row, defaults);
                 g.journal = journals_.at(j).name;
                 for (const PrintFinding &f : FrdoCheck::check(g, template_, today))
                     found << std::pair{j, f};
