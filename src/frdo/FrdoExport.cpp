@@ -80,6 +80,17 @@ bool FrdoExport::prepare(const QString &templateFile, const QDate &today)
         error_ = e.text();
         return false;
     }
+    // A column the register requires and the program cannot fill would be refused row by
+    // row: better to say so than to guess.
+    const bool anyDuplicate = std::any_of(graduates_.cbegin(), graduates_.cend(),
+                                          [](const FrdoGraduate &g) { return g.duplicate; });
+    if (const QStringList unfillable = template_.unfillableRequired(anyDuplicate); !unfillable.isEmpty()) {
+        error_ = QStringLiteral("В шаблоне есть обязательные столбцы, которые программа не знает и заполнить не "
+                                "может: %1. Вероятно, реестр изменил шаблон. Выгрузка не сделана: обновите программу "
+                                "или заполните эти столбцы вручную.\n%2")
+                     .arg(unfillable.join(QStringLiteral("; ")), changesMessage());
+        return false;
+    }
     for (const auto &[index, f] : FrdoCheck::duplicates(graduates_, template_))
         found << std::pair{graduateJournals_.at(index), f};
     std::stable_sort(found.begin(), found.end(),

@@ -755,7 +755,16 @@ void TestFrdoExport::unknownTemplate()
     headers[int(C::Programme)] = "Профиль подготовки";
     headers.removeAt(int(C::EducationForm));
     const QString templ = j.file("Шаблон 2025.xlsx");
+    // Marked red, the new column is required: the export refuses, naming it.
     QVERIFY(writeWorkbook(templ, officeTemplateParts(headers)));
+    FrdoExport refused(*j.q);
+    QVERIFY(!refused.prepare(templ, j.all(), QDate(2024, 9, 1)));
+    QVERIFY2(refused.error().contains("обязательные столбцы, которые программа не знает и заполнить не может: "
+                                      "O «Профиль подготовки»"),
+             qPrintable(refused.error()));
+    QVERIFY(refused.error().contains("нет столбцов: O «Наименование образовательной программы»"));
+    // Not marked, it is left empty and the rest filled by header.
+    QVERIFY(writeWorkbook(templ, officeTemplateParts(headers, {"Профиль подготовки"})));
     FrdoExport e(*j.q);
     QVERIFY2(e.prepare(templ, j.all(), QDate(2024, 9, 1)), qPrintable(e.error()));
     const FrdoTemplate::Changes ch = e.templ().changes();
