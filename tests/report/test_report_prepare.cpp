@@ -308,6 +308,11 @@ void TestReportPrepare::headingInColumns()
     QCOMPARE(counted, rowsPerSheet);
     QCOMPARE(headingsAt.size(), headings);
     QCOMPARE(headingsAt.first(), headingLeftMm);
+    // The choice survives saving the layout.
+    Report saved;
+    QVERIFY(saved.loadXml(report.toXml()).ok());
+    QCOMPARE(static_cast<ReportBand *>(saved.findObject(QStringLiteral("bndHeader")))->repeatOnNewColumn,
+             repeat.isEmpty());
 }
 
 QTEST_MAIN(TestReportPrepare)

@@ -125,10 +125,12 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     m_bandType = new QLabel;
     m_dataSet = new QLineEdit;
     m_stretch = new QCheckBox(tr("Растягивать по содержимому"));
+    m_repeat = new QCheckBox(tr("Повторять над строками в следующем столбце и на следующем листе"));
     auto *band = new QFormLayout(m_bandGroup);
     band->addRow(tr("Тип:"), m_bandType);
     band->addRow(tr("Набор данных:"), m_dataSet);
     band->addRow(m_stretch);
+    band->addRow(m_repeat);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
@@ -198,6 +200,10 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     connect(m_barcodeLevel, &QComboBox::currentIndexChanged, this, [this] { barcodeEdited(false); });
     connect(m_dataSet, &QLineEdit::editingFinished, this, &DesignerPropertyPanel::bandEdited);
     connect(m_stretch, &QCheckBox::toggled, this, &DesignerPropertyPanel::bandEdited);
+    connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_updating && m_selection.size() == 1 && m_selection.front()->kind() == ReportObject::Kind::Band)
+            m_editor.setHeaderRepeats(static_cast<ReportBand *>(m_selection.front()), on);
+    });
 
     setSelection({});
 }
@@ -352,6 +358,8 @@ void DesignerPropertyPanel::refresh()
         m_dataSet->setText(b->dataSetName);
         m_dataSet->setEnabled(b->type() == ReportBand::Type::MasterData);
         m_stretch->setChecked(b->stretch);
+        m_repeat->setVisible(b->type() == ReportBand::Type::Header);
+        m_repeat->setChecked(b->repeatOnNewColumn);
     }
     m_updating = false;
 }

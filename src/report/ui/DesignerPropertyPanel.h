@@ -85,4 +85,5 @@ private:
     QLabel *m_bandType;
     QLineEdit *m_dataSet;
     QCheckBox *m_stretch;
+    QCheckBox *m_repeat;
 };

@@ -162,6 +162,14 @@ void LayoutEditor::setBandData(ReportBand *band, const QString &dataSetName, boo
                                  [band, oldName, oldStretch] { band->dataSetName = oldName; band->stretch = oldStretch; }));
 }
 
+void LayoutEditor::setHeaderRepeats(ReportBand *band, bool repeats)
+{
+    if (band->repeatOnNewColumn == repeats)
+        return;
+    m_undo.push(new ValueCommand(tr("Свойства бэнда"), [band, repeats] { band->repeatOnNewColumn = repeats; },
+                                 [band, repeats] { band->repeatOnNewColumn = !repeats; }));
+}
+
 void LayoutEditor::setVisible(const QList<ReportObject *> &objects, bool visible)
 {
     QList<ReportObject *> changing;

@@ -58,6 +58,8 @@ public:
     // False (and nothing changes) when the name is empty or another object has it.
     bool rename(ReportObject *object, const QString &name);
     void setBandData(ReportBand *band, const QString &dataSetName, bool stretch);
+    // A header band: printed again above the rows that run on into the next column or sheet.
+    void setHeaderRepeats(ReportBand *band, bool repeats);
     // Shows or hides the objects as one undoable step.
     void setVisible(const QList<ReportObject *> &objects, bool visible);
     void setPageSetup(ReportPage *page, const PageSetup &setup);

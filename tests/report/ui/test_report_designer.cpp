@@ -182,6 +182,12 @@ void TestReportDesigner::structureEditsUndoToTheSameLayout()
 
     ReportBand *footer = editor.addBand(first, ReportBand::Type::PageFooter, band);
     QCOMPARE(first->children()[2].get(), footer);
+    // A heading printed once: its rows go on in the next column without it.
+    ReportBand *heading = editor.addBand(first, ReportBand::Type::Header, band);
+    QVERIFY(heading->repeatOnNewColumn);
+    editor.setHeaderRepeats(heading, false);
+    QVERIFY(!heading->repeatOnNewColumn);
+    QVERIFY(m_report.toXml().contains("repeat=\"0\""));
 
     editor.remove({band, band->children()[0].get(), memoNamed(m_report, QStringLiteral("FIO"))});
     QVERIFY(!m_report.findObject(QStringLiteral("Disciplines")));
