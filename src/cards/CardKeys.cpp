@@ -1,5 +1,7 @@
 #include "cards/CardKeys.h"
 
+#include "core/TSettings.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <cmath>
@@ -191,6 +193,19 @@ QString cardDate(const QString &stored)
     if (!m.hasMatch())
         return stored;
     return m.captured(3) + u'.' + m.captured(2) + u'.' + m.captured(1);
+}
+
+QString listCountProblem(const TSettings &card)
+{
+    for (const CardList &list : cardLists()) {
+        const QString key = QString::fromLatin1(list.countKey);
+        const QString value = card.GetValue(key).trimmed();
+        bool ok = false;
+        const qint64 count = value.toLongLong(&ok);
+        if ((ok && (count < 0 || count > maxListRows)) || (!ok && value.size() > 9 && value.front().isDigit()))
+            return key + u'=' + value;
+    }
+    return {};
 }
 
 } // namespace CardKeys

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TSettings;
+
 // The key scheme of a card list: the settings list that carries one graduate card (or a
 // speciality template) between the journal, the card editor, template files and imports.
 //
@@ -100,6 +102,13 @@ inline constexpr char gosCount[] = "GosCount";
 inline constexpr char discCount[] = "DiscCount";
 inline constexpr char facDiscCount[] = "FacDiscCount";
 inline constexpr char primCount[] = "PrimCount";
+
+// No card list holds more rows: a count beyond it is a damaged or hostile file, not a
+// diploma supplement.
+inline constexpr int maxListRows = 1000;
+// The first count key of `card` beyond maxListRows (or negative), as "DiscCount=2000000";
+// empty when every count is sound.
+QString listCountProblem(const TSettings &card);
 
 // Reals in card lists: decimal comma, no fraction for whole values ("1,5", "2").
 QString formatReal(double value);

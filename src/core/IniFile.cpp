@@ -2,7 +2,9 @@
 
 #include "core/Windows1251.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringList>
@@ -21,12 +23,19 @@ QStringList splitLines(const QByteArray &content)
     return lines;
 }
 
-QStringList readLines(const QString &filePath)
+QByteArray readProfile(const QString &filePath)
 {
+    if (!QFileInfo::exists(filePath) || !IniFile::fileProblem(filePath).isEmpty())
+        return {};
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return splitLines(file.readAll());
+    return file.read(IniFile::maxFileBytes);
+}
+
+QStringList readLines(const QString &filePath)
+{
+    return splitLines(readProfile(filePath));
 }
 
 // The section name of a "[name]" line, or a null string for any other line.
@@ -69,12 +78,24 @@ std::pair<int, int> findSection(const QStringList &lines, const QString &section
 
 } // namespace
 
+QString fileProblem(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString native = QDir::toNativeSeparators(filePath);
+    if (!info.isFile())
+        return info.exists() ? QStringLiteral("«%1» — не обычный файл (устройство, канал или папка)").arg(native)
+                             : QStringLiteral("файл «%1» не найден").arg(native);
+    if (info.size() > maxFileBytes)
+        return QStringLiteral("файл «%1» слишком велик: %2 байт (допускается не больше %3)")
+            .arg(native)
+            .arg(info.size())
+            .arg(maxFileBytes);
+    return {};
+}
+
 KeyValues readSection(const QString &filePath, const QString &section)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseSection(file.readAll(), section);
+    return parseSection(readProfile(filePath), section);
 }
 
 KeyValues parseSection(const QByteArray &content, const QString &section)

@@ -14,8 +14,14 @@ namespace IniFile {
 
 using KeyValues = QList<std::pair<QString, QString>>;
 
+// Profile files are small; a larger one is no profile (a device, a log renamed).
+inline constexpr qint64 maxFileBytes = 4 << 20;
+// Why `filePath` is not read as a profile: not a regular file (a device, a pipe, which
+// could be read without end), or larger than maxFileBytes; empty when it is read.
+QString fileProblem(const QString &filePath);
+
 // Every key of the section with its value, in file order (repeated keys included).
-// A missing file or section gives none.
+// A missing file or section gives none, and so does a file with a fileProblem().
 KeyValues readSection(const QString &filePath, const QString &section);
 // The same for the bytes of a file already read.
 KeyValues parseSection(const QByteArray &content, const QString &section);

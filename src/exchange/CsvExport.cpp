@@ -3,6 +3,7 @@
 #include "core/Windows1251.h"
 #include "exchange/ExportFile.h"
 #include "exchange/GraduateExportRows.h"
+#include "exchange/SpreadsheetText.h"
 #include "journal/JournalError.h"
 
 QByteArray CsvExport::fileBytes(const QList<QStringList> &rows, CsvLayout layout, QStringList *changes)
@@ -11,7 +12,7 @@ QByteArray CsvExport::fileBytes(const QList<QStringList> &rows, CsvLayout layout
     for (QStringList row : rows) {
         const QStringList stored = row;
         for (int f = 0; f < row.size(); ++f) {
-            const QString safe = GraduateExportRows::lineSafe(row.at(f));
+            const QString safe = SpreadsheetText::asText(GraduateExportRows::lineSafe(row.at(f)));
             if (safe == row.at(f))
                 continue;
             if (changes)

@@ -1,5 +1,7 @@
 #include "exchange/ExcelImport.h"
 
+#include <algorithm>
+
 #include "cards/CardKeys.h"
 #include "cards/DeclensionAdapter.h"
 #include "exchange/CellFormats.h"
@@ -44,7 +46,10 @@ QList<QStringList> ExcelImport::fetch(const TExcel &book, int firstRow,
                                       const QList<std::optional<int>> &columns) const
 {
     QList<QStringList> graduates;
-    for (int g = 1;; ++g) {
+    int lastFilled = 0;
+    // Up to the sheet's last row: an empty row in between (a gap the office left) is no
+    // end of the list.
+    for (int g = 1; firstRow + g - 1 <= book.lastRow(); ++g) {
         QStringList values;
         bool filled = false;
         for (int i = 0; i < captions_.size(); ++i) {
@@ -53,13 +58,17 @@ QList<QStringList> ExcelImport::fetch(const TExcel &book, int firstRow,
             filled = filled || !text.isEmpty();
             values.append(text);
         }
-        if (!filled) {
-            if (graduates.isEmpty())
-                graduates.append(values);
-            return graduates;
-        }
         graduates.append(values);
+        if (filled)
+            lastFilled = g;
     }
+    graduates.resize(qMax(lastFilled, 1), QStringList(captions_.size(), QString()));
+    return graduates;
+}
+
+bool ExcelImport::isEmptyRow(const QStringList &values)
+{
+    return std::all_of(values.begin(), values.end(), [](const QString &v) { return v.isEmpty(); });
 }
 
 TSettings ExcelImport::sheetCard(const QStringList &values) const
@@ -134,6 +143,8 @@ QString ExcelImport::problem(const QList<QStringList> &graduates, const Places &
     };
     for (int g = 0; g < graduates.size(); ++g) {
         const QStringList &values = graduates.at(g);
+        if (graduates.size() > 1 && isEmptyRow(values))
+            continue; // left out by the import
         for (int i = 0; i < captions_.size(); ++i) {
             const QString value = values.value(i);
             if (const QString why = ImportChecks::characterProblem(value); !why.isEmpty())
@@ -172,8 +183,14 @@ ImportResult ExcelImport::importGraduates(TGradixZQuery &workQuery, const QList<
         return result;
 
     QList<int> chosen;
-    for (int g = 0; g < graduates.size(); ++g)
-        chosen.append(g);
+    for (int g = 0; g < graduates.size(); ++g) {
+        // An empty row between graduates is left out and listed (a sheet of no graduate
+        // at all still gives its one empty card, as before).
+        if (graduates.size() > 1 && isEmptyRow(graduates.at(g)))
+            result.skipped.append({places.firstRow > 0 ? places.firstRow + g : g + 1, QStringLiteral("пустая строка")});
+        else
+            chosen.append(g);
+    }
     if (duplicateRule_) {
         int nameRow = -1, birthRow = -1;
         for (int i = 0; i < fieldRows_; ++i) {

@@ -49,10 +49,11 @@ public:
     int disciplineCount() const { return int(captions_.size()) - fieldRows_; }
 
     // Graduate columns read from `book`: graduate g takes spreadsheet row firstRow + g - 1;
-    // row i of the list takes the cell in column `columns[i]` (no number: nothing). Stops
-    // at the first graduate whose fetched cells are all empty; when that is the first,
-    // one empty graduate is returned.
+    // row i of the list takes the cell in column `columns[i]` (no number: nothing). Goes on
+    // to the last row with text in those columns, empty rows in between included (the
+    // import leaves them out, listing them); a sheet with none gives one empty graduate.
     QList<QStringList> fetch(const TExcel &book, int firstRow, const QList<std::optional<int>> &columns) const;
+    static bool isEmptyRow(const QStringList &values);
 
     // The prepared list of one graduate: the card the editor makes from the template
     // (as the CSV import takes it) through "sql.ini", the sheet's fields through the

@@ -17,6 +17,12 @@ QString withExtension(const QString &fileName, const QString &extension)
     return fileName.left(fileName.size() - suffix.size() - 1) + extension;
 }
 
+QString withDefaultExtension(const QString &fileName, const QString &extension)
+{
+    const QFileInfo info(fileName);
+    return info.suffix().isEmpty() || info.fileName() == u'.' + info.suffix() ? fileName + extension : fileName;
+}
+
 QString targetProblem(const QString &fileName)
 {
     if (const QString refusal = OutputTarget::refusal(fileName); !refusal.isEmpty())

@@ -8,6 +8,8 @@ namespace ExportFile {
 // The name with its extension replaced by `extension` (".csv"), or with it appended when
 // the name has none.
 QString withExtension(const QString &fileName, const QString &extension);
+// The name as given, with `extension` appended only when it has none.
+QString withDefaultExtension(const QString &fileName, const QString &extension);
 // Why `fileName` cannot be written over, empty when it can: a journal or a file of one
 // (OutputTarget), an existing file that is read-only (it is refused, not replaced).
 QString targetProblem(const QString &fileName);

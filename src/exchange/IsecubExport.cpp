@@ -31,7 +31,7 @@ ExportResult IsecubExport::exportCards(int count, const CardLoader &loadCard, co
                                        ExchangeProgress *progress)
 {
     ExportResult result;
-    result.fileName = ExportFile::withExtension(fileName, QStringLiteral(".csv"));
+    result.fileName = ExportFile::withDefaultExtension(fileName, QStringLiteral(".csv"));
     QByteArray bytes;
     if (progress)
         progress->start(QStringLiteral("Экспорт в ИС ЭКУБ"), count);
@@ -68,7 +68,7 @@ ExportResult IsecubExport::ExportToIni(TGradixZQuery &query, const QString &sele
         query.close();
     } catch (const JournalError &e) {
         ExportResult result;
-        result.fileName = ExportFile::withExtension(fileName, QStringLiteral(".csv"));
+        result.fileName = ExportFile::withDefaultExtension(fileName, QStringLiteral(".csv"));
         result.error = e.text();
         return result;
     }

@@ -55,8 +55,9 @@ bool read(const QString &text, QDate &date)
     } else {
         return false;
     }
-    // Year 0 and the years before the calendar reform are no dates of a graduate's life.
-    if (y < 1000 || !QDate::isValid(y, m, d))
+    // Year 0, the years before the calendar reform and those after 2100 are no dates of a
+    // graduate's life (nor of a document issued to one).
+    if (y < 1000 || y > 2100 || !QDate::isValid(y, m, d))
         return false;
     date = QDate(y, m, d);
     return true;

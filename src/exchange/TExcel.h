@@ -26,6 +26,8 @@ public:
     void OpenBook(const QSet<int> &columns = {});
     // Row and column from 1; the empty text for a cell outside the sheet.
     QString CellText(int row, int column) const;
+    // The last row with text in the columns read (0 for an empty sheet).
+    int lastRow() const { return cells_.lastRow(); }
     void CloseBook();
 
     Kind kind() const { return kind_; }

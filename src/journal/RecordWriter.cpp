@@ -408,6 +408,15 @@ void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId,
         const int count = card.GetValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
         if (!ok)
             continue;
+        // A count no card list reaches is a damaged file's; rows are not made for it.
+        if (count > maxListRows) {
+            if (errors == ChildErrors::Raise)
+                throw JournalError(QStringLiteral("Карточка не записана: %1=%2 — в списке может быть не больше %3 строк.")
+                                       .arg(QString::fromLatin1(list.countKey))
+                                       .arg(count)
+                                       .arg(maxListRows));
+            continue;
+        }
         const QString &sql = insertChildSql(list);
         try {
             for (int row = 1; row <= count; ++row) {

@@ -27,6 +27,9 @@ public:
         EndList, // the error ends that list; the next list follows (saving a card)
     };
 
+    // The rows a card list may hold (CardKeys::maxListRows, the same rule).
+    static constexpr int maxListRows = 1000;
+
     explicit RecordWriter(TGradixZQuery &workQuery) : q_(workQuery) {}
 
     // The field-type map, read anew from the installation folder.

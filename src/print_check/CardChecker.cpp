@@ -36,13 +36,15 @@ const QStringList wordFields = {
 };
 const QStringList nameFields = {QStringLiteral("FIOEdit"), QStringLiteral("DFIOEdit")};
 
-// A date of the card; invalid for an empty field, the empty date or text that is no date.
+// A date of the card; invalid for an empty field, the empty date or text that is no date
+// (a year after 2100 is no date of a graduate's life or document either).
 QDate cardDate(const QString &value)
 {
     const QString v = value.trimmed();
     if (v.isEmpty() || v == emptyDate)
         return {};
-    return QDate::fromString(v, dateForm);
+    const QDate date = QDate::fromString(v, dateForm);
+    return date.year() > 2100 ? QDate() : date;
 }
 
 int fullYears(const QDate &from, const QDate &to)

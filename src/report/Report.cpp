@@ -116,11 +116,24 @@ ReportLoadResult Report::load(const QString &path)
     QFile file(path);
     if (!file.exists())
         return {ReportLoadResult::Status::Missing, {}};
+    // A device or a pipe would be read without end; a layout, scanned blank and all, is
+    // a file of a few megabytes.
+    const QFileInfo info(path);
+    constexpr qint64 maxLayoutBytes = qint64(64) << 20;
+    if (!info.isFile())
+        return {ReportLoadResult::Status::Failed,
+                QStringLiteral("Файл макета \"%1\" не прочитан: это не обычный файл (устройство, канал или папка)").arg(path)};
+    if (info.size() > maxLayoutBytes)
+        return {ReportLoadResult::Status::Failed,
+                QStringLiteral("Файл макета \"%1\" не прочитан: он слишком велик (%2 МБ, допускается не больше %3 МБ)")
+                    .arg(path)
+                    .arg(info.size() >> 20)
+                    .arg(maxLayoutBytes >> 20)};
     if (!file.open(QIODevice::ReadOnly)) {
         return {ReportLoadResult::Status::Failed,
                 QStringLiteral("Не удалось открыть файл макета \"%1\": %2").arg(path, file.errorString())};
     }
-    ReportLoadResult result = loadXml(file.readAll());
+    ReportLoadResult result = loadXml(file.read(maxLayoutBytes));
     if (!result.ok())
         result.error = QStringLiteral("Файл макета \"%1\" повреждён: %2").arg(path, result.error);
     return result;

@@ -26,11 +26,21 @@ constexpr double maxLineWidth = 100;
 // Reading stops at the first fault; the message names the element and the line.
 class Reader {
 public:
-    explicit Reader(const QByteArray &xml) : x(xml) {}
+    explicit Reader(const QByteArray &xml) : m_bytes(xml), x(xml) {}
 
     bool report(Report &r)
     {
-        if (!x.readNextStartElement())
+        // Layouts are UTF-8, as the designer writes them. Text read in another encoding
+        // may hold what UTF-8 cannot (UTF-7 makes half characters of "+…"), and the
+        // layout written back from it would not open again.
+        if (m_bytes.startsWith("\xfe\xff") || m_bytes.startsWith("\xff\xfe") || m_bytes.startsWith(QByteArray("\0\0", 2)))
+            return fail(QStringLiteral("макет записан не в кодировке UTF-8"));
+        if (x.readNext() == QXmlStreamReader::StartDocument) {
+            const QString encoding = x.documentEncoding().toString();
+            if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                return fail(QStringLiteral("макет записан в кодировке «%1», а не в UTF-8").arg(encoding));
+        }
+        if (x.tokenType() != QXmlStreamReader::StartElement && !x.readNextStartElement())
             return fail(QStringLiteral("нет корневого элемента"));
         if (x.name() != QLatin1String("report"))
             return fail(QStringLiteral("это не макет отчёта (корневой элемент <%1>)").arg(x.name().toString()));
@@ -233,6 +243,7 @@ private:
         return *decoded;
     }
 
+    QByteArray m_bytes;
     QXmlStreamReader x;
     QString m_error;
 };

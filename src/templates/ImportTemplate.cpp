@@ -1,5 +1,6 @@
 #include "templates/ImportTemplate.h"
 
+#include "core/IniFile.h"
 #include "core/MainSettings.h"
 #include "templates/TemplateFolder.h"
 
@@ -46,8 +47,12 @@ Read file(const QString &path)
     Read r;
     const QFileInfo info(QDir::current(), path);
     const QString native = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (!info.isFile()) {
+    if (!info.exists()) {
         r.problem = QStringLiteral("Файл шаблона не найден: %1").arg(native);
+        return r;
+    }
+    if (const QString problem = IniFile::fileProblem(info.absoluteFilePath()); !problem.isEmpty()) {
+        r.problem = QStringLiteral("Файл шаблона не прочитан: %1").arg(problem);
         return r;
     }
     const QString suffix = QString::fromLatin1(TemplateFolder::extension);

@@ -1,5 +1,8 @@
 #include "templates/TemplateFolder.h"
 
+#include "cards/CardKeys.h"
+#include "core/IniFile.h"
+
 #include "core/InstallFolder.h"
 #include "core/MainSettings.h"
 #include "core/UnencodableText.h"
@@ -86,6 +89,11 @@ TSettings TemplateFolder::read(const QString &name, QString *error) const
         error->clear();
     if (!QFileInfo::exists(path))
         return card;
+    if (const QString problem = IniFile::fileProblem(path); !problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать шаблон «%1»: %2").arg(name, problem);
+        return card;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -105,6 +113,13 @@ TSettings TemplateFolder::read(const QString &name, QString *error) const
         return card;
     }
     card.LoadSection(path, QString::fromLatin1(section));
+    if (const QString count = CardKeys::listCountProblem(card); !count.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Шаблон «%1» (%2) не прочитан: %3 — в списке карточки может быть не больше %4 строк")
+                         .arg(name, native(path), count)
+                         .arg(CardKeys::maxListRows);
+        return TSettings();
+    }
     return card;
 }
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace WorkbookFixtures;
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void importCsvThenExportGivesLinesBack();
     void importXls_data();
     void importXls();
+    void importXlsGoesOnPastAnEmptyRow_data();
+    void importXlsGoesOnPastAnEmptyRow();
     void importCsvByItsHeader();
     void isecubRoundTrip();
     void exportDbf();
@@ -211,9 +214,11 @@ void TestExchangeCommands::isecubRoundTrip()
     QCOMPARE(column("select FIO || '|' || birth_date || '|' || vid_date from students"),
              QStringList{"Иванов Иван Иванович|1990-02-01|2011-06-25"});
 
-    r = CliRun::of({"export-isecub", journal_, path("обратно.txt"), "--template", template_});
+    // The file is the one named, whatever its extension.
+    r = CliRun::of({"export-isecub", journal_, path("обратно.isecub"), "--template", template_});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const QString text = Windows1251::decode(bytes(path("обратно.csv")));
+    QVERIFY(!QFileInfo::exists(path("обратно.csv")));
+    const QString text = Windows1251::decode(bytes(path("обратно.isecub")));
     QVERIFY(text.startsWith("BirthDayEdit=01.02.1990;"));
     QVERIFY(text.contains(";DiplomSNEdit=АБ 123456;"));
     QVERIFY(text.endsWith(";\r\n"));
@@ -269,6 +274,11 @@ void TestExchangeCommands::templateOption_data()
     QTest::newRow("relative to the current folder") << "Экономика.dtmpl" << 0 << "";
     QTest::newRow("missing") << "Нет такого.dtmpl" << 1 << "Файл шаблона не найден";
     QTest::newRow("no template") << "Чужой.dtmpl" << 1 << "повреждён";
+    QTest::newRow("two million disciplines") << "Огромный.dtmpl" << 1
+                                             << "Огромный.dtmpl) не прочитан: DiscCount=2000000 — в списке карточки "
+                                                "может быть не больше 1000 строк";
+    QTest::newRow("a device") << "Ноль.dtmpl" << 1 << "Ноль.dtmpl» — не обычный файл (устройство, канал или папка)";
+    QTest::newRow("a pipe") << "Канал.dtmpl" << 1 << "Канал.dtmpl» — не обычный файл (устройство, канал или папка)";
 }
 
 // A relative --template is the current folder's; one that cannot be read stops the import.
@@ -278,6 +288,9 @@ void TestExchangeCommands::templateOption()
     QFETCH(int, code);
     QFETCH(QString, message);
     write("Чужой.dtmpl", "[main]\r\nx=1\r\n");
+    write("Огромный.dtmpl", "[student]\r\nDiscCount=2000000\r\n"); // 42 bytes
+    QVERIFY(::mkfifo(QFile::encodeName(path("Канал.dtmpl")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("/dev/zero", path("Ноль.dtmpl")));
     const QString csv = write("выпуск.csv", "Иванов;Иван;Иванович;М\r\n");
     const QByteArray before = bytes(journal_);
     const QString current = QDir::currentPath();
@@ -436,6 +449,33 @@ void TestExchangeCommands::readingJobsWorkWhileTheJournalIsHeld()
     held.reset();
     QVERIFY(CliRun::of(args).err.indexOf("сейчас открыт") < 0);
     QVERIFY(!QFileInfo::exists(journal_ + ".lock"));
+}
+
+void TestExchangeCommands::importXlsGoesOnPastAnEmptyRow_data()
+{
+    importXls_data();
+}
+
+void TestExchangeCommands::importXlsGoesOnPastAnEmptyRow()
+{
+    QFETCH(QString, name);
+    const Cells cells{{{2, 1}, "Иванов Иван Иванович"}, {{4, 1}, "Петрова Анна Сергеевна"},
+                      {{7, 1}, "Сидоров Олег Петрович"}};
+    if (name.endsWith(".xls")) {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xlsBytes(cells));
+    } else {
+        QVERIFY(writeXlsx(path(name), cells));
+    }
+    const CliRun r = CliRun::of({"import-xls", journal_, path(name), "--first-row", "2", "--template", template_,
+                                 "--column", "Фамилия, имя и отчество=1"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(column("select FIO from students order by id"),
+             (QStringList{"Иванов Иван Иванович", "Петрова Анна Сергеевна", "Сидоров Олег Петрович"}));
+    QVERIFY2(r.out.contains("Импортировано выпускников: 3.\nПропущены строки:\nстрока 3: пустая строка\n"
+                            "строка 5: пустая строка\nстрока 6: пустая строка"),
+             qPrintable(r.out));
 }
 
 // The printing and checking jobs lay text out: fonts need a GUI application.

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestRenderCommand : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -85,6 +87,11 @@ void TestRenderCommand::failures_data()
     QTest::newRow("rows before a header") << "Название\nИстория\n"
                                           << QStringList{layout, "--out", "/tmp/x.pdf", "--data", "%1"} << 1
                                           << "строка 1: перед строками нужен заголовок [Набор_данных]";
+    // Read without end, these took all memory or hung.
+    QTest::newRow("a device for a layout") << "" << QStringList{"/dev/zero", "--out", "/tmp/x.pdf"} << 1
+                                           << "Файл макета \"/dev/zero\" не прочитан: это не обычный файл";
+    QTest::newRow("a pipe for a layout") << "fifo" << QStringList{"%1", "--out", "/tmp/x.pdf"} << 1
+                                         << "не прочитан: это не обычный файл (устройство, канал или папка)";
     QTest::newRow("unwritable output") << "" << QStringList{layout, "--out", "/nonexistent/x.pdf"} << 1
                                        << "Не удалось записать файл";
 }
@@ -97,7 +104,9 @@ void TestRenderCommand::failures()
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("input"));
-    if (!content.isEmpty()) {
+    if (content == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    } else if (!content.isEmpty()) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content.toUtf8());

@@ -116,6 +116,9 @@ void TestExchangeText::parseImportDate_data()
     QTest::newRow("empty: no date") << "" << true << "";
     QTest::newRow("blanks: no date") << "  " << true << "";
     QTest::newRow("31 February") << "31.02.2020" << false << "";
+    QTest::newRow("the last year taken") << "31.12.2100" << true << "31.12.2100";
+    QTest::newRow("after 2100") << "01.01.2101" << false << "";
+    QTest::newRow("year 9999") << "9999-06-25" << false << "";
     QTest::newRow("30 February") << "30.02.2021" << false << "";
     QTest::newRow("29 February of a common year") << "29.02.2021" << false << "";
     QTest::newRow("four parts") << "1.2.3.4" << false << "";

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void csvLines();
     void emptyJournalGivesHeaderOnly();
     void separatorsInValuesReplaced();
+    void formulasGoInAsText();
     void nullCodesAreEmpty();
     void readOnlyTargetRefused();
     void abandonLeavesFileUnchanged();
@@ -150,6 +151,24 @@ void TestExports::separatorsInValuesReplaced()
     QCOMPARE(r.changes, (QStringList{"«Иванов Иван Иванович», DFIO: «Иванову; Ивану» записано как «Иванову, Ивану»",
                                      "«Иванов Иван Иванович», SCHOOL: «Школа 5↵г. Тверь» записано как «Школа 5 г. Тверь»"}));
     QVERIFY(r.changesText().contains("a.csv"));
+}
+
+void TestExports::formulasGoInAsText()
+{
+    ScratchJournal j;
+    addGraduate(j, "Иванов Иван Иванович", "-", 0, 0, "=HYPERLINK(\"http://x\";\"Открыть\")");
+    j.q->exec("update students set school = '+7 999 123', kvalify = '@SUM(A1)', specialize = '-5', gak = '-'");
+    FixedExportDetails details({});
+    const ExportResult r = CsvExport::ExportCsv(*j.q, listOrder, j.file("a.csv"), CsvLayout::OneField, details);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    const QStringList fields = fileLines(r.fileName).at(1).split(';');
+    QCOMPARE(fields.at(33), QString("'=HYPERLINK(\"http://x\",\"Открыть\")"));
+    QCOMPARE(fields.at(41), QString("'+7 999 123"));
+    QVERIFY(fields.contains("'@SUM(A1)"));
+    QVERIFY(fields.contains("-5"));
+    QVERIFY(fields.contains("-"));
+    QVERIFY(!fields.contains("'-5") && !fields.contains("'-"));
+    QVERIFY(r.changes.contains("«Иванов Иван Иванович», SCHOOL: «+7 999 123» записано как «'+7 999 123»"));
 }
 
 // A graduate without speciality codes gets empty ones, not the previous graduate's.
@@ -296,7 +315,9 @@ void TestExports::isecubLines()
     JournalMarkLists marks;
     const ExportResult r = IsecubExport::ExportToIni(*j.q, listOrder, marks, j.file("экуб.txt"));
     QVERIFY2(r.written(), qPrintable(r.error));
-    QCOMPARE(r.fileName, j.file("экуб.csv"));
+    // The name given is the file written; only a name without extension gets ".csv".
+    QCOMPARE(r.fileName, j.file("экуб.txt"));
+    QCOMPARE(IsecubExport::ExportToIni(*j.q, listOrder, marks, j.file("экуб")).fileName, j.file("экуб.csv"));
     const QStringList lines = fileLines(r.fileName);
     QCOMPARE(lines.size(), 3); // the line break inside a value became a blank
     for (int i : {0, 1, 2})

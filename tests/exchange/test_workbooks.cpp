@@ -482,8 +482,10 @@ void TestWorkbooks::importRefusesBadValues()
     QFETCH(QString, message);
     ScratchJournal j;
     const ExcelImport import(fieldList(), templ());
+    // The second graduate has a mark besides: with no name it is still a graduate, not an
+    // empty row of the sheet.
     QList<QStringList> graduates{{"Иванов Иван Иванович", "12.05.2020 10:30", "", "", "", ""},
-                                 {"Петрова Анна Сергеевна", "", "", "", "", ""}};
+                                 {"Петрова Анна Сергеевна", "", "", "", "", "5"}};
     graduates[1][row] = value;
     const ImportResult r = import.importGraduates(*j.q, graduates, nullptr, {5, {1, 2, 3, 4}});
     QCOMPARE(r.written, 0);

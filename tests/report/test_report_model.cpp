@@ -206,6 +206,11 @@ void TestReportModel::damagedFileGivesErrorAndEmptyReport_data()
     QTest::newRow("infinite gap") << memo("gapX=\"-inf\"") << "неверное число в атрибуте gapX";
     QTest::newRow("unnamed line") << QByteArray("<report><page><line height=\"1e300\"/></page></report>")
                                   << "<line>: значение 1e300 атрибута height";
+    // Written back in UTF-8, such text would no longer be a layout.
+    QTest::newRow("UTF-7 text") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><report version=\"1\">"
+                                              "<page name=\"+ndP\"/></report>")
+                                << "макет записан в кодировке «UTF-7», а не в UTF-8";
+    QTest::newRow("UTF-16 text") << QByteArray("\xff\xfe<\0r\0/\0>\0", 10) << "макет записан не в кодировке UTF-8";
 }
 
 void TestReportModel::damagedFileGivesErrorAndEmptyReport()
