@@ -68,7 +68,8 @@ QString DativeDictionary::toText(const QList<Entry> &entries)
     return text;
 }
 
-QList<DativeDictionary::Entry> DativeDictionary::fromText(const QString &text, QStringList *problems)
+QList<DativeDictionary::Entry> DativeDictionary::fromText(const QString &text, QStringList *problems,
+                                                          QStringList *otherLines)
 {
     QList<Entry> entries;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -101,7 +102,9 @@ QList<DativeDictionary::Entry> DativeDictionary::fromText(const QString &text, Q
         }
         if (ok)
             entries.append(e);
-        else if (problems)
+        else if (otherLines)
+            otherLines->append(line);
+        if (!ok && problems)
             problems->append(QStringLiteral("Строка %1 не является записью словаря («часть;именительный;пол;дательный»): %2")
                                  .arg(i + 1).arg(line));
     }
@@ -111,6 +114,7 @@ QList<DativeDictionary::Entry> DativeDictionary::fromText(const QString &text, Q
 bool DativeDictionary::load(const QString &path, QString *error, QStringList *problems)
 {
     m_path = path;
+    m_otherLines.clear();
     setEntries({});
     QFile file(path);
     if (!file.exists())
@@ -120,14 +124,18 @@ bool DativeDictionary::load(const QString &path, QString *error, QStringList *pr
             *error = QStringLiteral("Словарь склонений «%1» не читается: %2").arg(path, file.errorString());
         return false;
     }
-    setEntries(fromText(Windows1251::decode(file.readAll()), problems));
+    m_otherLines.clear();
+    setEntries(fromText(Windows1251::decode(file.readAll()), problems, &m_otherLines));
     return true;
 }
 
 bool DativeDictionary::save(QString *error) const
 {
     QSaveFile file(m_path);
-    const QByteArray bytes = Windows1251::encode(toText(m_entries));
+    QString text = toText(m_entries);
+    for (const QString &line : m_otherLines)
+        text += line + QStringLiteral("\r\n");
+    const QByteArray bytes = Windows1251::encode(text);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Словарь склонений «%1» не записан: %2").arg(m_path, file.errorString());

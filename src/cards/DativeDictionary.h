@@ -34,7 +34,8 @@ public:
     static QString pathIn(const QString &userDataFolder);
 
     // Reads `path`; a missing file is an empty dictionary. Lines that are no entry are left
-    // out and described in `problems` (one Russian line each, naming the line). False, with
+    // out of the entries, described in `problems` (one Russian line each, naming the line)
+    // and kept as they are to be written back by save(). False, with
     // the reason in `error`, when the file exists but cannot be read; the entries are then
     // emptied, the path kept.
     bool load(const QString &path, QString *error = nullptr, QStringList *problems = nullptr);
@@ -45,6 +46,8 @@ public:
     const QList<Entry> &entries() const { return m_entries; }
     void setEntries(const QList<Entry> &entries);
     bool isEmpty() const { return m_entries.isEmpty(); }
+    // The lines of the file that are no entry, as read; save() writes them back after the entries.
+    const QStringList &otherLines() const { return m_otherLines; }
 
     // The office's dative of one word, or an empty text. An entry of a given sex comes before
     // one for either sex.
@@ -68,7 +71,8 @@ public:
 
     // The file's text of the entries and back; lines that are no entry go to `problems`.
     static QString toText(const QList<Entry> &entries);
-    static QList<Entry> fromText(const QString &text, QStringList *problems = nullptr);
+    static QList<Entry> fromText(const QString &text, QStringList *problems = nullptr,
+                                 QStringList *otherLines = nullptr);
 
     static QString partLetter(NamePart part);
     static QString sexLetter(Sex sex);
@@ -78,5 +82,6 @@ private:
 
     QString m_path;
     QList<Entry> m_entries;
+    QStringList m_otherLines;
     QHash<QString, QList<qsizetype>> m_index;   // part letter + normalized word -> entries
 };

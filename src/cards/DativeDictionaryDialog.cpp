@@ -24,6 +24,15 @@ DativeDictionaryDialog::DativeDictionaryDialog(DativeDictionary &dictionary, Pro
     hint->setWordWrap(true);
     hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(hint);
+    if (!dictionary.otherLines().isEmpty()) {
+        auto *other = new QLabel(QStringLiteral("Строк файла, которые не являются записями словаря: %1. Они не "
+                                                "показаны и остаются в файле как есть.")
+                                     .arg(dictionary.otherLines().size()),
+                                 this);
+        other->setObjectName(QStringLiteral("OtherLinesNote"));
+        other->setWordWrap(true);
+        layout->addWidget(other);
+    }
 
     const QList<DativeDictionary::Entry> &entries = dictionary.entries();
     m_table = new QTableWidget(int(entries.size()), 4, this);

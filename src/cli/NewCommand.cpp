@@ -71,6 +71,11 @@ int runNew(const QStringList &args, CliIo &io)
         // "\n" in the text breaks a multi-line property (the institution's name) into lines.
         QString value = kv.section(QLatin1Char('='), 1);
         value.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+        if (key == QLatin1String(JournalProperties::practUnits) && value != QLatin1String("0") &&
+            value != QLatin1String("1")) {
+            io.err << "pract_units: 0 - недели, 1 - часы, а не «" << value << "»\n";
+            return 2;
+        }
         if (!UnencodableText::fits(value)) {
             io.err << "В значении " << key << " есть знаки, которых нет в кодировке журнала (Windows-1251): "
                    << UnencodableText::quoted(UnencodableText::characters(value)) << '\n';

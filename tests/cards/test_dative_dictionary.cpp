@@ -16,6 +16,7 @@ private Q_SLOTS:
     void fileRoundTripInWindows1251();
     void linesThatAreNoEntryAreNamed_data();
     void linesThatAreNoEntryAreNamed();
+    void linesThatAreNoEntryStayInTheFile();
     void missingFileIsEmpty();
     void unwritableFileIsReported();
     void apply_data();
@@ -72,6 +73,26 @@ void TestDativeDictionary::linesThatAreNoEntryAreNamed()
     QVERIFY(entries.last() == (Entry{NamePart::FirstName, "гусь", Sex::Female, "гусь"}));
     QCOMPARE(problems.size(), 1);
     QVERIFY2(problems.first().startsWith("Строка 4 "), qPrintable(problems.first()));
+}
+
+void TestDativeDictionary::linesThatAreNoEntryStayInTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Declensions.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Windows1251::encode(u"Ф;Бец;М;Бецу\r\nФ;Кравец Кравцу\r\n"));
+    file.close();
+    DativeDictionary d;
+    QStringList problems;
+    QVERIFY(d.load(path, nullptr, &problems));
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(d.otherLines(), QStringList{"Ф;Кравец Кравцу"});
+    d.remember({{NamePart::Surname, "Гусь", Sex::Male, "Гусю"}});
+    QVERIFY(d.save());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = Windows1251::decode(file.readAll());
+    QVERIFY2(text.endsWith(u"Ф;Бец;М;Бецу\r\nФ;Гусь;М;Гусю\r\nФ;Кравец Кравцу\r\n"), qPrintable(text));
 }
 
 void TestDativeDictionary::missingFileIsEmpty()

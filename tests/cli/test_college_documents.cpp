@@ -157,6 +157,7 @@ private slots:
         QTest::newRow("unknown property") << QStringList{"--set", "listtype=3"} << 2 << "uz_name";
         QTest::newRow("no value") << QStringList{"--set", "uz_name"} << 2 << "КЛЮЧ=ЗНАЧЕНИЕ";
         QTest::newRow("outside the code page") << QStringList{"--set", "uz_name=Zoë"} << 2 << "Windows-1251";
+        QTest::newRow("practice unit of days") << QStringList{"--set", "pract_units=2"} << 2 << "1 - часы";
         QTest::newRow("year not a number") << QStringList{"--set", "end_year=две тысячи"} << 1 << "целым числом";
         QTest::newRow("no journal") << QStringList{"--kind"} << 2 << "Использование";
     }
