@@ -58,17 +58,18 @@ bool PrintCheckFlow::beforePrinting(int number, const QList<int> &rows, const QS
     form.setMode(TPrintCheckForm::Mode::BeforePrinting);
     form.setWindowTitle(QStringLiteral("Проверка перед печатью - ") + DocumentKinds::DocumentName(number));
     form.setFindings(check.findings(), check.checkedCount());
-    int row = -1, listRow = 0;
-    QString fieldKey;
+    // The card opens over the findings, which stay open and show what is left once it
+    // is saved.
     QObject::connect(&form, &TPrintCheckForm::cardRequested, &form, [&](int r, const QString &key, int lr) {
-        row = r;
-        fieldKey = key;
-        listRow = lr;
+        if (!m_openCard)
+            return;
+        m_openCard(r, key, lr);
+        JournalCheck again(m_journal, m_settings);
+        WaitCursor wait;
+        if (again.run(number, rows, selectSql))
+            form.setFindings(again.findings(), again.checkedCount());
     });
-    const bool printAnyway = m_dialogs.exec(form) == QDialog::Accepted;
-    if (row >= 0 && m_openCard)
-        m_openCard(row, fieldKey, listRow);
-    return printAnyway;
+    return m_dialogs.exec(form) == QDialog::Accepted;
 }
 
 int PrintCheckFlow::onDemand(int number, const QList<int> &rows, const QString &selectSql)
@@ -100,15 +101,12 @@ int PrintCheckFlow::onDemand(int number, const QList<int> &rows, const QString &
     if (failed)
         return number;
     QObject::connect(&form, &TPrintCheckForm::documentChosen, &form, runFor);
-    int row = -1, listRow = 0;
-    QString fieldKey;
     QObject::connect(&form, &TPrintCheckForm::cardRequested, &form, [&](int r, const QString &key, int lr) {
-        row = r;
-        fieldKey = key;
-        listRow = lr;
+        if (!m_openCard)
+            return;
+        m_openCard(r, key, lr);
+        runFor(form.document());
     });
     m_dialogs.exec(form);
-    if (row >= 0 && m_openCard)
-        m_openCard(row, fieldKey, listRow);
     return form.document();
 }

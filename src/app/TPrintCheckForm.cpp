@@ -209,7 +209,7 @@ void TPrintCheckForm::openFinding(QTreeWidgetItem *item)
     if (!item)
         return;
     const int row = item->data(0, RowRole).toInt();
+    // The window stays open over the list; the card opens above it and, once saved,
+    // the findings are shown afresh.
     emit cardRequested(row, item->data(0, KeyRole).toString(), item->data(0, ListRowRole).toInt());
-    // The card is fixed first; printing waits for another try.
-    reject();
 }

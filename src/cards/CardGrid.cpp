@@ -136,3 +136,21 @@ void CardGrid::commitEditing()
         emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
+
+QModelIndex CardGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        int last = columnCount() - 1;
+        while (last > 0 && isColumnHidden(last))
+            --last;
+        int first = 0;
+        while (first < last && isColumnHidden(first))
+            ++first;
+        if (action == MoveNext && current.row() == rowCount() - 1 && current.column() >= last)
+            return {};
+        if (action == MovePrevious && current.row() == 0 && current.column() <= first)
+            return {};
+    }
+    return QTableWidget::moveCursor(action, modifiers);
+}

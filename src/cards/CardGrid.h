@@ -51,6 +51,12 @@ public:
 Q_SIGNALS:
     void editingChanged(bool editing);
 
+protected:
+    // Tab past the last cell (Shift+Tab before the first) stays in the row just typed
+    // instead of wrapping round to the other end of the list, so a row command that
+    // follows acts on that row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 private:
     QTableWidgetItem *itemAt(int row, int column);
 

@@ -1,8 +1,10 @@
 #include "cards/GrowingMemo.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 
@@ -58,21 +60,28 @@ void GrowingMemo::setVisible(bool visible)
 
 void GrowingMemo::followPlace()
 {
+    const int height = grown() ? qMax(focusedHeight, collapsedHeight()) : collapsedHeight();
+    if (place_->height() != height || place_->minimumHeight() != height)
+        place_->setFixedHeight(height);
+    setFixedHeight(height);
     if (!canvas_ || parentWidget() != canvas_)
         return;
-    QRect r(place_->mapTo(canvas_, QPoint(0, 0)), place_->size());
-    if (hasFocus()) {
-        r.setHeight(qMax(focusedHeight, collapsedHeight()));
-        // Near the canvas's bottom edge it grows upwards instead.
-        if (r.bottom() >= canvas_->height())
-            r.moveBottom(qMax(r.height() - 1, canvas_->height() - 1));
-        setFixedHeight(r.height());
+    setGeometry(QRect(place_->mapTo(canvas_, QPoint(0, 0)), QSize(place_->width(), height)));
+    if (grown())
         raise();
-    } else {
-        setFixedHeight(collapsedHeight());
-        r.setHeight(collapsedHeight());
-    }
-    setGeometry(r);
+}
+
+void GrowingMemo::shrinkAfterRelease()
+{
+    holdGrown_ = true;
+    QTimer::singleShot(30, this, [this] {
+        if (!hasFocus() && QGuiApplication::mouseButtons() != Qt::NoButton) {
+            shrinkAfterRelease();
+            return;
+        }
+        holdGrown_ = false;
+        followPlace();
+    });
 }
 
 bool GrowingMemo::eventFilter(QObject *watched, QEvent *event)
@@ -94,10 +103,7 @@ void GrowingMemo::focusInEvent(QFocusEvent *event)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPlainTextEdit::focusInEvent(event);
-    if (canvas_)
-        followPlace();
-    else
-        setFixedHeight(qMax(focusedHeight, collapsedHeight()));
+    followPlace();
 }
 
 void GrowingMemo::focusOutEvent(QFocusEvent *event)
@@ -105,8 +111,8 @@ void GrowingMemo::focusOutEvent(QFocusEvent *event)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setValue(0);
     QPlainTextEdit::focusOutEvent(event);
-    if (canvas_)
-        followPlace();
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        shrinkAfterRelease();
     else
-        setFixedHeight(collapsedHeight());
+        followPlace();
 }

@@ -6,10 +6,11 @@
 // A memo of the student tab: one line high, taller while it has the focus, so long
 // institution names can be read and typed without taking room from the other fields.
 //
-// The layout holds the memo's place (`place()`, one line high); the memo itself lies on
-// a canvas above it (`floatOn`) and, while it has the focus, grows over the fields below
-// instead of pushing them down. So nothing moves when the focus comes or goes, and a
-// click on another field lands where it was aimed.
+// The layout holds the memo's place (`place()`); the memo itself lies on a canvas above
+// it (`floatOn`). While the memo has the focus its place grows with it and pushes the
+// fields below down: the memo never covers a field, so a click lands in the field the
+// user sees under the pointer. The memo shrinks back only once the mouse button that
+// took the focus away is released, so the field clicked does not move under the press.
 class GrowingMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -34,7 +35,11 @@ protected:
 
 private:
     void followPlace();
+    // Shrinks once no mouse button is held any more.
+    void shrinkAfterRelease();
+    bool grown() const { return hasFocus() || holdGrown_; }
 
     QWidget *place_ = nullptr;
     QPointer<QWidget> canvas_;
+    bool holdGrown_ = false;
 };

@@ -666,6 +666,13 @@ void TestCardCommands::ticksSurviveSavesAndRefreshes()
     QCOMPARE(list->verticalScrollBar()->value(), scrolled);
     QCOMPARE(tickedIds(), expected);
 
+    // A row that is current but not selected is not selected by a refresh: the check
+    // and printing would take it as chosen.
+    list->clearSelection();
+    QVERIFY(list->currentRow() >= 0);
+    p.form->LoadMainList();
+    QCOMPARE(list->selectedRow(), -1);
+
     // A journal opened afresh starts with nothing ticked.
     QVERIFY(p.form->journal().CloseJournal(false));
     QVERIFY(p.form->journal().openFile(path));

@@ -4,6 +4,7 @@
 #include "printing/PrintJournal.h"
 
 #include "app/CommandTable.h"
+#include "app/MainListView.h"
 #include "app/TPrintCheckForm.h"
 #include "cards/CardStore.h"
 #include "core/UserDataFolder.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -130,6 +132,58 @@ private slots:
         QCOMPARE(p.dialogs.shown().size(), 2);
         QCOMPARE(p.form->mainList()->currentRow(), 1);
         QCOMPARE(focused, QStringLiteral("VidDateEdit"));
+    }
+
+    // The card opened from the findings is saved with its date of issue: the window is
+    // still there and no longer lists that graduate. Only ticked and selected rows count.
+    void findingsStayOpenAndRefreshAfterTheCard()
+    {
+        Program p;
+        FactoryLayouts::install(UserDataFolder::read());
+        p.start({"gradix", makeJournal(p)});
+        MainListView *list = p.form->mainList();
+        list->clearSelection();
+        list->setChecked(0, true);
+        list->setChecked(1, true);
+        int before = 0, after = 0;
+        QString summaryBefore, summaryAfter;
+        bool stillOpen = false;
+        const auto findings = [](const QTreeWidget *tree) {
+            int n = 0;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                n += tree->topLevelItem(i)->childCount();
+            return n;
+        };
+        p.dialogs.then([&](QDialog &d) {
+            auto &form = static_cast<TPrintCheckForm &>(d);
+            before = findings(form.findingsTree());
+            summaryBefore = form.findChild<QLabel *>("SummaryLabel")->text();
+            QTreeWidgetItem *issueDate = nullptr;
+            for (int i = 0; i < form.findingsTree()->topLevelItemCount(); ++i)
+                for (int c = 0; c < form.findingsTree()->topLevelItem(i)->childCount(); ++c)
+                    if (form.findingsTree()->topLevelItem(i)->child(c)->text(0).contains("ата выдачи"))
+                        issueDate = form.findingsTree()->topLevelItem(i)->child(c);
+            if (!issueDate)
+                return int(QDialog::Rejected);
+            form.openFinding(issueDate);
+            stillOpen = d.result() == 0 && !form.findingsTree()->isHidden();
+            after = findings(form.findingsTree());
+
+            summaryAfter = form.findChild<QLabel *>("SummaryLabel")->text();
+            return int(QDialog::Rejected);
+        });
+        p.dialogs.then([&](QDialog &d) {
+            auto *date = d.findChild<QLineEdit *>("VidDateEdit");
+            date->setText("28.06.2012"); // after the order of 26.06.2012
+            return int(QDialog::Accepted);
+        });
+        p.trigger("PrintCheckAction");
+        QCOMPARE(p.dialogs.shown(), (QStringList{"PrintCheckForm", "StudentsForm"}));
+        QVERIFY2(summaryBefore.contains("Проверено выпускников: 2"), qPrintable(summaryBefore));
+        QVERIFY(stillOpen);
+        QVERIFY(before > 0);
+        QCOMPARE(after, before - 1);
+        QVERIFY2(summaryAfter.contains("Проверено выпускников: 2"), qPrintable(summaryAfter));
     }
 
     void nothingChosenIsSaid()

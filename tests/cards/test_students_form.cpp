@@ -43,6 +43,7 @@ private Q_SLOTS:
     void cellKeys();
     void rowCommands();
     void rowShortcutsBelongToTheCellWhileEditing();
+    void tabStaysInTheRowJustTyped();
     void markGrids();
     void autoLoadOnlyTheSwitchedSections();
     void pastedNameOfANewCardGetsItsOwnSex_data();
@@ -438,6 +439,48 @@ void TestStudentsForm::cellKeys()
     pract->setCellText(1, 2, "");
     QCOMPARE(keysIntoCell(pract, 1, 2, "2,"), QString("2"));
     QCOMPARE(keysIntoCell(pract, 1, 3, ",5"), QString("0,5"));
+}
+
+// Practices typed row after row: Tab out of the last cell does not wrap to row 1, so
+// Ins adds the next row after the one just typed; a cell still being typed is kept by
+// the row command.
+void TestStudentsForm::tabStaysInTheRowJustTyped()
+{
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, 3);
+    TSettings card;
+    card.SetValue("PractCount", "2");
+    card.SetValue(cellKey(ListId::Pract, 1, 1), "Учебная");
+    f.CardToEditor(card, false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.tabs()->setCurrentWidget(f.tab("PractTab"));
+    CardGrid *pract = f.grid(ListId::Pract);
+    QCOMPARE(pract->dataRows(), 2);
+    typeIntoCell(pract, 2, 1, "Производственная");
+    const int lastColumn = pract->columnCount() - 1;
+    QLineEdit *cell = editCell(pract, 2, lastColumn);
+    QVERIFY(cell);
+    keys(cell, "5");
+    QTest::keyClick(cell, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(pract->currentRow(), 1);
+    QCOMPARE(pract->cellText(2, lastColumn), QString("5"));
+    f.rowAction("AddItem")->trigger();
+    QCOMPARE(pract->dataRows(), 3);
+    QCOMPARE(pract->cellText(2, 1), QString("Производственная"));
+    QCOMPARE(pract->cellText(3, 1), QString());
+    QCOMPARE(pract->firstSelectedRow(), 3);
+    // The new row's last cell is still being typed when Ins comes: it is kept.
+    typeIntoCell(pract, 3, 1, "Преддипломная");
+    cell = editCell(pract, 3, lastColumn);
+    keys(cell, "4");
+    f.rowAction("AddItem")->trigger();
+    QCOMPARE(pract->dataRows(), 4);
+    QCOMPARE(pract->cellText(3, 1), QString("Преддипломная"));
+    QCOMPARE(pract->cellText(3, lastColumn), QString("4"));
+    QCOMPARE(pract->firstSelectedRow(), 4);
 }
 
 void TestStudentsForm::rowCommands()
@@ -861,24 +904,34 @@ void TestStudentsForm::focusedMemoDoesNotMoveTheFieldClicked()
     f.resize(1300, 740);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QWidget *memo = f.field("DocMemo");
+    auto *memo = qobject_cast<GrowingMemo *>(f.field("DocMemo"));
     memo->setFocus();
     QTRY_COMPARE(memo->height(), 64);
-    QLineEdit *target = lineEdit(f, "DYearEdit"); // two rows below the memo, in sight
-    const QPoint before = target->mapTo(&f, QPoint(0, 0));
-    QCOMPARE(f.childAt(target->mapTo(&f, target->rect().center())), target);
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-    QTRY_COMPARE(f.focusWidget(), target);
-    QTRY_COMPARE(memo->height(), qobject_cast<GrowingMemo *>(memo)->collapsedHeight());
-    QTest::qWait(50);
-    QCOMPARE(target->mapTo(&f, QPoint(0, 0)), before);
-    // And it grows over what lies below, without pushing it down.
-    QLineEdit *below = lineEdit(f, "DocSEdit");
-    const QPoint belowBefore = below->mapTo(&f, QPoint(0, 0));
-    memo->setFocus();
-    QTRY_COMPARE(memo->height(), 64);
-    QCOMPARE(below->mapTo(&f, QPoint(0, 0)), belowBefore);
-    QVERIFY(memo->geometry().bottom() > below->mapTo(memo->parentWidget(), QPoint(0, 0)).y());
+    QTRY_COMPARE(memo->place()->height(), 64);
+    QTest::qWait(50); // the fields below take their new places
+    // Grown, the memo covers no field: the series and number below it, and the year two
+    // rows down, are what lies under the pointer at their places.
+    for (const char *key : {"DocSEdit", "DocNEdit", "DYearEdit"}) {
+        QLineEdit *below = lineEdit(f, key);
+        QCOMPARE(f.childAt(below->mapTo(&f, below->rect().center())), below);
+        QVERIFY2(memo->geometry().bottom() < below->mapTo(memo->parentWidget(), QPoint(0, 0)).y(), key);
+    }
+    // A click on the series field types into it, not into the memo.
+    QLineEdit *series = lineEdit(f, "DocSEdit");
+    QTest::mouseClick(series, Qt::LeftButton, {}, series->rect().center());
+    QTRY_COMPARE(f.focusWidget(), series);
+    keys(series, "530240");
+    QCOMPARE(series->text(), QString("530240"));
+    QCOMPARE(memo->toPlainText(), QString());
+    QTRY_COMPARE(memo->height(), memo->collapsedHeight());
+    QTRY_COMPARE(memo->place()->height(), memo->collapsedHeight());
+    // The thesis's memo above its mark behaves the same.
+    auto *work = qobject_cast<GrowingMemo *>(f.field("VKRMemo"));
+    work->setFocus();
+    QTRY_COMPARE(work->height(), 64);
+    QWidget *mark = f.field("VKRBallEdit");
+    if (mark->isVisible() && mark->y() > 0)
+        QCOMPARE(f.childAt(mark->mapTo(&f, mark->rect().center())) == work, false);
 }
 
 void TestStudentsForm::templateFromCardHandsTheCardOver()
