@@ -4,6 +4,7 @@
 #include "exchange/ExchangeTextFile.h"
 #include "frdo/FrdoCheck.h"
 #include "frdo/FrdoWorkbookWriter.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/OutputTarget.h"
 #include "journal/TGradixZQuery.h"
@@ -62,8 +63,9 @@ bool FrdoExport::prepare(const QString &templateFile, const QDate &today)
     try {
         template_ = FrdoTemplate::read(path);
         for (int j = 0; j < journals_.size(); ++j) {
+            const TSettings defaults = FrdoStore::loadDefaults(*journals_.at(j).q);
             for (const Choice &c : journals_.at(j).choices) {
-                FrdoGraduate g = FrdoGraduate::read(*journals_.at(j).q, c.cardId, c.row);
+                FrdoGraduate g = FrdoGraduate::read(*journals_.at(j).q, c.cardId, c.row, defaults);
                 g.journal = journals_.at(j).name;
                 for (const PrintFinding &f : FrdoCheck::check(g, template_, today))
                     found << std::pair{j, f};
@@ -76,6 +78,17 @@ bool FrdoExport::prepare(const QString &templateFile, const QDate &today)
         return false;
     } catch (const JournalError &e) {
         error_ = e.text();
+        return false;
+    }
+    // A column the register requires and the program cannot fill would be refused row by
+    // row: better to say so than to guess.
+    const bool anyDuplicate = std::any_of(graduates_.cbegin(), graduates_.cend(),
+                                          [](const FrdoGraduate &g) { return g.duplicate; });
+    if (const QStringList unfillable = template_.unfillableRequired(anyDuplicate); !unfillable.isEmpty()) {
+        error_ = QStringLiteral("В шаблоне есть обязательные столбцы, которые программа не знает и заполнить не "
+                                "может: %1. Вероятно, реестр изменил шаблон. Выгрузка не сделана: обновите программу "
+                                "или заполните эти столбцы вручную.\n%2")
+                     .arg(unfillable.join(QStringLiteral("; ")), changesMessage());
         return false;
     }
     for (const auto &[index, f] : FrdoCheck::duplicates(graduates_, template_))

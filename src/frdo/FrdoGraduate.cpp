@@ -117,7 +117,7 @@ QString FrdoGraduate::formattedSnils(const QString &typed)
     return QStringLiteral("%1-%2-%3 %4").arg(digits.mid(0, 3), digits.mid(3, 3), digits.mid(6, 3), digits.mid(9, 2));
 }
 
-FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row)
+FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row, const TSettings &defaults)
 {
     using C = FrdoColumn;
     FrdoGraduate g;
@@ -138,7 +138,7 @@ FrdoGraduate FrdoGraduate::read(TGradixZQuery &q, const QString &cardId, int row
     const QString issued = q.text(7), specCode = q.text(8), specName = q.text(9), qualification = q.text(10),
                   admitted = q.text(11), graduated = q.text(12);
     q.close();
-    const TSettings own = FrdoStore::effectiveValues(q, cardId);
+    const TSettings own = FrdoStore::effectiveValues(q, cardId, defaults);
     auto frdo = [&](const char *k) { return own.GetValue(key(k)).trimmed(); };
 
     QHash<C, QString> &v = g.values;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TSettings.h"
 #include "frdo/FrdoColumns.h"
 
 #include <QHash>
@@ -22,8 +23,9 @@ struct FrdoGraduate {
 
     QString value(FrdoColumn c) const { return values.value(c); }
 
-    // Raises JournalError for an unknown card.
-    static FrdoGraduate read(TGradixZQuery &q, const QString &cardId, int row);
+    // Raises JournalError for an unknown card. `defaults`: the journal's register
+    // defaults (FrdoStore::loadDefaults), read once for the journal's graduates.
+    static FrdoGraduate read(TGradixZQuery &q, const QString &cardId, int row, const TSettings &defaults);
 
     // The pieces, exposed for the tests of their rules.
     // "Ахмедов Рашид Алирза оглы" -> surname, first name, "Алирза оглы"; two words: no

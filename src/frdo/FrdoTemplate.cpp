@@ -95,6 +95,14 @@ FrdoTemplate FrdoTemplate::read(const QString &fileName)
         for (int r = t.headerRow; r >= 1 && column.header.trimmed().isEmpty(); --r)
             column.header = cells.text(r, c);
         column.id = FrdoColumns::recognise(column.header);
+        if (!column.id && !column.header.trimmed().isEmpty()) {
+            const QString colour = t.package.fillColour(t.package.cellStyle(t.sheetPath, t.headerRow, c));
+            bool ok = false;
+            const uint rgb = colour.toUInt(&ok, 16);
+            const int red = int(rgb >> 16) & 0xFF, green = int(rgb >> 8) & 0xFF, blue = int(rgb) & 0xFF;
+            column.required = ok && red >= 0xC0 && green <= 0x60 && blue <= 0x60;
+            column.requiredForDuplicate = ok && red >= 0xE0 && green >= 0x80 && blue >= 0x80 && green < 0xF0;
+        }
         t.columns << column;
     }
 
@@ -166,4 +174,15 @@ FrdoTemplate::Changes FrdoTemplate::changes() const
             ch.moved << QStringLiteral("%1 «%2»: в столбце %3").arg(info.letter, info.header, FrdoColumns::letters(at));
     }
     return ch;
+}
+
+QStringList FrdoTemplate::unfillableRequired(bool duplicates) const
+{
+    QStringList names;
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        if (!c.id && (c.required || (duplicates && c.requiredForDuplicate)))
+            names << QStringLiteral("%1 «%2»").arg(FrdoColumns::letters(i + 1), c.header.simplified());
+    }
+    return names;
 }

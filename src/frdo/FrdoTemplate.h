@@ -21,6 +21,9 @@ public:
     struct Column {
         QString header;                 // the text that names the column, as written
         std::optional<FrdoColumn> id;   // none: a column the export does not know
+        // The register marks required headers red, those required for a duplicate pink.
+        bool required = false;
+        bool requiredForDuplicate = false;
     };
     // How the template's header row differs from the register's that the program knows.
     struct Changes {
@@ -59,5 +62,8 @@ public:
     QStringList list(const QString &name) const;
     // Headers of the columns left empty, in their order.
     QStringList unknownHeaders() const;
+    // The columns the program does not know that the template marks required
+    // ("AU «…»"); those required for a duplicate only when `duplicates`.
+    QStringList unfillableRequired(bool duplicates) const;
     Changes changes() const;
 };

@@ -291,3 +291,51 @@ QStringList XlsxPackage::rangeTexts(const QString &reference) const
                 texts << t;
     return texts;
 }
+
+int XlsxPackage::cellStyle(const QString &sheetPath, int row, int column) const
+{
+    QXmlStreamReader xml(part(sheetPath));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"c") {
+            int r = 0, c = 0;
+            if (cellRef(xml.attributes().value(QLatin1String("r")), r, c) && r == row && c == column)
+                return xml.attributes().value(QLatin1String("s")).toInt();
+        }
+    return 0;
+}
+
+QString XlsxPackage::fillColour(int style) const
+{
+    QXmlStreamReader xml(part(QStringLiteral("xl/styles.xml")));
+    QStringList fills;
+    QList<int> xfFills;
+    bool inFills = false, inXfs = false, solid = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"fills")
+                inFills = false;
+            else if (xml.name() == u"cellXfs")
+                inXfs = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == u"fills") {
+            inFills = true;
+        } else if (name == u"cellXfs") {
+            inXfs = true;
+        } else if (inFills && name == u"fill") {
+            fills << QString();
+            solid = false;
+        } else if (inFills && name == u"patternFill") {
+            solid = xml.attributes().value(QLatin1String("patternType")) == u"solid";
+        } else if (inFills && name == u"fgColor" && solid && !fills.isEmpty()) {
+            fills.last() = xml.attributes().value(QLatin1String("rgb")).toString().right(6).toUpper();
+        } else if (inXfs && name == u"xf") {
+            xfFills << xml.attributes().value(QLatin1String("fillId")).toInt();
+        }
+    }
+    return style >= 0 && style < xfFills.size() ? fills.value(xfFills.at(style)) : QString();
+}

@@ -42,6 +42,10 @@ public:
     const QHash<QString, QString> &definedNames() const { return names_; }
     // The texts of a sheet's cells (shared strings, inline strings, numbers as written).
     SheetCells cells(const QString &sheetPath) const;
+    // The style index (attribute s) of a cell, 0 when it has none.
+    int cellStyle(const QString &sheetPath, int row, int column) const;
+    // The solid fill colour of a cell style as "RRGGBB", empty when it has none.
+    QString fillColour(int style) const;
     // The non-empty texts a reference such as "Проверки!$A$2:$A$20" covers, row by row.
     QStringList rangeTexts(const QString &reference) const;
 

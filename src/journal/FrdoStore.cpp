@@ -346,13 +346,24 @@ void remove(TGradixZQuery &q, const QString &cardId)
 
 TSettings effectiveValues(TGradixZQuery &q, const QString &cardId)
 {
-    TSettings card;
-    appendTo(q, cardId, card);
-    for (const Field &f : graduateFields()) {
-        const QString k = key(f.key), def = defaultKeyFor(k);
-        if (!def.isEmpty() && card.GetValue(k).trimmed().isEmpty())
-            card.SetValue(k, card.GetValue(def));
-    }
+    return effectiveValues(q, cardId, loadDefaults(q));
+}
+
+TSettings effectiveValues(TGradixZQuery &q, const QString &cardId, const TSettings &defaults)
+{
+    TSettings card = defaults;
+    q.open(QStringLiteral("select * from frdo where student_id=?"), {idValue(cardId)});
+    if (!q.eof())
+        for (const Field &f : graduateFields()) {
+            const QString k = key(f.key), value = q.text(key(f.column));
+            const QString def = defaultKeyFor(k);
+            card.SetValue(k, value.trimmed().isEmpty() && !def.isEmpty() ? defaults.GetValue(def) : value);
+        }
+    else
+        for (const Field &f : graduateFields())
+            if (const QString def = defaultKeyFor(key(f.key)); !def.isEmpty())
+                card.SetValue(key(f.key), defaults.GetValue(def));
+    q.close();
     return card;
 }
 

@@ -108,8 +108,10 @@ void appendTo(TGradixZQuery &q, const QString &cardId, TSettings &card);
 void save(TGradixZQuery &q, const QString &cardId, const TSettings &card);
 void remove(TGradixZQuery &q, const QString &cardId);
 
-// The graduate's values with the defaults filled in where the graduate has none.
+// The graduate's values with the defaults filled in where the graduate has none; the
+// second form with the journal's defaults read once for many graduates (loadDefaults).
 TSettings effectiveValues(TGradixZQuery &q, const QString &cardId);
+TSettings effectiveValues(TGradixZQuery &q, const QString &cardId, const TSettings &defaults);
 TSettings loadDefaults(TGradixZQuery &q);
 
 // Eleven digits whose last two are the control number of the first nine (the Pension

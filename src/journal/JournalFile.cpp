@@ -6,6 +6,7 @@
 #include "journal/JournalKind.h"
 #include "journal/JournalLock.h"
 #include "journal/JournalProperties.h"
+#include "journal/JournalSaveFile.h"
 #include "journal/JournalSchema.h"
 #include "journal/SqliteFiles.h"
 #include "journal/StorageCheck.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <SQLiteCpp/Database.h>
@@ -320,6 +322,10 @@ bool JournalFile::open(const QString &fileName, bool onlyReading)
         break;
     }
     const bool readOnly = onlyReading || attempt.result != JournalLock::Result::Taken;
+    // Only the holder of the lock saves this journal: what a save of it left beside it
+    // (a program that ended while saving) is nobody's now.
+    if (!readOnly)
+        JournalSaveFile::removeLeftover(fileName);
     JournalDiskStamp disk;
     std::unique_ptr<WorkingCopy> copy = WorkingCopy::copyOf(fileName, disk);
     if (!attach(std::move(copy), fileName, fileName, std::move(attempt.lock), disk, readOnly))
@@ -593,9 +599,11 @@ bool JournalFile::writeWorkingCopyTo(const QString &target)
         return cannotWrite(problem);
     // The copy goes to a temporary file beside the target, which replaces the target only
     // once it is complete; a crash or a full disk leaves the old file as it was.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return cannotWrite(StorageCheck::writeFailure(folder, needed));
+    JournalSaveFile out(target);
+    if (!out.open())
+        return cannotWrite(out.error() == QFileDevice::PermissionsError
+                               ? QStringLiteral("нет права записи в папку «%1»").arg(native(folder))
+                               : StorageCheck::writeFailure(folder, needed));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 size = 0;
     while (!in.atEnd()) {

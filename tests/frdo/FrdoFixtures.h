@@ -105,7 +105,9 @@ inline bool writeWorkbook(const QString &fileName, const QList<std::pair<QString
 // formula in R of rows 2 and 3, a list validation, sheet and workbook protection, a
 // sheet-level name, last year's value left in row 3, and a list of its own: financing
 // by «Средства работодателя», which the built-in list lacks.
-inline QList<std::pair<QString, QByteArray>> officeTemplateParts(const QStringList &headers)
+// Headers in `plain` are not marked required (no red fill).
+inline QList<std::pair<QString, QByteArray>> officeTemplateParts(const QStringList &headers,
+                                                                const QStringList &plain = {})
 {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -115,7 +117,8 @@ inline QList<std::pair<QString, QByteArray>> officeTemplateParts(const QStringLi
     QByteArray headerRow = "<row r=\"1\" spans=\"1:46\" ht=\"75\" customHeight=\"1\">";
     for (int i = 0; i < headers.size(); ++i) {
         strings += "<si><t>" + headers.at(i).toHtmlEscaped().toUtf8() + "</t></si>";
-        headerRow += "<c r=\"" + FrdoColumns::letters(i + 1).toLatin1() + "1\" s=\"1\" t=\"s\"><v>"
+        headerRow += "<c r=\"" + FrdoColumns::letters(i + 1).toLatin1() + "1\" s=\""
+                     + (plain.contains(headers.at(i)) ? "0" : "1") + "\" t=\"s\"><v>"
                      + QByteArray::number(i) + "</v></c>";
     }
     strings += "</sst>";

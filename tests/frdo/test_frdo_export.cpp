@@ -45,6 +45,17 @@ FrdoGraduate fromRow(const QStringList &row, int index)
     return g;
 }
 
+// GRADIX_FRDO_PROOFS names a folder that keeps the written workbooks, to look at them in a
+// spreadsheet program.
+void keepProof(const QString &file, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("GRADIX_FRDO_PROOFS");
+    if (!folder.isEmpty()) {
+        QFile::remove(QDir(folder).filePath(name));
+        QFile::copy(file, QDir(folder).filePath(name));
+    }
+}
+
 QString sheetPart(const XlsxPackage &p)
 {
     for (const XlsxPackage::Sheet &s : p.sheets())
@@ -146,6 +157,7 @@ void TestFrdoExport::exportUnderRussianLocale()
     QVERIFY2(e.findings().isEmpty(), qPrintable(e.findings().value(0).line()));
     const QString out = j.file("встроенный.xlsx");
     QVERIFY2(e.write(out), qPrintable(e.error()));
+    keepProof(out, "frdo-built-in.xlsx");
 
     // No number of any part takes the locale's decimal comma.
     const XlsxPackage book = XlsxPackage::read(out);
@@ -212,6 +224,7 @@ void TestFrdoExport::officeTemplateFilledInPlace()
     QCOMPARE(e.templ().sheetName, QString("Шаблон"));
     const QString out = j.file("выгрузка.xlsx");
     QVERIFY2(e.write(out), qPrintable(e.error()));
+    keepProof(out, "frdo-office.xlsx");
 
     const XlsxPackage book = XlsxPackage::read(out);
     QCOMPARE(book.partNames().size(), parts.size());
@@ -742,7 +755,16 @@ void TestFrdoExport::unknownTemplate()
     headers[int(C::Programme)] = "Профиль подготовки";
     headers.removeAt(int(C::EducationForm));
     const QString templ = j.file("Шаблон 2025.xlsx");
+    // Marked red, the new column is required: the export refuses, naming it.
     QVERIFY(writeWorkbook(templ, officeTemplateParts(headers)));
+    FrdoExport refused(*j.q);
+    QVERIFY(!refused.prepare(templ, j.all(), QDate(2024, 9, 1)));
+    QVERIFY2(refused.error().contains("обязательные столбцы, которые программа не знает и заполнить не может: "
+                                      "O «Профиль подготовки»"),
+             qPrintable(refused.error()));
+    QVERIFY(refused.error().contains("нет столбцов: O «Наименование образовательной программы»"));
+    // Not marked, it is left empty and the rest filled by header.
+    QVERIFY(writeWorkbook(templ, officeTemplateParts(headers, {"Профиль подготовки"})));
     FrdoExport e(*j.q);
     QVERIFY2(e.prepare(templ, j.all(), QDate(2024, 9, 1)), qPrintable(e.error()));
     const FrdoTemplate::Changes ch = e.templ().changes();

@@ -8,7 +8,9 @@
 #include "help/ManualLauncher.h"
 #include "help/ReadHelpTopic.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestHelpTopics : public QObject
@@ -87,6 +89,18 @@ void TestHelpTopics::unavailableTopicGivesEmptyText()
 
 void TestHelpTopics::readingLeavesNoFolderBehind()
 {
+    // A temporary folder of its own: other tests running at the same time use the shared one.
+    QTemporaryDir ownTemp;
+    QVERIFY(ownTemp.isValid());
+    const QByteArray sharedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
+    const auto restoreTemp = qScopeGuard([&] {
+        if (sharedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", sharedTemp);
+    });
+    QCOMPARE(QDir::tempPath(), ownTemp.path());
     const QString current = QDir::currentPath();
     const QStringList tempBefore = QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(ReadHelpTopic(m_help->helpFile, "lf.htm"), QString("A\r\nB\r\n"));

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void hotJournalIsPlayedBackBeforeTheCopy();
     void saveRefusesAJournalWithALeftoverBesideIt_data();
     void saveRefusesAJournalWithALeftoverBesideIt();
+    void halfSaveLeftBesideTheJournalIsRemoved();
+    void rowsOfDeletedCardsAreListed();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -744,4 +746,55 @@ void TestJournalFile::saveRefusesAJournalWithALeftoverBesideIt()
     QCOMPARE(bytes(file), before);
     QCOMPARE(bytes(file + leftover), left);
     QVERIFY(j.isModified());
+}
+
+void TestJournalFile::halfSaveLeftBesideTheJournalIsRemoved()
+{
+    const QString file = journal("j.db3");
+    // A program ended while saving: its temporary file, half written.
+    const QString half = path(".j.db3.gradix-save");
+    {
+        QFile f(half);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes(file).left(1000));
+    }
+    QFile other(file + ".backup");  // the user's own, no save's
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("SQLite format 3");
+    other.close();
+    {
+        // Another program holds the journal: its save may be going on; nothing is touched.
+        std::unique_ptr<JournalLock> held = JournalLock::acquire(file);
+        ScriptedPrompter prompter;
+        JournalFile j(prompter);
+        QVERIFY(j.openForReading(file));
+        QVERIFY(QFileInfo::exists(half));
+    }
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    QVERIFY(!QFileInfo::exists(half));
+    QVERIFY(QFileInfo::exists(file + ".backup"));
+    // A save leaves nothing beside the journal.
+    addCard(j, "Второй");
+    QVERIFY(j.save());
+    QCOMPARE(QDir(dir_->path()).entryList({"*j.db3*"}, QDir::Files | QDir::Hidden),
+             (QStringList{"j.db3", "j.db3.backup", "j.db3.lock"}));
+}
+
+void TestJournalFile::rowsOfDeletedCardsAreListed()
+{
+    const QString file = journal("j.db3");
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        run(db, {"insert into disciplines (name, ball, student_id) values ('Математика', 5, 77)"});
+    }
+    ScriptedPrompter prompter;
+    JournalFile j(prompter);
+    QVERIFY(j.openFile(file));
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY2(prompter.messages().first().contains("остались строки удалённых ранее карточек"),
+             qPrintable(prompter.messages().first()));
+    QVERIFY(prompter.messages().first().contains("карточка 77: дисциплины, строк: 1"));
+    QCOMPARE(count(j, "disciplines"), 0);
 }
