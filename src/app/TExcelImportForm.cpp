@@ -69,6 +69,10 @@ TExcelImportForm::TExcelImportForm(QWidget *parent)
     Button3 = new QPushButton(QStringLiteral("Импорт"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setEnabled(false);
+    HeaderButton = new QPushButton(QStringLiteral("По заголовкам"), this);
+    HeaderButton->setObjectName(QStringLiteral("HeaderButton"));
+    HeaderButton->setToolTip(QStringLiteral("Номера столбцов по названиям в строке над первой строкой для импорта "
+                                            "(или в первой строке, если импорт начинается с неё)"));
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(Edit1, 1);
@@ -91,6 +95,7 @@ TExcelImportForm::TExcelImportForm(QWidget *parent)
     splitter->setSizes({captionWidth + 80 + 24, 640});
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(HeaderButton);
     buttons->addStretch();
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
@@ -103,6 +108,7 @@ TExcelImportForm::TExcelImportForm(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &TExcelImportForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TExcelImportForm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TExcelImportForm::Button3Click);
+    connect(HeaderButton, &QPushButton::clicked, this, &TExcelImportForm::HeaderButtonClick);
 }
 
 TExcelImportForm::~TExcelImportForm() = default;
@@ -151,6 +157,36 @@ void TExcelImportForm::Button1Click()
         QStringLiteral("Файлы Excel (*.xls *.xlsx);;Файлы CSV (*.csv);;Все файлы (*)"));
     if (!file.isEmpty())
         Edit1->setText(file);
+}
+
+void TExcelImportForm::HeaderButtonClick()
+{
+    if (!import_ || !prompter_)
+        return;
+    // A sheet that starts at its first row has its header there; the graduates follow.
+    if (SpinEdit1->value() == 1)
+        SpinEdit1->setValue(2);
+    const int headerRow = SpinEdit1->value() - 1;
+    TExcel book;
+    book.setFileName(Edit1->text());
+    QList<std::optional<int>> columns;
+    try {
+        book.OpenBook();
+        columns = import_->columnsFromHeader(book, headerRow);
+        book.CloseBook();
+    } catch (const ExchangeError &e) {
+        prompter_->message(e.text());
+        return;
+    }
+    int named = 0;
+    for (int r = 0; r < FieldsGrid->rowCount() && r < columns.size(); ++r) {
+        if (!columns.at(r))
+            continue;
+        FieldsGrid->setItem(r, 1, new QTableWidgetItem(QString::number(*columns.at(r))));
+        ++named;
+    }
+    if (named == 0)
+        prompter_->message(QStringLiteral("В строке %1 нет названий полей и дисциплин.").arg(headerRow));
 }
 
 void TExcelImportForm::Button2Click()

@@ -41,11 +41,15 @@ public:
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
+    // "По заголовкам": the row above the first row names the columns; every field and
+    // discipline it names gets its column number.
+    QPushButton *HeaderButton = nullptr;
 
 public slots:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void HeaderButtonClick();
 
 private:
     void setupGrid(QTableWidget *grid);

@@ -15,11 +15,12 @@
 int runImportXls(const QStringList &args, CliIo &io)
 {
     using namespace ExchangeCommandSupport;
-    const CliOptions o = CliOptions::parse(args, {"--first-row", "--column", "--template"}, {"--keep-duplicates"});
+    const CliOptions o =
+        CliOptions::parse(args, {"--first-row", "--column", "--template", "--header-row"}, {"--keep-duplicates"});
     if (!o.error.isEmpty() || o.positional.size() != 2) {
         io.err << (o.error.isEmpty() ? QString() : o.error + '\n')
                << "Использование: gradix-cli import-xls ЖУРНАЛ КНИГА [--first-row N] [--column \"ПОЛЕ=N\" ...] "
-                  "[--template ШАБЛОН.dtmpl] [--keep-duplicates]\n";
+                  "[--header-row N] [--template ШАБЛОН.dtmpl] [--keep-duplicates]\n";
         return 2;
     }
     bool ok = true;
@@ -50,6 +51,31 @@ int runImportXls(const QStringList &args, CliIo &io)
     });
 
     QList<std::optional<int>> columns(import.rowCaptions().size());
+    // A header row names the columns: every field and discipline it names takes its
+    // column; --column says where the header is silent or wrong.
+    if (o.values.contains("--header-row")) {
+        const int headerRow = o.value("--header-row").toInt(&ok);
+        if (!ok || headerRow < 1 || headerRow > 65535) {
+            io.err << "Строка заголовков должна быть числом от 1 до 65535.\n";
+            return 2;
+        }
+        TExcel header;
+        header.setFileName(o.positional.at(1));
+        try {
+            header.OpenBook();
+            columns = import.columnsFromHeader(header, headerRow);
+            header.CloseBook();
+        } catch (const ExchangeError &e) {
+            io.err << e.text() << "\nЖурнал не сохранён.\n";
+            return 1;
+        }
+        QStringList named;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i))
+                named << QStringLiteral("«%1»=%2").arg(import.rowCaptions().at(i)).arg(*columns.at(i));
+        io.out << "Столбцы по заголовку: " << (named.isEmpty() ? QStringLiteral("нет") : named.join(QStringLiteral(", ")))
+               << '\n';
+    }
     for (const QString &assignment : o.all("--column")) {
         const qsizetype eq = assignment.lastIndexOf(u'=');
         const int row = eq > 0 ? int(import.rowCaptions().indexOf(assignment.left(eq))) : -1;

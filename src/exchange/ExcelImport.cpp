@@ -14,6 +14,8 @@
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 
+#include <QHash>
+
 ExcelImport::ExcelImport(const TSettings &fieldList, const TSettings &templateCard)
     : fieldList_(fieldList), template_(templateCard), editorCard_(EditorCard::fromTemplate(templateCard))
 {
@@ -69,6 +71,37 @@ QList<QStringList> ExcelImport::fetch(const TExcel &book, int firstRow,
 bool ExcelImport::isEmptyRow(const QStringList &values)
 {
     return std::all_of(values.begin(), values.end(), [](const QString &v) { return v.isEmpty(); });
+}
+
+namespace {
+
+QString headerKey(const QString &text)
+{
+    QString s = text.toLower();
+    s.replace(u'ё', u'е');
+    QString key;
+    for (const QChar c : s)
+        if (c.isLetterOrNumber())
+            key += c;
+    return key;
+}
+
+} // namespace
+
+QList<std::optional<int>> ExcelImport::columnsFromHeader(const TExcel &book, int headerRow, int lastColumn) const
+{
+    QHash<QString, int> byHeader;
+    for (int c = 1; c <= lastColumn; ++c) {
+        const QString key = headerKey(book.CellText(headerRow, c));
+        if (!key.isEmpty() && !byHeader.contains(key))
+            byHeader.insert(key, c);
+    }
+    QList<std::optional<int>> columns;
+    for (const QString &caption : captions_) {
+        const auto it = byHeader.constFind(headerKey(caption));
+        columns.append(it == byHeader.constEnd() ? std::nullopt : std::optional<int>(*it));
+    }
+    return columns;
 }
 
 TSettings ExcelImport::sheetCard(const QStringList &values) const

@@ -53,6 +53,11 @@ public:
     // to the last row with text in those columns, empty rows in between included (the
     // import leaves them out, listing them); a sheet with none gives one empty graduate.
     QList<QStringList> fetch(const TExcel &book, int firstRow, const QList<std::optional<int>> &columns) const;
+
+    // The columns a header row names: row i of the list takes the first column (1 to
+    // `lastColumn`) whose header text is its caption (case, spaces and punctuation
+    // ignored, "ё" as "е"); none where no header names it.
+    QList<std::optional<int>> columnsFromHeader(const TExcel &book, int headerRow, int lastColumn = 256) const;
     static bool isEmptyRow(const QStringList &values);
 
     // The prepared list of one graduate: the card the editor makes from the template

@@ -345,6 +345,29 @@ void TestExchangeWindows::excelImportWindow()
     QCOMPARE(p.prompter.messages(), QStringList{"Импортировано выпускников: 2."});
     QCOMPARE(p.listColumn(1), (QStringList{"Иванов Иван", "Петрова Анна Сергеевна"}));
     QCOMPARE(p.listColumn(2), (QStringList{"25.06.1990", "01.02.1991"}));
+
+    // A book whose first row names its columns: "По заголовкам" numbers them.
+    writeBytes(book, Windows1251::encode(u"Дата рождения;ФАМИЛИЯ, ИМЯ И ОТЧЕСТВО\r\n01.03.1992;Орлов Глеб\r\n"));
+    QString nameColumn, dateColumn;
+    int firstRow = 0;
+    p.dialogs.then([&](QDialog &d) -> int {
+        auto &form = static_cast<TExcelImportForm &>(d);
+        form.Edit1->setText(book);
+        form.SpinEdit1->setValue(1);
+        form.HeaderButton->click();
+        firstRow = form.SpinEdit1->value();
+        nameColumn = form.FieldsGrid->item(0, 1) ? form.FieldsGrid->item(0, 1)->text() : QString();
+        dateColumn = form.FieldsGrid->item(3, 1) ? form.FieldsGrid->item(3, 1)->text() : QString();
+        form.Button2->click();
+        form.Button3->click();
+        return form.result();
+    });
+    p.trigger("Action16");
+    QCOMPARE(firstRow, 2);
+    QCOMPARE(nameColumn, QString("2"));
+    QCOMPARE(dateColumn, QString("1"));
+    QCOMPARE(p.listColumn(1).last(), QString("Орлов Глеб"));
+    QCOMPARE(p.listColumn(2).last(), QString("01.03.1992"));
 }
 
 // With GRADIX_SCREENSHOTS naming a folder (under Xvfb), writes the two windows as PNG.

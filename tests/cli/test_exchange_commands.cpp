@@ -25,6 +25,7 @@ private Q_SLOTS:
     void importXlsGoesOnPastAnEmptyRow_data();
     void importXlsGoesOnPastAnEmptyRow();
     void importCsvByItsHeader();
+    void importXlsByItsHeaderRow();
     void isecubRoundTrip();
     void exportDbf();
     void failedCommitIsNotSaved();
@@ -174,6 +175,23 @@ void TestExchangeCommands::importXls()
     QVERIFY2(again.out.contains("пропущены") && again.out.contains("строка 3: Петрова Анна Сергеевна, 05.06.1991"),
              qPrintable(again.out));
     QCOMPARE(column("select count(*) from students"), QStringList{"2"});
+}
+
+// A workbook whose first row names its columns in the words of the field list and the
+// template: --header-row takes them without column numbers.
+void TestExchangeCommands::importXlsByItsHeaderRow()
+{
+    const Cells cells{{{1, 1}, "№"}, {{1, 2}, "ФАМИЛИЯ, ИМЯ И ОТЧЕСТВО"}, {{1, 3}, "Дата  рождения"},
+                      {{1, 4}, "математика"}, {{2, 1}, "1"}, {{2, 2}, "Иванов Иван Иванович"},
+                      {{2, 3}, "25.06.1990"}, {{2, 4}, "4"}};
+    QVERIFY(writeXlsx(path("книга.xlsx"), cells));
+    const CliRun r = CliRun::of({"import-xls", journal_, path("книга.xlsx"), "--header-row", "1", "--first-row", "2",
+                                 "--template", template_});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains("«Фамилия, имя и отчество»=2") && r.out.contains("«Математика»=4"), qPrintable(r.out));
+    QCOMPARE(column("select FIO || '|' || birth_date from students"), QStringList{"Иванов Иван Иванович|1990-06-25"});
+    QCOMPARE(column("select name || ':' || ball from disciplines order by id"),
+             (QStringList{"Математика:4", "История:4"}));
 }
 
 // A colleague's export: numbered, the name in three fields, a birth date, sex and the
