@@ -99,6 +99,7 @@ bool CommandStates::isMainListVisible(const JournalUiState &state)
 
 QString CommandStates::studentMenuCaption(const JournalUiState &state)
 {
-    return state.journalOpenedInRun || state.journalOpen ? QStringLiteral("Студент")
-                                                         : QStringLiteral("Выпускник");
+    // One name, journal open or not: the user finds the card commands where they were.
+    Q_UNUSED(state);
+    return QStringLiteral("Выпускник");
 }

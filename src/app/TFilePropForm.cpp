@@ -41,7 +41,9 @@ TFilePropForm::TFilePropForm(QWidget *parent)
     form->addRow(QStringLiteral("Шаблон:"), ComboBox1);
     form->addRow(QStringLiteral("ФИО Руководителя:"), Edit1);
     form->addRow(QStringLiteral("ФИО Декана:"), DekanEdit);
-    form->addRow(QStringLiteral("Председатель ГАК:"), Edit2);
+    // No document of a college group prints the dean: the value stays in the journal.
+    form->setRowVisible(DekanEdit, false);
+    form->addRow(QStringLiteral("Председатель ГЭК:"), Edit2);
     form->addRow(QStringLiteral("Секретарь:"), Edit3);
     form->addRow(QStringLiteral("Учебное заведение:"), UzMemo);
 
@@ -95,7 +97,7 @@ void TFilePropForm::accept()
         {QStringLiteral("Шаблон"), ComboBox1},
         {QStringLiteral("ФИО Руководителя"), Edit1},
         {QStringLiteral("ФИО Декана"), DekanEdit},
-        {QStringLiteral("Председатель ГАК"), Edit2},
+        {QStringLiteral("Председатель ГЭК"), Edit2},
         {QStringLiteral("Секретарь"), Edit3},
         {QStringLiteral("Учебное заведение"), UzMemo},
         {QStringLiteral("Наименование учебного заведения на иностранном языке"), UzFLMemo},

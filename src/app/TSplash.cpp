@@ -24,7 +24,11 @@ TSplash::TSplash(QWidget *parent)
     m_items->addItem(new QListWidgetItem(Pictures::themeIcon("document-open"),
                                          QStringLiteral("Открыть существующий журнал")));
     m_items->setMinimumSize(360, 130);
+    m_items->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Enter, OK or a double click take the highlighted item (the one the keyboard
+    // focus stands on, selected or not).
     connect(m_items, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_items, &QListWidget::itemActivated, this, &QDialog::accept);
     layout->addWidget(m_items);
 
     layout->addWidget(FormWidgets::okCancelButtons(this));
@@ -33,6 +37,7 @@ TSplash::TSplash(QWidget *parent)
 
 TSplash::Choice TSplash::choice() const
 {
-    const int row = m_items->currentItem() && m_items->currentItem()->isSelected() ? m_items->currentRow() : -1;
+    // The highlighted item is the choice, whether the keyboard or the mouse put it there.
+    const int row = m_items->currentItem() ? m_items->currentRow() : -1;
     return row == 0 ? CreateJournal : row == 1 ? OpenJournal : NoChoice;
 }

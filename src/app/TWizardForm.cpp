@@ -106,6 +106,11 @@ TWizardForm::TWizardForm(QWidget *parent)
     };
     addRow(QStringLiteral("Руководитель: Имя, Отчество, Фамилия:"), DirFIOEdit);
     addRow(QStringLiteral("Декан: Имя, Отчество, Фамилия:"), DekanEdit);
+    // No document of a college group prints the dean: the field is not offered.
+    for (QLabel *label : fields->findChildren<QLabel *>())
+        if (label->buddy() == DekanEdit)
+            label->hide();
+    DekanEdit->hide();
     auto *uzLabel = new QLabel(QStringLiteral("Полное наименование учебного заведения (в винительном падеже):"), fields);
     uzLabel->setBuddy(UZMemo);
     grid->addWidget(uzLabel, row++, 0, 1, 2);
@@ -113,7 +118,8 @@ TWizardForm::TWizardForm(QWidget *parent)
     uzRow->addWidget(UZMemo, 1);
     uzRow->addWidget(UzPickButton, 0, Qt::AlignTop);
     grid->addLayout(uzRow, row++, 0, 1, 2);
-    addRow(QStringLiteral("Председатель ГАК:"), Edit1);
+    // A college group's commission is the state examination commission (ГЭК).
+    addRow(QStringLiteral("Председатель ГЭК:"), Edit1);
     addRow(QStringLiteral("Секретарь:"), Edit3);
     addRow(QStringLiteral("Год окончания:"), YearEdit, false);
     addRow(QStringLiteral("Начальный номер строки книги учета выданных документов: "), FnEdit, false);
@@ -239,7 +245,7 @@ void TWizardForm::accept()
         {QStringLiteral("ФИО Руководителя"), DirFIOEdit},
         {QStringLiteral("ФИО Декана"), DekanEdit},
         {QStringLiteral("Учебное заведение"), UZMemo},
-        {QStringLiteral("Председатель ГАК"), Edit1},
+        {QStringLiteral("Председатель ГЭК"), Edit1},
         {QStringLiteral("Секретарь"), Edit3},
     };
     const int shown = pages->currentIndex();

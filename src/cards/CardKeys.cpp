@@ -48,8 +48,9 @@ const QList<StudentField> &studentFields()
         {"DocMemo", "Документ:", "", F::Memo, 3},
         {"GakMemo", "Междисц. ГЭК:", "", F::Memo, 3},
         {"VKRMemo", "Выпускная работа:", "", F::Memo, 3},
-        {"SrokGosEdit", "Длительность итоговой аттестации (дней или недель):", "", F::Text, 2},
-        {"ZEGosEdit", "Трудоемкость итоговой аттестации (зач. единиц):", "", F::Text, 2},
+        {"SrokGosEdit", "Длительность итоговой аттестации, недель:", "", F::Text, 2},
+        // Credit units belong to university documents; no college document prints them.
+        {"ZEGosEdit", "Трудоемкость итоговой аттестации (зач. единиц):", "", F::Text, 14},
         {"AllProgrammEdit", "Общая трудоемкость образовательной программы, недель", "", F::Text, 0},
         {"AllProgrammAudEdit", "в том числе аудиторных часов", "", F::Text, 0},
         {"KvalifyEdit", "Квалификация:", "", F::Text, 2},

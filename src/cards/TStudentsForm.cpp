@@ -823,6 +823,16 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
             caption->setText(kind == 3 ? CardKeys::hoursCaption(QLatin1String(key)) + QLatin1Char(':')
                                                 : QString::fromUtf8(w.fieldDef->caption));
     }
+    // A college group (kinds 2 and 3) has its state examination commission, ГЭК.
+    for (const char *key : {"ReshDateEdit", "ReshNumEdit"}) {
+        FieldWidgets &w = fields_[QString::fromLatin1(key).toLower()];
+        if (auto *caption = w.labels.isEmpty() ? nullptr : qobject_cast<QLabel *>(w.labels.first())) {
+            QString text = QString::fromUtf8(w.fieldDef->caption);
+            if (kind == 2 || kind == 3)
+                text.replace(QStringLiteral("ГАК"), QStringLiteral("ГЭК"));
+            caption->setText(text);
+        }
+    }
     DativeNote->setVisible(cardMode && field(QStringLiteral("DFIOEdit"))->isHidden());
     showDativeNote();
 

@@ -100,7 +100,7 @@ void TestJournalCommands::commandLineJournalSkipsStartChoice()
     QCOMPARE(p.form->windowTitle(), QString("Градикс - [группа.db3]"));
     QVERIFY(!p.form->mainList()->isHidden());
     QCOMPARE(p.form->mainList()->rowCount(), 3);
-    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Студент"));
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Выпускник"));
     QVERIFY(p.form->submenu("ExportMenu")->menuAction()->isVisible());
     QVERIFY(p.form->submenu("ImportMenu")->menuAction()->isVisible());
     for (const char *name : {"FileSave", "FileClose", "FileProperties", "StudentCreate", "Action29", "Action4",
@@ -307,7 +307,7 @@ void TestJournalCommands::captionInEveryState()
     p.trigger("FileNew");
     QVERIFY(p.form->journal().isOpen());
     QCOMPARE(p.form->windowTitle(), QString("Градикс - [Новый журнал группы]"));
-    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Студент"));
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Выпускник"));
 
     p.prompter.chooseSaveFile(p.files.filePath("группа1.txt"));
     p.trigger("FileSave");   // a new journal asks for a name
@@ -319,7 +319,7 @@ void TestJournalCommands::captionInEveryState()
     p.prompter.answer(QMessageBox::No);
     p.trigger("FileClose");
     QCOMPARE(p.form->windowTitle(), QString("Градикс"));
-    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Студент"));
+    QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Выпускник"));
     QVERIFY(p.form->mainList()->isHidden());
     QVERIFY(!p.form->action("FileSave")->isEnabled());
 }

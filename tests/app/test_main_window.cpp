@@ -13,7 +13,9 @@
 #include "core/TSettings.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -45,6 +47,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void startChoiceAndWizardByKeyboard();
     void menuBarFollowsCommandTable();
     void shortcutsAndToolbar_data();
     void shortcutsAndToolbar();
@@ -214,6 +217,53 @@ void TestMainWindow::cancelledStartChoiceLeavesNoJournalState()
     QVERIFY(!p.form->submenu("ImportMenu")->menuAction()->isVisible());
     QCOMPARE(p.form->submenu("StudentMenu")->title(), QString("Выпускник"));
     QCOMPARE(p.form->hintPanel()->toPlainText(), QString());
+}
+
+// The start choice acts on the item the keyboard highlights, on Enter as on OK; Esc
+// closes the new-journal wizard.
+void TestMainWindow::startChoiceAndWizardByKeyboard()
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+        TSplash choice;
+        choice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&choice));
+        choice.activateWindow();
+        choice.items()->setFocus();
+        QTest::keyClick(choice.items(), Qt::Key_Down); // to the second item, never clicked
+        QTest::keyClick(choice.items(), Qt::Key_Up);
+        QCOMPARE(choice.items()->currentRow(), 0);
+        if (key == Qt::Key_Return) {
+            QTest::keyClick(choice.items(), Qt::Key_Return);
+        } else {
+            choice.items()->clearSelection(); // highlighted, not selected
+            for (QAbstractButton *b : choice.findChild<QDialogButtonBox *>()->buttons())
+                if (b->text() == QString("ОК"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCOMPARE(choice.result(), int(QDialog::Accepted));
+        QCOMPARE(choice.choice(), TSplash::CreateJournal);
+    }
+    TWizardForm wizard;
+    // A college group's wizard: the commission is the ГЭК, and no dean is asked for.
+    QStringList captions;
+    for (const QLabel *label : wizard.findChildren<QLabel *>())
+        captions << label->text();
+    QVERIFY(captions.contains("Председатель ГЭК:"));
+    QVERIFY(!captions.contains("Председатель ГАК:"));
+    QVERIFY(!wizard.DekanEdit->isVisibleTo(&wizard));
+    TFilePropForm properties;
+    captions.clear();
+    for (const QLabel *label : properties.findChildren<QLabel *>())
+        captions << label->text();
+    QVERIFY(captions.contains("Председатель ГЭК:"));
+    QVERIFY(!properties.DekanEdit->isVisibleTo(&properties));
+
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.activateWindow();
+    QTest::keyClick(wizard.focusWidget() ? wizard.focusWidget() : &wizard, Qt::Key_Escape);
+    QVERIFY(wizard.isHidden());
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
 }
 
 void TestMainWindow::startChoiceWithoutItemDoesNothing()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void fromTemplateKeepsMarksOfMatchingNames();
     void dativeFollowsTheTypedCase();
     void studentTabHelpers();
+    void collegeGroupCaptions_data();
+    void collegeGroupCaptions();
     void cellKeys();
     void rowCommands();
     void rowShortcutsBelongToTheCellWhileEditing();
@@ -358,6 +360,33 @@ void TestStudentsForm::dativeFollowsTheTypedCase()
     QVERIFY(prompter_.messages().isEmpty());
 }
 
+void TestStudentsForm::collegeGroupCaptions_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("college, certificates") << 2;
+    QTest::newRow("college, diplomas") << 3;
+}
+
+// A college group's card: its commission is the ГЭК, there are no credit units, and the
+// length of the final attestation is asked in the unit the check reads.
+void TestStudentsForm::collegeGroupCaptions()
+{
+    QFETCH(int, kind);
+    TStudentsForm &f = *form_;
+    f.ResetEditor();
+    f.SetEditorMode(Mode::Card, kind);
+    const auto caption = [&](const char *key) {
+        const QList<QWidget *> labels = f.fieldLabels(key);
+        auto *label = labels.isEmpty() ? nullptr : qobject_cast<QLabel *>(labels.first());
+        return label ? label->text() : QString();
+    };
+    QCOMPARE(caption("ReshDateEdit"), QString("Дата протокола ГЭК:"));
+    QCOMPARE(caption("ReshNumEdit"), QString("№ протокола ГЭК:"));
+    QVERIFY(!f.field("ZEGosEdit")->isVisibleTo(&f));
+    QVERIFY(!caption("SrokGosEdit").contains("дней"));
+    QVERIFY(caption("SrokGosEdit").contains(kind == 3 ? "часов" : "недель"));
+}
+
 void TestStudentsForm::studentTabHelpers()
 {
     TStudentsForm &f = *form_;
@@ -379,7 +408,8 @@ void TestStudentsForm::studentTabHelpers()
     lineEdit(f, "SrokEdit")->setFocus();
     QTRY_COMPARE(inYear->text(), QString("1900"));
 
-    // ZEGosEdit: pink with a hint until it holds a whole number.
+    // ZEGosEdit (a university group's field): pink with a hint until it holds a whole number.
+    f.SetEditorMode(Mode::Card, 5);
     QLineEdit *ze = lineEdit(f, "ZEGosEdit");
     type(f, "ZEGosEdit", "3,5");
     QCOMPARE(ze->palette().color(QPalette::Base), QColor(255, 240, 240));
@@ -387,6 +417,7 @@ void TestStudentsForm::studentTabHelpers()
     type(f, "ZEGosEdit", "12");
     QVERIFY(ze->palette().color(QPalette::Base) != QColor(255, 240, 240));
     QVERIFY(ze->toolTip().isEmpty());
+    f.SetEditorMode(Mode::Card, 3);
 
     // Memos grow while they have the focus.
     QWidget *memo = f.field("UzPMemo");
