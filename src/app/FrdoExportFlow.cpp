@@ -100,6 +100,10 @@ void FrdoExportFlow::ExportFrdoExecute()
     exporter.addJournal(q, QFileInfo(journal.fileName()).completeBaseName(), choices);
     // Other groups of the year go into the same workbook, read as last saved.
     std::vector<std::unique_ptr<JournalFile>> others;
+    // The findings window tells graduates by their row: another journal's rows follow the
+    // open journal's list, so that no two graduates share one.
+    QList<int> rowOffsets{0};
+    int nextOffset = int(FrdoExport::choices(q, select, {}).size());
     for (const QString &file : otherJournals(journal.fileName())) {
         others.push_back(std::make_unique<JournalFile>(prompter));
         JournalFile &other = *others.back();
@@ -107,8 +111,10 @@ void FrdoExportFlow::ExportFrdoExecute()
             return;
         const QString order =
             MainListOrder::selectStatement(other.properties().GetValue(QLatin1String(JournalProperties::sort)));
-        exporter.addJournal(other.workQuery(), QFileInfo(file).completeBaseName(),
-                            FrdoExport::choices(other.workQuery(), order, {}));
+        const QList<FrdoExport::Choice> otherChoices = FrdoExport::choices(other.workQuery(), order, {});
+        exporter.addJournal(other.workQuery(), QFileInfo(file).completeBaseName(), otherChoices);
+        rowOffsets << nextOffset;
+        nextOffset += int(otherChoices.size());
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool prepared = exporter.prepare(templ);
@@ -122,7 +128,10 @@ void FrdoExportFlow::ExportFrdoExecute()
         TPrintCheckForm form(&main_);
         form.setMode(TPrintCheckForm::Mode::BeforeExport);
         form.setWindowTitle(QStringLiteral("Проверка перед экспортом в ФИС ФРДО"));
-        form.setFindings(exporter.findings(), int(exporter.graduates().size()));
+        PrintFindings shown = exporter.findings();
+        for (int i = 0; i < shown.size(); ++i)
+            shown[i].row += rowOffsets.value(exporter.journalOf(i));
+        form.setFindings(shown, int(exporter.graduates().size()));
         int row = -1, listRow = 0;
         QString fieldKey;
         connect(&form, &TPrintCheckForm::cardRequested, &form, [&](int r, const QString &key, int lr) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 // The export to the federal register from the main window: ticked graduates, the
 // findings window with "Записать всё равно", the written file; and the card's tab.
@@ -77,6 +78,42 @@ private slots:
         QVERIFY(QFile::exists(out));
         QVERIFY2(p.prompter.messages().last().contains("записан: выпускников - 1"),
                  qPrintable(p.prompter.messages().last()));
+    }
+
+    void otherJournalsJoinTheUpload()
+    {
+        Program p;
+        openJournal(p);
+        const QString other = p.makeJournal("другая.db3", {{"Сидоров Сидор Сидорович", "2003-02-02", "116124 0000101",
+                                                            "201", "2024-06-28"}});
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        QStringList texts;
+        p.prompter.answer(QMessageBox::No);  // the built-in template
+        p.prompter.answer(QMessageBox::Yes); // other journals
+        p.prompter.chooseOpenFile(other);
+        p.prompter.answer(QMessageBox::No);  // not the whole folder
+        p.prompter.answer(QMessageBox::No);  // no more
+        p.dialogs.then([&](QDialog &d) {
+            auto &form = static_cast<TPrintCheckForm &>(d);
+            for (QTreeWidgetItemIterator it(form.findingsTree()); *it; ++it)
+                texts << (*it)->text(0) + " | " + (*it)->text(1);
+            return int(QDialog::Rejected);
+        });
+        p.trigger("ExportFrdo");
+        QCOMPARE(p.dialogs.shown(), QStringList{"PrintCheckForm"});
+        QVERIFY(p.prompter.allAnswersUsed());
+        const QString all = texts.join('\n');
+        QVERIFY2(all.contains("Сидоров Сидор Сидорович (журнал «другая»)"), qPrintable(all));
+        QVERIFY2(all.contains("Совпадает серия и номер документа с выпускником Иванов Иван Иванович (журнал «группа»)"),
+                 qPrintable(all));
+        // The other journal was only read.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!QFile::exists(other + ".lock"));
     }
 
     void cardTabKeepsRegisterData()
