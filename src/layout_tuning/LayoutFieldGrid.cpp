@@ -1,6 +1,7 @@
 #include "layout_tuning/LayoutFieldGrid.h"
 
 #include "report/Report.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
 #include "report/ReportUnits.h"
@@ -47,26 +48,56 @@ QList<ReportMemo *> LayoutFieldGrid::listedFields(const Report &report)
     return report.freeStandingMemos();
 }
 
-QString LayoutFieldGrid::fieldText(const ReportMemo &memo)
+QList<ReportObject *> LayoutFieldGrid::listedObjects(const Report &report)
+{
+    QList<ReportObject *> out;
+    for (int p = 0; p < report.pageCount(); ++p)
+        for (const auto &child : report.page(p)->children())
+            if (child->kind() == ReportObject::Kind::Memo || child->kind() == ReportObject::Kind::Barcode)
+                out.append(child.get());
+    return out;
+}
+
+namespace {
+QString withoutControls(const QString &raw)
 {
     QString text;
-    text.reserve(memo.text.size());
-    for (const QChar c : memo.text)
+    text.reserve(raw.size());
+    for (const QChar c : raw)
         if (c.unicode() >= 32)
             text += c;
     return text;
 }
 
+QString objectText(const ReportObject &object)
+{
+    return object.kind() == ReportObject::Kind::Barcode ? withoutControls(static_cast<const ReportBarcode &>(object).text)
+                                                        : withoutControls(static_cast<const ReportMemo &>(object).text);
+}
+} // namespace
+
+QString LayoutFieldGrid::fieldText(const ReportMemo &memo)
+{
+    return withoutControls(memo.text);
+}
+
 QList<LayoutFieldRow> LayoutFieldGrid::read(const Report &report) const
 {
     QList<LayoutFieldRow> rows;
-    for (const ReportMemo *memo : listedFields(report)) {
+    for (const ReportObject *object : listedObjects(report)) {
         LayoutFieldRow row;
-        row.field = fieldText(*memo);
-        row.x = formatUnits(memo->left());
-        row.y = formatUnits(memo->top());
-        row.width = formatUnits(memo->width());
-        row.height = formatUnits(memo->height());
+        row.field = objectText(*object);
+        row.x = formatUnits(object->left());
+        row.y = formatUnits(object->top());
+        row.width = formatUnits(object->width());
+        row.height = formatUnits(object->height());
+        if (object->kind() == ReportObject::Kind::Barcode) {
+            // A QR code has a place and a size; it prints no letters.
+            row.qrCode = true;
+            rows.append(row);
+            continue;
+        }
+        const auto *memo = static_cast<const ReportMemo *>(object);
         row.font = memo->font.family;
         row.size = m_locale.toString(qRound(memo->font.pointSize));
         row.wrap = memo->wordWrap ? Yes : No;
@@ -79,12 +110,13 @@ QList<LayoutFieldRow> LayoutFieldGrid::read(const Report &report) const
 
 bool LayoutFieldGrid::apply(QList<LayoutFieldRow> &rows, Report &report, QString *error) const
 {
-    for (ReportMemo *memo : listedFields(report)) {
-        const QString text = fieldText(*memo);
+    for (ReportObject *object : listedObjects(report)) {
+        const QString text = objectText(*object);
+        const bool qrCode = object->kind() == ReportObject::Kind::Barcode;
         for (LayoutFieldRow &row : rows) {
-            if (row.field != text)
+            if (row.field != text || row.qrCode != qrCode)
                 continue;
-            for (int column = XColumn; column <= FontColumn; ++column)
+            for (int column = XColumn; column <= (qrCode ? HeightColumn : FontColumn); ++column)
                 if (row.cell(column).isEmpty())
                     row.setCell(column, QStringLiteral("0"));
             double mm[4];
@@ -96,15 +128,18 @@ bool LayoutFieldGrid::apply(QList<LayoutFieldRow> &rows, Report &report, QString
                 }
             }
             int size = 0;
-            if (!parseWhole(row.size, &size)) {
+            if (!qrCode && !parseWhole(row.size, &size)) {
                 if (error)
                     *error = sizeError(row.size);
                 return false;
             }
-            memo->setLeft(ReportUnits::fromMm(mm[0]));
-            memo->setTop(ReportUnits::fromMm(mm[1]));
-            memo->setWidth(ReportUnits::fromMm(mm[2]));
-            memo->setHeight(ReportUnits::fromMm(mm[3]));
+            object->setLeft(ReportUnits::fromMm(mm[0]));
+            object->setTop(ReportUnits::fromMm(mm[1]));
+            object->setWidth(ReportUnits::fromMm(mm[2]));
+            object->setHeight(ReportUnits::fromMm(mm[3]));
+            if (qrCode)
+                continue;
+            auto *memo = static_cast<ReportMemo *>(object);
             memo->font.family = row.font;
             memo->font.pointSize = size;
             memo->wordWrap = row.wrap == Yes;

@@ -7,6 +7,7 @@
 
 class Report;
 class ReportMemo;
+class ReportObject;
 
 // One row of the field grid: the cell texts as the user sees and types them, and
 // the row's mark.
@@ -17,6 +18,7 @@ struct LayoutFieldRow {
     QString size;                  // whole points
     QString wrap;                  // "Да" or "Нет"
     bool marked = false;
+    bool qrCode = false;           // a QR code: place and size only, no font
 
     QString cell(int column) const;
     void setCell(int column, const QString &text);
@@ -40,6 +42,8 @@ public:
 
     // Memos standing directly on a page, in layout order; memos inside bands are not listed.
     static QList<ReportMemo *> listedFields(const Report &report);
+    // What the grid lists: those memos and the QR codes standing on a page, in layout order.
+    static QList<ReportObject *> listedObjects(const Report &report);
     // The memo's text without line breaks and other control characters.
     static QString fieldText(const ReportMemo &memo);
 

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QTime>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -258,6 +260,11 @@ QWidget *TSettingsForm::buildLayoutsPage()
         ++index;
     }
     layout->addLayout(actions);
+    // "Сохранить изменения" tells where it saved, without a box to close.
+    SavedLabel = new QLabel(page);
+    SavedLabel->setObjectName(QStringLiteral("SavedLabel"));
+    SavedLabel->setWordWrap(true);
+    layout->addWidget(SavedLabel);
     layout->addWidget(buildTableGroup());
 
     PreviewAction = new QAction(QStringLiteral("Просмотр (F3)"), this);
@@ -381,6 +388,7 @@ void TSettingsForm::setLayoutButtonsEnabled(bool enabled)
 
 void TSettingsForm::Button3Click()
 {
+    SavedLabel->clear();
     ComponentsGrid->setFonts(m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts);
     m_loadedPath = DocumentKinds::LayoutPath(chosenDocument());
     const ReportLoadResult result = m_report.load(m_loadedPath);
@@ -467,8 +475,10 @@ bool TSettingsForm::saveLayout()
 
 void TSettingsForm::Button4Click()
 {
-    if (m_layoutLoaded)
-        saveLayout();
+    if (m_layoutLoaded && saveLayout())
+        SavedLabel->setText(QStringLiteral("Изменения сохранены в макете «%1» (%2), %3.")
+                                .arg(chosenName(), QDir::toNativeSeparators(m_loadedPath),
+                                     QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void TSettingsForm::Button5Click()
