@@ -1,6 +1,7 @@
 #include "layout_tuning/LayoutFieldGrid.h"
 
 #include "report/Report.h"
+#include "report/ReportBand.h"
 #include "report/ReportBarcode.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
@@ -48,13 +49,18 @@ QList<ReportMemo *> LayoutFieldGrid::listedFields(const Report &report)
     return report.freeStandingMemos();
 }
 
-QList<ReportObject *> LayoutFieldGrid::listedObjects(const Report &report)
+QList<ReportObject *> LayoutFieldGrid::listedObjects(const Report &report, bool withBands)
 {
     QList<ReportObject *> out;
     for (int p = 0; p < report.pageCount(); ++p)
-        for (const auto &child : report.page(p)->children())
+        for (const auto &child : report.page(p)->children()) {
             if (child->kind() == ReportObject::Kind::Memo || child->kind() == ReportObject::Kind::Barcode)
                 out.append(child.get());
+            else if (withBands && child->kind() == ReportObject::Kind::Band)
+                for (const auto &inner : child->children())
+                    if (inner->kind() == ReportObject::Kind::Memo)
+                        out.append(inner.get());
+        }
     return out;
 }
 
@@ -67,6 +73,22 @@ QString withoutControls(const QString &raw)
         if (c.unicode() >= 32)
             text += c;
     return text;
+}
+
+QString bandName(const ReportObject *parent)
+{
+    if (!parent || parent->kind() != ReportObject::Kind::Band)
+        return {};
+    switch (static_cast<const ReportBand *>(parent)->type()) {
+    case ReportBand::Type::ReportTitle: return QStringLiteral("Заголовок");
+    case ReportBand::Type::PageHeader: return QStringLiteral("Верх страницы");
+    case ReportBand::Type::Header: return QStringLiteral("Шапка таблицы");
+    case ReportBand::Type::MasterData: return QStringLiteral("Строка");
+    case ReportBand::Type::Footer: return QStringLiteral("Под таблицей");
+    case ReportBand::Type::PageFooter: return QStringLiteral("Низ страницы");
+    case ReportBand::Type::ReportSummary: return QStringLiteral("Итог");
+    }
+    return {};
 }
 
 QString objectText(const ReportObject &object)
@@ -84,9 +106,10 @@ QString LayoutFieldGrid::fieldText(const ReportMemo &memo)
 QList<LayoutFieldRow> LayoutFieldGrid::read(const Report &report) const
 {
     QList<LayoutFieldRow> rows;
-    for (const ReportObject *object : listedObjects(report)) {
+    for (const ReportObject *object : listedObjects(report, m_withBands)) {
         LayoutFieldRow row;
         row.field = objectText(*object);
+        row.band = bandName(object->parent());
         row.x = formatUnits(object->left());
         row.y = formatUnits(object->top());
         row.width = formatUnits(object->width());
@@ -110,11 +133,12 @@ QList<LayoutFieldRow> LayoutFieldGrid::read(const Report &report) const
 
 bool LayoutFieldGrid::apply(QList<LayoutFieldRow> &rows, Report &report, QString *error) const
 {
-    for (ReportObject *object : listedObjects(report)) {
+    for (ReportObject *object : listedObjects(report, m_withBands)) {
         const QString text = objectText(*object);
         const bool qrCode = object->kind() == ReportObject::Kind::Barcode;
+        const QString band = bandName(object->parent());
         for (LayoutFieldRow &row : rows) {
-            if (row.field != text || row.qrCode != qrCode)
+            if (row.field != text || row.qrCode != qrCode || row.band != band)
                 continue;
             for (int column = XColumn; column <= (qrCode ? HeightColumn : FontColumn); ++column)
                 if (row.cell(column).isEmpty())

@@ -19,6 +19,7 @@ struct LayoutFieldRow {
     QString wrap;                  // "Да" or "Нет"
     bool marked = false;
     bool qrCode = false;           // a QR code: place and size only, no font
+    QString band;                  // where a field of a band prints: "Шапка таблицы", "Строка"
 
     QString cell(int column) const;
     void setCell(int column, const QString &text);
@@ -43,7 +44,10 @@ public:
     // Memos standing directly on a page, in layout order; memos inside bands are not listed.
     static QList<ReportMemo *> listedFields(const Report &report);
     // What the grid lists: those memos and the QR codes standing on a page, in layout order.
-    static QList<ReportObject *> listedObjects(const Report &report);
+    // With `withBands`, the memos of the bands too (the layouts of whole-journal lists).
+    static QList<ReportObject *> listedObjects(const Report &report, bool withBands = false);
+    // Whether read and apply take the memos of bands too.
+    void setListsBands(bool withBands) { m_withBands = withBands; }
     // The memo's text without line breaks and other control characters.
     static QString fieldText(const ReportMemo &memo);
 
@@ -89,4 +93,5 @@ private:
     QString sizeError(const QString &text) const;
 
     QLocale m_locale;
+    bool m_withBands = false;
 };

@@ -44,6 +44,8 @@ QString describeName(const QString &name)
         {QStringLiteral("Вступительные_испытания"), QStringLiteral("Вступительные испытания")},
         {QStringLiteral("QR_код"), QStringLiteral("QR-код")},
         {QStringLiteral("Page#"), QStringLiteral("Номер страницы")},
+        {QStringLiteral("Line#"), QStringLiteral("Номер по порядку")},
+        {QStringLiteral("first_line_number + <Line#> - 1"), QStringLiteral("Номер по порядку")},
     };
     const auto it = names.constFind(name);
     if (it != names.constEnd())

@@ -19,6 +19,7 @@ struct ColumnInfo {
 // whether the row is a QR code, by which the row is matched to its object.
 constexpr int FieldTextRole = Qt::UserRole;
 constexpr int QrCodeRole = Qt::UserRole + 1;
+constexpr int BandRole = Qt::UserRole + 2;
 
 const ColumnInfo Columns[LayoutFieldGrid::ColumnCount] = {
     // The header cells of the stepped columns leave room for their spin button.
@@ -108,11 +109,13 @@ void LayoutFieldTable::setRows(const QList<LayoutFieldRow> &rows)
             if (c == LayoutFieldGrid::MarkColumn)
                 item->setCheckState(rows[r].marked ? Qt::Checked : Qt::Unchecked);
             if (c == LayoutFieldGrid::FieldColumn) {
-                item->setText(rows[r].field.isEmpty() && !qrCode
-                                  ? QString()
-                                  : LayoutFieldNames::printedName(rows[r].field, qrCode));
+                const QString printed = rows[r].field.isEmpty() && !qrCode
+                                            ? QString()
+                                            : LayoutFieldNames::printedName(rows[r].field, qrCode);
+                item->setText(rows[r].band.isEmpty() ? printed : QStringLiteral("%1: %2").arg(rows[r].band, printed));
                 item->setData(FieldTextRole, rows[r].field);
                 item->setData(QrCodeRole, qrCode);
+                item->setData(BandRole, rows[r].band);
                 item->setToolTip(QStringLiteral("В макете: %1").arg(rows[r].field));
             }
             item->setFlags(flags);
@@ -134,6 +137,7 @@ QList<LayoutFieldRow> LayoutFieldTable::rows() const
         if (const QTableWidgetItem *field = item(r, LayoutFieldGrid::FieldColumn)) {
             row.field = field->data(FieldTextRole).toString();
             row.qrCode = field->data(QrCodeRole).toBool();
+            row.band = field->data(BandRole).toString();
         }
         row.marked = isMarked(r);
         list.append(row);

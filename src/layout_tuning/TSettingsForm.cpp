@@ -364,6 +364,9 @@ void TSettingsForm::FormShow()
     BlankBox->clear();
     for (const DocumentKinds::OfferedKind &kind : DocumentKinds::offeredKinds())
         BlankBox->addItem(kind.listName, kind.number);
+    // The whole-journal lists are tuned too: their fields stand in the bands.
+    for (const int number : {DocumentKinds::RegisterBook, DocumentKinds::GraduateList})
+        BlankBox->addItem(DocumentKinds::DocumentName(number), number);
     BlankBox->setCurrentIndex(0);
     BlankBox->blockSignals(false);
     Button3Click();
@@ -391,6 +394,7 @@ void TSettingsForm::Button3Click()
     SavedLabel->clear();
     ComponentsGrid->setFonts(m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts);
     m_loadedPath = DocumentKinds::LayoutPath(chosenDocument());
+    m_grid.setListsBands(!DocumentKinds::isPerGraduate(chosenDocument()));
     const ReportLoadResult result = m_report.load(m_loadedPath);
     if (!result.ok()) {
         m_layoutLoaded = false;

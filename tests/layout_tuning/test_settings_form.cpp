@@ -95,7 +95,7 @@ private slots:
         d.host.graduates = 3;
         d.open();
         QCOMPARE(d.form->PageControl1->currentWidget(), d.form->TabSheet2);
-        QCOMPARE(d.form->BlankBox->count(), 7);
+        QCOMPARE(d.form->BlankBox->count(), 9);   // the documents, the register book and the list
         // Named as the "Печать" menu names the documents.
         QCOMPARE(d.form->BlankBox->currentText(), QStringLiteral("Диплом ФГОС ВПО"));
         for (int i = 0; i < d.form->BlankBox->count(); ++i)
@@ -195,6 +195,65 @@ private slots:
         // Loading another layout clears the confirmation.
         d.form->BlankBox->setCurrentIndex(0);
         QVERIFY(d.form->SavedLabel->text().isEmpty());
+    }
+
+    // The register book and the list of graduates are tuned like the documents:
+    // their fields stand in bands and are listed with the band they print in.
+    void wholeJournalListsAreTuned_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("object");
+        QTest::newRow("register book") << int(DocumentKinds::RegisterBook) << "mmoHeadFullName";
+        QTest::newRow("list of graduates") << int(DocumentKinds::GraduateList) << "mmoFullName";
+    }
+
+    void wholeJournalListsAreTuned()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, object);
+        Dialog d;
+        TuningFolder::write(d.folder.layout(number), FactoryLayouts::layout(number));
+        d.host.graduates = 2;
+        d.open();
+        const int index = d.form->BlankBox->findData(number);
+        QVERIFY(index >= 0);
+        QCOMPARE(d.form->BlankBox->itemText(index), DocumentKinds::DocumentName(number));
+        d.form->BlankBox->setCurrentIndex(index);
+        QVERIFY(d.prompter.messages().isEmpty());
+        QVERIFY(d.form->Button4->isEnabled());
+        Report shipped;
+        QVERIFY(shipped.loadXml(FactoryLayouts::layout(number)).ok());
+        const auto *memo = static_cast<const ReportMemo *>(shipped.findObject(object));
+        QVERIFY(memo);
+        int row = -1;
+        QStringList names;
+        for (int r = 0; r < d.grid->rowCount(); ++r) {
+            names << d.cell(r, LayoutFieldGrid::FieldColumn);
+            if (d.grid->item(r, LayoutFieldGrid::FieldColumn)->toolTip() == QStringLiteral("В макете: ") + memo->text)
+                row = r;
+        }
+        QVERIFY2(row >= 0, qPrintable(names.join('|')));
+        QVERIFY2(names.contains(QStringLiteral("Строка: Фамилия, имя, отчество")), qPrintable(names.join('|')));
+        QVERIFY(names.contains(QStringLiteral("Шапка таблицы: Фамилия, имя, отчество")));
+        for (const QString &name : names)
+            QVERIFY2(!name.contains('[') && !name.contains('#'), qPrintable(name));
+
+        d.type(row, LayoutFieldGrid::WidthColumn, "70");
+        d.type(row, LayoutFieldGrid::SizeColumn, "11");
+        d.form->MLeftEdit->setValue(15);
+        QTest::mouseClick(d.form->Button4, Qt::LeftButton);
+        QVERIFY(d.prompter.messages().isEmpty());
+        Report saved;
+        QVERIFY(saved.load(d.folder.layout(number)).ok());
+        const auto *tuned = static_cast<const ReportMemo *>(saved.findObject(object));
+        QCOMPARE(tuned->width(), ReportUnits::fromMm(70));
+        QCOMPARE(tuned->font.pointSize, 11.0);
+        QCOMPARE(tuned->left(), memo->left());
+        QCOMPARE(LayoutFieldGrid::margins(saved).left(), 15.0);
+
+        // The preview shows the list, not one graduate's document.
+        QTest::mouseClick(d.form->Button6, Qt::LeftButton);
+        QCOMPARE(d.host.previewedDocuments, QList<int>{number});
     }
 
     void typedCellsFollowTheNumberRules()
