@@ -1,5 +1,8 @@
 #include "app/MainTuningHost.h"
 
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+
 #include "app/DialogRunner.h"
 #include "app/MainListOrder.h"
 #include "app/MainListView.h"
@@ -42,6 +45,7 @@ void MainTuningHost::showPreview(Report &report)
 {
     ReportPreviewDialog preview(report, m_offsets, m_form.prompter(), &m_form);
     preview.setObjectName(QStringLiteral("PreviewForm"));
+    ApplicationHelp::installF1(&preview, [] { return HelpKeywords::PreviewKeyword; });
     m_form.dialogRunner().exec(preview);
 }
 
@@ -104,5 +108,6 @@ void MainTuningHost::openDesigner(Report &report)
 {
     ReportDesignerDialog designer(report, m_form.prompter(), &m_form);
     designer.setObjectName(QStringLiteral("DesignerForm"));
+    ApplicationHelp::installF1(&designer, [] { return HelpKeywords::DesignerKeyword; });
     m_form.dialogRunner().exec(designer);
 }
