@@ -184,7 +184,10 @@ private slots:
 
         Report saved;
         QVERIFY(saved.load(d.folder.layout(title)).ok());
-        const ReportObject *code = saved.findObject(QStringLiteral("bcdQrCode"));
+        const ReportObject *code = nullptr;
+        for (const ReportObject *object : saved.allObjects())
+            if (object->kind() == ReportObject::Kind::Barcode)
+                code = object;
         QVERIFY(code);
         QCOMPARE(code->left(), ReportUnits::fromMm(12.5));
         QCOMPARE(code->width(), ReportUnits::fromMm(25));
