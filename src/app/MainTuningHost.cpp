@@ -1,5 +1,8 @@
 #include "app/MainTuningHost.h"
 
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+
 #include "app/DialogRunner.h"
 #include "app/MainListOrder.h"
 #include "app/MainListView.h"
@@ -42,6 +45,7 @@ void MainTuningHost::showPreview(Report &report)
 {
     ReportPreviewDialog preview(report, m_offsets, m_form.prompter(), &m_form);
     preview.setObjectName(QStringLiteral("PreviewForm"));
+    ApplicationHelp::installF1(&preview, [] { return HelpKeywords::PreviewKeyword; });
     m_form.dialogRunner().exec(preview);
 }
 
@@ -65,9 +69,11 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_form.mainSettings(), journal.properties());
     {
         JournalPrinting printing(journal, m_form.mainSettings(), marks, report, m_form.prompter());
-        const bool done = printing.printSelected(
-            documentNumber, {row}, MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)),
-            {}, scratchFile);
+        const QString order = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+        // A whole-journal list previews with the whole group; a document with the graduate.
+        const bool done = DocumentKinds::isPerGraduate(documentNumber)
+                              ? printing.printSelected(documentNumber, {row}, order, {}, scratchFile)
+                              : printing.printJournal(documentNumber, order, scratchFile);
         printing.tellErrors();
         if (done)
             showPreview(report);
@@ -102,5 +108,6 @@ void MainTuningHost::openDesigner(Report &report)
 {
     ReportDesignerDialog designer(report, m_form.prompter(), &m_form);
     designer.setObjectName(QStringLiteral("DesignerForm"));
+    ApplicationHelp::installF1(&designer, [] { return HelpKeywords::DesignerKeyword; });
     m_form.dialogRunner().exec(designer);
 }

@@ -1,5 +1,8 @@
 #include "app/TCsvPreviewForm.h"
 
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+
 #include "core/TSettings.h"
 #include "exchange/CsvColumns.h"
 #include "exchange/CsvPreview.h"
@@ -26,6 +29,7 @@ TCsvPreviewForm::TCsvPreviewForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CsvPreviewForm"));
+    ApplicationHelp::installF1(this, [] { return HelpKeywords::CsvPreviewKeyword; });
     setWindowTitle(QStringLiteral("Импорт из файла CSV"));
 
     FileLabel = new QLabel(this);

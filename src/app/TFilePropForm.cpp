@@ -1,5 +1,8 @@
 #include "app/TFilePropForm.h"
 
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+
 #include "app/FormWidgets.h"
 #include "app/UnencodableFields.h"
 #include "core/WidgetPrompter.h"
@@ -19,6 +22,7 @@ TFilePropForm::TFilePropForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FilePropForm"));
+    ApplicationHelp::installF1(this, [] { return HelpKeywords::JournalPropertiesKeyword; });
     setWindowTitle(QStringLiteral("Свойства журнала"));
 
     KindBox = journalKindList(this);

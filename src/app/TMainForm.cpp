@@ -671,6 +671,7 @@ void TMainForm::showPrintPreview()
 {
     ReportPreviewDialog preview(*m_report, *m_printerOffsets, prompter(), this);
     preview.setObjectName(QStringLiteral("PreviewForm"));
+    ApplicationHelp::installF1(&preview, [] { return HelpKeywords::PreviewKeyword; });
     dialogRunner().exec(preview);
 }
 

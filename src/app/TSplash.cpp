@@ -1,5 +1,8 @@
 #include "app/TSplash.h"
 
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+
 #include "app/FormWidgets.h"
 #include "app/Pictures.h"
 #include "app/StartupRules.h"
@@ -12,6 +15,7 @@ TSplash::TSplash(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Splash"));
+    ApplicationHelp::installF1(this, [] { return HelpKeywords::StartChoiceKeyword; });
     setWindowTitle(StartupRules::ApplicationTitle);
     auto *layout = new QVBoxLayout(this);
 

@@ -1,5 +1,8 @@
 #include "app/TWizardForm.h"
 
+#include "help/ApplicationHelp.h"
+#include "help/HelpKeywords.h"
+
 #include "app/FormWidgets.h"
 #include "app/Pictures.h"
 #include "app/TReferenceListForm.h"
@@ -45,6 +48,7 @@ TWizardForm::TWizardForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("WizardForm"));
+    ApplicationHelp::installF1(this, [] { return HelpKeywords::WizardKeyword; });
     setWindowTitle(QStringLiteral("Мастер создания журнала"));
 
     // Page 1: the kind of the journal and the template.

@@ -255,7 +255,13 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     resize(980, 740);
 }
 
-TStudentsForm::~TStudentsForm() = default;
+TStudentsForm::~TStudentsForm()
+{
+    // The grids are destroyed after this window's members: a cell editor still open then
+    // closes and must not reach the row actions, which are gone by that time.
+    for (CardGrid *grid : std::as_const(listGrids_))
+        disconnect(grid, nullptr, this, nullptr);
+}
 
 void TStudentsForm::setPrompter(Prompter *prompter)
 {

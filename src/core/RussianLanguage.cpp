@@ -5,11 +5,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace RussianLanguage {
+
+namespace {
+// Texts Qt 6 asks for under a context its Russian file does not have yet: the kinds of
+// entries in the file dialogs ("Folder" under "Тип").
+class FileKindTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText)
+            return {};
+        static const QHash<QByteArray, QString> texts{
+            {"Folder", QStringLiteral("Папка")},         {"File Folder", QStringLiteral("Папка")},
+            {"Drive", QStringLiteral("Диск")},           {"File", QStringLiteral("Файл")},
+            {"%1 File", QStringLiteral("Файл %1")},      {"Shortcut", QStringLiteral("Ярлык")},
+            {"Alias", QStringLiteral("Псевдоним")},
+        };
+        return texts.value(QByteArray(sourceText));
+    }
+};
+} // namespace
 
 QStringList translationFolders()
 {
@@ -34,6 +58,7 @@ QString findQtTranslation()
 QString install(QCoreApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QCoreApplication::installTranslator(new FileKindTexts(&app));
     const QString file = findQtTranslation();
     if (file.isEmpty())
         return {};

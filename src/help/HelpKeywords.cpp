@@ -61,7 +61,9 @@ QStringList hintTopics()
 
 QStringList f1Keywords()
 {
-    QStringList keywords{MainFormKeyword, KorrectorKeyword, contextKeyword(CardEditorContext)};
+    QStringList keywords{MainFormKeyword,    KorrectorKeyword,         contextKeyword(CardEditorContext),
+                         StartChoiceKeyword, WizardKeyword,            JournalPropertiesKeyword,
+                         CsvPreviewKeyword,  PreviewKeyword,           DesignerKeyword};
     for (const Page &page : cardEditorPages() + settingsPages())
         if (!page.keyword.isEmpty())
             keywords << page.keyword;

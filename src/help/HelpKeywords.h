@@ -18,6 +18,13 @@ inline const QString KorrectorTopic = QStringLiteral("korrector.htm");
 // The keyword F1 uses for the main window and the corrector, which have no pages.
 inline const QString MainFormKeyword = QStringLiteral("mainform");
 inline const QString KorrectorKeyword = QStringLiteral("korrector");
+// The keywords of the windows with one help page each.
+inline const QString StartChoiceKeyword = QStringLiteral("startchoice");
+inline const QString WizardKeyword = QStringLiteral("wizard");
+inline const QString JournalPropertiesKeyword = QStringLiteral("fileprop");
+inline const QString CsvPreviewKeyword = QStringLiteral("csvpreview");
+inline const QString PreviewKeyword = QStringLiteral("preview");
+inline const QString DesignerKeyword = QStringLiteral("designer");
 
 // The card editor's help context, used by F1 where no page keyword applies.
 constexpr int CardEditorContext = 1;

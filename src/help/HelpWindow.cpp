@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <QHelpContentItem>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -52,6 +53,12 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
 
     QHelpContentWidget *contents = m_engine->contentWidget();
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showPage);
+    // One click opens a topic, as in the help of other desktop programs.
+    connect(contents, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (const QHelpContentItem *item = m_engine->contentModel()->contentItemAt(index))
+            if (item->url().isValid())
+                showPage(item->url());
+    });
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
             [this, contents] {
                 contents->expandToDepth(0);

@@ -8,6 +8,8 @@
 #include "layout_tuning/TSettingsForm.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -20,6 +22,8 @@ private slots:
     void hintPanelShowsTheWindowTopic();
     void startUpFillsTheHintsOfTheOtherWindows();
     void f1OpensHelpAtTheMainWindowPage();
+    void f1OpensTheHelpOfEveryWindow_data();
+    void f1OpensTheHelpOfEveryWindow();
     void withoutHelpFileThePanelIsEmptyAndF1SaysSo();
     void helpCommandOpensTheManualWhenPresent();
     void withoutPdfViewerTheManualShowsInTheHelpWindow();
@@ -29,6 +33,24 @@ namespace {
 void installHelp(Program &p)
 {
     QVERIFY(QFile::copy(GRADIX_BIN_DIR "/GradixExpress.qch", p.install.filePath("GradixExpress.qch")));
+}
+// A dialog step that presses F1 in the dialog and notes the help page it opened, as
+// "page.html#section".
+ScriptedDialogRunner::Step pressF1(Program &p, QString &page)
+{
+    return [&p, &page](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected);
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        if (HelpWindow *help = p.form->keywordHelp().window()) {
+            const QUrl url = help->currentPage();
+            page = url.fileName() + (url.hasFragment() ? u'#' + url.fragment() : QString());
+            if (!help->isVisible())
+                page += QStringLiteral(" (hidden)");
+        }
+        return int(QDialog::Rejected);
+    };
 }
 } // namespace
 
@@ -82,6 +104,57 @@ void TestMainWindowHelp::f1OpensHelpAtTheMainWindowPage()
     QVERIFY(p.prompter.messages().isEmpty());
     // All of the window is on the screen, frame included.
     QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
+}
+
+void TestMainWindowHelp::f1OpensTheHelpOfEveryWindow_data()
+{
+    QTest::addColumn<QString>("command");   // empty: the start choice
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("start choice") << "" << "Splash" << "newjournal.html#start";
+    QTest::newRow("wizard") << "FileNew" << "WizardForm" << "newjournal.html#wizard";
+    QTest::newRow("journal properties") << "FileProperties" << "FilePropForm" << "newjournal.html#props";
+    QTest::newRow("csv preview") << "ImportCSV" << "CsvPreviewForm" << "import.html#csvpreview";
+    QTest::newRow("print preview") << "Action22" << "PreviewForm" << "printing.html#preview";
+    QTest::newRow("designer") << "Settings" << "DesignerForm" << "designer.html";
+}
+
+void TestMainWindowHelp::f1OpensTheHelpOfEveryWindow()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, page);
+    Program p;
+    installHelp(p);
+    QVERIFY(QFile::copy(GRADIX_BIN_DIR "/csv.ini", p.install.filePath("csv.ini")));
+    QString opened;
+    if (command.isEmpty()) {
+        p.dialogs.then(pressF1(p, opened));
+        p.start();
+    } else {
+        p.start({"gradix", p.makeJournal("группа.db3", {{"Андреева Анна Андреевна", "2002-03-01", "107705 0000001",
+                                                          "31", "2024-06-30"}})});
+        p.form->show();
+        p.form->mainList()->selectRow(0);
+        const QString csv = p.files.filePath("выпуск.csv");
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Orlov;M\r\n");
+        file.close();
+        p.prompter.chooseOpenFile(csv);
+        if (window == "DesignerForm") {
+            // The designer opens from the parameters dialog's "Редактор".
+            p.dialogs.then([](QDialog &settings) {
+                settings.show();
+                static_cast<TSettingsForm &>(settings).Button5->click();
+                return int(QDialog::Rejected);
+            });
+        }
+        p.dialogs.then(pressF1(p, opened));
+        p.trigger(command.toLatin1().constData());
+    }
+    QVERIFY2(p.dialogs.shown().contains(window), qPrintable(p.dialogs.shown().join(' ')));
+    QCOMPARE(opened, page);
 }
 
 void TestMainWindowHelp::withoutHelpFileThePanelIsEmptyAndF1SaysSo()

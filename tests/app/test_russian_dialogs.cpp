@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 // The standard dialogs the program opens speak Russian whatever the system's locale
@@ -88,6 +90,27 @@ private slots:
         for (const char *english : {"Cancel", "Open", "Save", "Print", "Yes", "No", "Look in:", "File name:"})
             QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
         shown->close();
+    }
+
+    // The kind column of the file dialog's detailed view names a folder in Russian.
+    void fileDialogNamesFoldersInRussian()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Выпуск")));
+        QFileDialog files(nullptr, QString(), dir.path());
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setViewMode(QFileDialog::Detail);
+        files.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&files));
+        auto *view = files.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        QModelIndex folder;
+        QTRY_VERIFY((folder = view->indexAt(QPoint(5, 5))).isValid()
+                    || (folder = model->index(0, 0, view->rootIndex())).isValid());
+        QTRY_COMPARE(model->index(folder.row(), 0, folder.parent()).data().toString(), QStringLiteral("Выпуск"));
+        QCOMPARE(model->index(folder.row(), 2, folder.parent()).data().toString(), QStringLiteral("Папка"));
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Тип"));
     }
 
     // Pictures of the open dialog and the calendar into the folder GRADIX_SCREENSHOTS

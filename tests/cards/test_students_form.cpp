@@ -45,6 +45,7 @@ private Q_SLOTS:
     void cellKeys();
     void rowCommands();
     void rowShortcutsBelongToTheCellWhileEditing();
+    void closingWithACellOpenIsSafe();
     void tabStaysInTheRowJustTyped();
     void markGrids();
     void autoLoadOnlyTheSwitchedSections();
@@ -588,6 +589,23 @@ void TestStudentsForm::rowShortcutsBelongToTheCellWhileEditing()
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(f.rowAction("DeleteItem")->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+// The editor is destroyed while a list cell is being edited: closing the cell editor
+// must not reach back into the half-destroyed window.
+void TestStudentsForm::closingWithACellOpenIsSafe()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.tabs()->setCurrentWidget(f.tab("DiscTab"));
+    QLineEdit *editor = editCell(f.grid(ListId::Disc), 1, 1);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "Physics");
+    QVERIFY(f.grid(ListId::Disc)->isEditing());
+    form_.reset();
+    QCoreApplication::processEvents();
 }
 
 void TestStudentsForm::markGrids()

@@ -19,6 +19,7 @@
 #include "printing/RussianWording.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
+#include "report/ReportBarcode.h"
 #include "report/ui/PrinterOffsets.h"
 #include "report/ui/ReportPreviewDialog.h"
 #include "report/ui/ReportPrintJob.h"
@@ -41,6 +42,8 @@
 #include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "report/ReportBarcode.h"
+
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -166,6 +169,8 @@ private slots:
         QCOMPARE(doc.pages.size(), 3);
         if (setting.isEmpty())
             keep(report, QStringLiteral("spo-diploma-2023"));
+        // The designer and the messages name the code as the user reads it.
+        QVERIFY(dynamic_cast<ReportBarcode *>(report.findObject(QStringLiteral("QR_код_документа"))));
 
         for (int n = 0; n < 3; ++n) {
             const TSettings card = PrintJournal::card(n, 12);

@@ -7,7 +7,19 @@
 #include <QHelpEngineCore>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
+
+namespace {
+// The contents entry titled `title`, looked for in the whole tree.
+QModelIndex findTopic(const QTreeView &view, const QString &title)
+{
+    const QModelIndexList found = view.model()->match(view.model()->index(0, 0), Qt::DisplayRole, title, 1,
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+} // namespace
 
 // The help file the build installs beside the program.
 class TestHelpContent : public QObject
@@ -20,6 +32,7 @@ private slots:
     void everyKeywordOpensItsPage_data();
     void everyKeywordOpensItsPage();
     void pagesLinkOnlyToFilesOfTheHelp();
+    void oneClickInTheContentsOpensTheTopic();
 
 private:
     const QString m_helpFile = QStringLiteral(GRADIX_BIN_DIR "/GradixExpress.qch");
@@ -71,6 +84,21 @@ void TestHelpContent::everyKeywordOpensItsPage()
     QVERIFY(window.currentPage().path().endsWith(".html"));
     QVERIFY(!window.browser()->documentTitle().isEmpty());
     QVERIFY(window.browser()->toPlainText().size() > 100);
+}
+
+void TestHelpContent::oneClickInTheContentsOpensTheTopic()
+{
+    HelpWindow window(m_helpFile);
+    QVERIFY(window.showKeyword(HelpKeywords::MainFormKeyword));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *contents = qobject_cast<QTreeView *>(window.sideTabs()->widget(0));
+    QVERIFY(contents);
+    QModelIndex topic;
+    QTRY_VERIFY((topic = findTopic(*contents, QStringLiteral("Корректор"))).isValid());
+    contents->scrollTo(topic);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualRect(topic).center());
+    QVERIFY(window.currentPage().path().endsWith("/korrector.html"));
+    QCOMPARE(window.browser()->documentTitle(), QString("Корректор"));
 }
 
 void TestHelpContent::pagesLinkOnlyToFilesOfTheHelp()

@@ -45,6 +45,7 @@ DesignerPropertyPanel::DesignerPropertyPanel(LayoutEditor &editor, QWidget *pare
     : QWidget(parent), m_editor(editor)
 {
     m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("PanelTitle"));
     m_title->setWordWrap(true);
     QFont bold = m_title->font();
     bold.setBold(true);
@@ -285,6 +286,22 @@ void DesignerPropertyPanel::setSelection(const QList<ReportObject *> &objects)
     refresh();
 }
 
+namespace {
+// What the user calls an object: the designer speaks the user's language, not the file's.
+QString kindCaption(const ReportObject &object)
+{
+    switch (object.kind()) {
+    case ReportObject::Kind::Page: return QObject::tr("Страница");
+    case ReportObject::Kind::Band: return QObject::tr("Бэнд");
+    case ReportObject::Kind::Memo: return QObject::tr("Надпись");
+    case ReportObject::Kind::Line: return QObject::tr("Линия");
+    case ReportObject::Kind::Picture: return QObject::tr("Рисунок");
+    case ReportObject::Kind::Barcode: return QObject::tr("QR-код");
+    }
+    return object.className();
+}
+} // namespace
+
 void DesignerPropertyPanel::refresh()
 {
     m_updating = true;
@@ -297,7 +314,7 @@ void DesignerPropertyPanel::refresh()
     else if (single)
         m_title->setText(first->kind() == ReportObject::Kind::Band
                              ? LayoutEditor::bandCaption(static_cast<ReportBand *>(first)->type())
-                             : tr("Объект: %1").arg(first->className()));
+                             : tr("Объект: %1").arg(kindCaption(*first)));
     else
         m_title->setText(tr("Выделено объектов: %1").arg(m_selection.size()));
 

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -476,6 +477,7 @@ void TestReportDesigner::insertsMovesSizesAndEditsAQrCode()
 
     // The panel shows the code's own group and edits it; typing is one step.
     DesignerPropertyPanel &panel = dialog.panel();
+    QCOMPARE(panel.findChild<QLabel *>("PanelTitle")->text(), QStringLiteral("Объект: QR-код"));
     QVERIFY(panel.barcodeTextEdit()->isVisibleTo(&panel));
     QVERIFY(!panel.textEdit()->isVisibleTo(&panel));
     const int steps = editor.undoStack().count();
