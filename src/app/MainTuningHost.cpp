@@ -69,9 +69,11 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_form.mainSettings(), journal.properties());
     {
         JournalPrinting printing(journal, m_form.mainSettings(), marks, report, m_form.prompter());
-        const bool done = printing.printSelected(
-            documentNumber, {row}, MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)),
-            {}, scratchFile);
+        const QString order = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+        // A whole-journal list previews with the whole group; a document with the graduate.
+        const bool done = DocumentKinds::isPerGraduate(documentNumber)
+                              ? printing.printSelected(documentNumber, {row}, order, {}, scratchFile)
+                              : printing.printJournal(documentNumber, order, scratchFile);
         printing.tellErrors();
         if (done)
             showPreview(report);

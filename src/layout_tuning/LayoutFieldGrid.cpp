@@ -1,6 +1,8 @@
 #include "layout_tuning/LayoutFieldGrid.h"
 
 #include "report/Report.h"
+#include "report/ReportBand.h"
+#include "report/ReportBarcode.h"
 #include "report/ReportMemo.h"
 #include "report/ReportPage.h"
 #include "report/ReportUnits.h"
@@ -47,26 +49,78 @@ QList<ReportMemo *> LayoutFieldGrid::listedFields(const Report &report)
     return report.freeStandingMemos();
 }
 
-QString LayoutFieldGrid::fieldText(const ReportMemo &memo)
+QList<ReportObject *> LayoutFieldGrid::listedObjects(const Report &report, bool withBands)
+{
+    QList<ReportObject *> out;
+    for (int p = 0; p < report.pageCount(); ++p)
+        for (const auto &child : report.page(p)->children()) {
+            if (child->kind() == ReportObject::Kind::Memo || child->kind() == ReportObject::Kind::Barcode)
+                out.append(child.get());
+            else if (withBands && child->kind() == ReportObject::Kind::Band)
+                for (const auto &inner : child->children())
+                    if (inner->kind() == ReportObject::Kind::Memo)
+                        out.append(inner.get());
+        }
+    return out;
+}
+
+namespace {
+QString withoutControls(const QString &raw)
 {
     QString text;
-    text.reserve(memo.text.size());
-    for (const QChar c : memo.text)
+    text.reserve(raw.size());
+    for (const QChar c : raw)
         if (c.unicode() >= 32)
             text += c;
     return text;
 }
 
+QString bandName(const ReportObject *parent)
+{
+    if (!parent || parent->kind() != ReportObject::Kind::Band)
+        return {};
+    switch (static_cast<const ReportBand *>(parent)->type()) {
+    case ReportBand::Type::ReportTitle: return QStringLiteral("Заголовок");
+    case ReportBand::Type::PageHeader: return QStringLiteral("Верх страницы");
+    case ReportBand::Type::Header: return QStringLiteral("Шапка таблицы");
+    case ReportBand::Type::MasterData: return QStringLiteral("Строка");
+    case ReportBand::Type::Footer: return QStringLiteral("Под таблицей");
+    case ReportBand::Type::PageFooter: return QStringLiteral("Низ страницы");
+    case ReportBand::Type::ReportSummary: return QStringLiteral("Итог");
+    }
+    return {};
+}
+
+QString objectText(const ReportObject &object)
+{
+    return object.kind() == ReportObject::Kind::Barcode ? withoutControls(static_cast<const ReportBarcode &>(object).text)
+                                                        : withoutControls(static_cast<const ReportMemo &>(object).text);
+}
+} // namespace
+
+QString LayoutFieldGrid::fieldText(const ReportMemo &memo)
+{
+    return withoutControls(memo.text);
+}
+
 QList<LayoutFieldRow> LayoutFieldGrid::read(const Report &report) const
 {
     QList<LayoutFieldRow> rows;
-    for (const ReportMemo *memo : listedFields(report)) {
+    for (const ReportObject *object : listedObjects(report, m_withBands)) {
         LayoutFieldRow row;
-        row.field = fieldText(*memo);
-        row.x = formatUnits(memo->left());
-        row.y = formatUnits(memo->top());
-        row.width = formatUnits(memo->width());
-        row.height = formatUnits(memo->height());
+        row.field = objectText(*object);
+        row.band = bandName(object->parent());
+        row.x = formatUnits(object->left());
+        row.y = formatUnits(object->top());
+        row.width = formatUnits(object->width());
+        row.height = formatUnits(object->height());
+        if (object->kind() == ReportObject::Kind::Barcode) {
+            // A QR code has a place and a size; it prints no letters.
+            row.qrCode = true;
+            rows.append(row);
+            continue;
+        }
+        const auto *memo = static_cast<const ReportMemo *>(object);
         row.font = memo->font.family;
         row.size = m_locale.toString(qRound(memo->font.pointSize));
         row.wrap = memo->wordWrap ? Yes : No;
@@ -79,12 +133,14 @@ QList<LayoutFieldRow> LayoutFieldGrid::read(const Report &report) const
 
 bool LayoutFieldGrid::apply(QList<LayoutFieldRow> &rows, Report &report, QString *error) const
 {
-    for (ReportMemo *memo : listedFields(report)) {
-        const QString text = fieldText(*memo);
+    for (ReportObject *object : listedObjects(report, m_withBands)) {
+        const QString text = objectText(*object);
+        const bool qrCode = object->kind() == ReportObject::Kind::Barcode;
+        const QString band = bandName(object->parent());
         for (LayoutFieldRow &row : rows) {
-            if (row.field != text)
+            if (row.field != text || row.qrCode != qrCode || row.band != band)
                 continue;
-            for (int column = XColumn; column <= FontColumn; ++column)
+            for (int column = XColumn; column <= (qrCode ? HeightColumn : FontColumn); ++column)
                 if (row.cell(column).isEmpty())
                     row.setCell(column, QStringLiteral("0"));
             double mm[4];
@@ -96,15 +152,18 @@ bool LayoutFieldGrid::apply(QList<LayoutFieldRow> &rows, Report &report, QString
                 }
             }
             int size = 0;
-            if (!parseWhole(row.size, &size)) {
+            if (!qrCode && !parseWhole(row.size, &size)) {
                 if (error)
                     *error = sizeError(row.size);
                 return false;
             }
-            memo->setLeft(ReportUnits::fromMm(mm[0]));
-            memo->setTop(ReportUnits::fromMm(mm[1]));
-            memo->setWidth(ReportUnits::fromMm(mm[2]));
-            memo->setHeight(ReportUnits::fromMm(mm[3]));
+            object->setLeft(ReportUnits::fromMm(mm[0]));
+            object->setTop(ReportUnits::fromMm(mm[1]));
+            object->setWidth(ReportUnits::fromMm(mm[2]));
+            object->setHeight(ReportUnits::fromMm(mm[3]));
+            if (qrCode)
+                continue;
+            auto *memo = static_cast<ReportMemo *>(object);
             memo->font.family = row.font;
             memo->font.pointSize = size;
             memo->wordWrap = row.wrap == Yes;

@@ -7,6 +7,7 @@
 
 class Report;
 class ReportMemo;
+class ReportObject;
 
 // One row of the field grid: the cell texts as the user sees and types them, and
 // the row's mark.
@@ -17,6 +18,8 @@ struct LayoutFieldRow {
     QString size;                  // whole points
     QString wrap;                  // "Да" or "Нет"
     bool marked = false;
+    bool qrCode = false;           // a QR code: place and size only, no font
+    QString band;                  // where a field of a band prints: "Шапка таблицы", "Строка"
 
     QString cell(int column) const;
     void setCell(int column, const QString &text);
@@ -40,6 +43,11 @@ public:
 
     // Memos standing directly on a page, in layout order; memos inside bands are not listed.
     static QList<ReportMemo *> listedFields(const Report &report);
+    // What the grid lists: those memos and the QR codes standing on a page, in layout order.
+    // With `withBands`, the memos of the bands too (the layouts of whole-journal lists).
+    static QList<ReportObject *> listedObjects(const Report &report, bool withBands = false);
+    // Whether read and apply take the memos of bands too.
+    void setListsBands(bool withBands) { m_withBands = withBands; }
     // The memo's text without line breaks and other control characters.
     static QString fieldText(const ReportMemo &memo);
 
@@ -85,4 +93,5 @@ private:
     QString sizeError(const QString &text) const;
 
     QLocale m_locale;
+    bool m_withBands = false;
 };

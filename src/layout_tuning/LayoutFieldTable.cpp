@@ -2,6 +2,7 @@
 
 #include "layout_tuning/FieldCellDelegate.h"
 #include "layout_tuning/HeaderSpinButton.h"
+#include "layout_tuning/LayoutFieldNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,9 +15,15 @@ struct ColumnInfo {
     const char *header;
     int width;
 };
+// The field cell shows what the field prints; it keeps the layout's own text and
+// whether the row is a QR code, by which the row is matched to its object.
+constexpr int FieldTextRole = Qt::UserRole;
+constexpr int QrCodeRole = Qt::UserRole + 1;
+constexpr int BandRole = Qt::UserRole + 2;
+
 const ColumnInfo Columns[LayoutFieldGrid::ColumnCount] = {
     // The header cells of the stepped columns leave room for their spin button.
-    {"", 16},      {"Поле", 200},   {"X", 50},      {"Y", 50},          {"Ширина", 72},
+    {"", 16},      {"Поле", 280},   {"X", 50},      {"Y", 50},          {"Ширина", 72},
     {"Высота", 72}, {"Шрифт", 120}, {"Размер", 72}, {"Переносить", 84},
 };
 } // namespace
@@ -88,10 +95,12 @@ void LayoutFieldTable::setRows(const QList<LayoutFieldRow> &rows)
     setRowCount(int(rows.size()));
     const QBrush fixed = palette().button();
     for (int r = 0; r < rows.size(); ++r) {
+        const bool qrCode = rows[r].qrCode;
         for (int c = 0; c < LayoutFieldGrid::ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(rows[r].cell(c));
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
-            if (c == LayoutFieldGrid::MarkColumn || c == LayoutFieldGrid::FieldColumn)
+            if (c == LayoutFieldGrid::MarkColumn || c == LayoutFieldGrid::FieldColumn
+                || (qrCode && c >= LayoutFieldGrid::FontColumn))
                 item->setBackground(fixed);
             else if (c == LayoutFieldGrid::FontColumn)
                 flags |= Qt::ItemIsSelectable;
@@ -99,8 +108,16 @@ void LayoutFieldTable::setRows(const QList<LayoutFieldRow> &rows)
                 flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
             if (c == LayoutFieldGrid::MarkColumn)
                 item->setCheckState(rows[r].marked ? Qt::Checked : Qt::Unchecked);
-            if (c == LayoutFieldGrid::FieldColumn)
-                item->setToolTip(rows[r].field);
+            if (c == LayoutFieldGrid::FieldColumn) {
+                const QString printed = rows[r].field.isEmpty() && !qrCode
+                                            ? QString()
+                                            : LayoutFieldNames::printedName(rows[r].field, qrCode);
+                item->setText(rows[r].band.isEmpty() ? printed : QStringLiteral("%1: %2").arg(rows[r].band, printed));
+                item->setData(FieldTextRole, rows[r].field);
+                item->setData(QrCodeRole, qrCode);
+                item->setData(BandRole, rows[r].band);
+                item->setToolTip(QStringLiteral("В макете: %1").arg(rows[r].field));
+            }
             item->setFlags(flags);
             setItem(r, c, item);
         }
@@ -115,8 +132,13 @@ QList<LayoutFieldRow> LayoutFieldTable::rows() const
     QList<LayoutFieldRow> list;
     for (int r = 0; r < rowCount(); ++r) {
         LayoutFieldRow row;
-        for (int c = LayoutFieldGrid::FieldColumn; c < LayoutFieldGrid::ColumnCount; ++c)
+        for (int c = LayoutFieldGrid::XColumn; c < LayoutFieldGrid::ColumnCount; ++c)
             row.setCell(c, item(r, c) ? item(r, c)->text() : QString());
+        if (const QTableWidgetItem *field = item(r, LayoutFieldGrid::FieldColumn)) {
+            row.field = field->data(FieldTextRole).toString();
+            row.qrCode = field->data(QrCodeRole).toBool();
+            row.band = field->data(BandRole).toString();
+        }
         row.marked = isMarked(r);
         list.append(row);
     }
@@ -127,6 +149,12 @@ bool LayoutFieldTable::isMarked(int row) const
 {
     const QTableWidgetItem *mark = item(row, LayoutFieldGrid::MarkColumn);
     return mark && mark->checkState() == Qt::Checked;
+}
+
+bool LayoutFieldTable::isQrCode(int row) const
+{
+    const QTableWidgetItem *field = item(row, LayoutFieldGrid::FieldColumn);
+    return field && field->data(QrCodeRole).toBool();
 }
 
 void LayoutFieldTable::setMarked(int row, bool marked)
@@ -164,7 +192,7 @@ void LayoutFieldTable::commitEditing()
 void LayoutFieldTable::setCellTexts(const QList<LayoutFieldRow> &list)
 {
     for (int r = 0; r < list.size() && r < rowCount(); ++r)
-        for (int c = LayoutFieldGrid::FieldColumn; c < LayoutFieldGrid::ColumnCount; ++c)
+        for (int c = LayoutFieldGrid::XColumn; c < LayoutFieldGrid::ColumnCount; ++c)
             setCellText(r, c, list[r].cell(c));
 }
 
@@ -182,13 +210,13 @@ void LayoutFieldTable::ComboBox1Change(int index)
     if (currentColumn() == LayoutFieldGrid::FontColumn && currentRow() >= 0)
         setCellText(currentRow(), LayoutFieldGrid::FontColumn, family);
     for (int r = 0; r < rowCount(); ++r)
-        if (isMarked(r))
+        if (isMarked(r) && !isQrCode(r))
             setCellText(r, LayoutFieldGrid::FontColumn, family);
 }
 
 void LayoutFieldTable::ComponentsGridSelectCell(int row, int column)
 {
-    if (column != LayoutFieldGrid::FontColumn || row < 0) {
+    if (column != LayoutFieldGrid::FontColumn || row < 0 || isQrCode(row)) {
         ComboBox1->hide();
         return;
     }
@@ -217,7 +245,7 @@ void LayoutFieldTable::mousePressEvent(QMouseEvent *event)
             event->accept();
             return;
         case LayoutFieldGrid::WrapColumn:
-            if (QTableWidgetItem *cell = item(index.row(), index.column()))
+            if (QTableWidgetItem *cell = isQrCode(index.row()) ? nullptr : item(index.row(), index.column()))
                 cell->setText(LayoutFieldGrid::toggledWrap(cell->text()));
             event->accept();
             return;

@@ -31,6 +31,7 @@ public:
     QComboBox *fontBox() const { return ComboBox1; }
     HeaderSpinButton *spinButton(int column) const { return m_spinButtons.value(column); }
     bool isMarked(int row) const;
+    bool isQrCode(int row) const;
     void setMarked(int row, bool marked);
 
 public slots:

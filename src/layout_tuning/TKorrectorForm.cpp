@@ -2,10 +2,13 @@
 
 #include "core/Prompter.h"
 #include "layout_tuning/CorrectorLayout.h"
+#include "layout_tuning/CorrectorSheets.h"
 #include "layout_tuning/LayoutTuningHost.h"
 #include "printing/DocumentKinds.h"
 #include "report/Report.h"
+#include "report/FontResolver.h"
 #include "report/ReportMemo.h"
+#include "report/ReportPage.h"
 #include "report/ReportUnits.h"
 #include "help/ApplicationHelp.h"
 #include "help/HelpKeywords.h"
@@ -46,6 +49,10 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
     KorrMemo = new QPlainTextEdit(this);
     KorrMemo->setObjectName(QStringLiteral("KorrMemo"));
     KorrMemo->setMinimumHeight(90);
+    PageBox = new QComboBox(this);
+    PageBox->setObjectName(QStringLiteral("PageBox"));
+    PageBox->setEditable(false);
+    PageBox->setToolTip(QStringLiteral("Лист, на котором печатается надпись: положение отсчитывается от его краёв"));
     FontBox = new QComboBox(this);
     FontBox->setObjectName(QStringLiteral("FontBox"));
     FontBox->setEditable(false);
@@ -58,6 +65,7 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
         edit->setSuffix(QStringLiteral(" мм"));
 
     auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Лист"), PageBox);
     form->addRow(QStringLiteral("Надпись"), KorrMemo);
     form->addRow(QStringLiteral("Шрифт"), FontBox);
     form->addRow(QStringLiteral("Размер"), FontSizeEdit);
@@ -123,8 +131,11 @@ void TKorrectorForm::FormShow()
 {
     // The hint is read again at every showing.
     setHint(ReadHelpTopic(ApplicationHelp::helpFile(), HelpKeywords::KorrectorTopic));
-    FontBox->clear();
-    FontBox->addItems(m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts);
+    fillFonts();
+    m_sheets = CorrectorSheets::sheets();
+    PageBox->clear();
+    for (const CorrectorSheets::Sheet &sheet : m_sheets)
+        PageBox->addItem(sheet.name);
 
     const QString path = DocumentKinds::LayoutPath(DocumentKinds::Corrector);
     if (QFileInfo::exists(path)) {
@@ -141,6 +152,7 @@ void TKorrectorForm::FormShow()
     if (!CorrectorLayout::memo(*m_report))
         CorrectorLayout::build(*m_report);
 
+    showSheet();
     const ReportMemo *memo = CorrectorLayout::memo(*m_report);
     FontBox->setCurrentIndex(FontBox->findText(memo->font.family));
     FontSizeEdit->setValue(qRound(memo->font.pointSize));
@@ -151,9 +163,57 @@ void TKorrectorForm::FormShow()
     HEdit->setValue(CorrectorLayout::toWholeMm(memo->height()));
 }
 
+void TKorrectorForm::fillFonts()
+{
+    // The fonts the documents are printed in come first, so an inscription can match
+    // them; one the machine lacks prints in the font that stands in for it.
+    FontBox->clear();
+    const QStringList installed = m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts;
+    const QStringList used = CorrectorSheets::layoutFonts();
+    for (const QString &family : used) {
+        FontBox->addItem(family);
+        const QString printed = FontResolver::instance().resolve(family);
+        FontBox->setItemData(FontBox->count() - 1,
+                             printed == family ? QStringLiteral("Шрифт документов")
+                                               : QStringLiteral("Шрифт документов; печатается шрифтом %1").arg(printed),
+                             Qt::ToolTipRole);
+    }
+    if (!used.isEmpty())
+        FontBox->insertSeparator(FontBox->count());
+    for (const QString &family : installed)
+        if (!used.contains(family))
+            FontBox->addItem(family);
+}
+
+void TKorrectorForm::showSheet()
+{
+    // The entry of the sheet the layout is on; a size none offers shows as its own entry.
+    // Documents of one size share it; the one chosen last is shown again.
+    const ReportPage *page = m_report->page(0);
+    int found = -1;
+    for (int i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets[i].orientation == page->orientation && m_sheets[i].paperSizeMm == page->paperSizeMm
+            && (found < 0 || m_sheets[i].name == m_chosenSheet))
+            found = i;
+    if (found >= 0) {
+        PageBox->setCurrentIndex(found);
+        return;
+    }
+    m_sheets.append({CorrectorSheets::describe(page->paperSizeMm, page->orientation), page->paperSizeMm,
+                     page->orientation});
+    PageBox->addItem(m_sheets.last().name);
+    PageBox->setCurrentIndex(PageBox->count() - 1);
+}
+
 bool TKorrectorForm::takeControls()
 {
     ReportMemo *memo = CorrectorLayout::memo(*m_report);
+    if (PageBox->currentIndex() >= 0 && PageBox->currentIndex() < m_sheets.size()) {
+        ReportPage *page = m_report->page(0);
+        page->paperSizeMm = m_sheets[PageBox->currentIndex()].paperSizeMm;
+        page->orientation = m_sheets[PageBox->currentIndex()].orientation;
+        m_chosenSheet = PageBox->currentText();
+    }
     memo->font.family = FontBox->currentIndex() >= 0 ? FontBox->currentText() : QString();
     memo->font.pointSize = FontSizeEdit->value();
     memo->text = KorrMemo->toPlainText();

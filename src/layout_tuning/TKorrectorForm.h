@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout_tuning/CorrectorSheets.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -26,6 +28,7 @@ public:
     // The fonts offered; the installed ones unless set.
     void setFonts(const QStringList &families) { m_fonts = families; }
 
+    QComboBox *PageBox;
     QPlainTextEdit *KorrMemo;
     QComboBox *FontBox;
     QSpinBox *FontSizeEdit;
@@ -49,9 +52,13 @@ protected:
 private:
     // The controls into the memo, then the layout into its file; false (told) when it cannot be saved.
     bool takeControls();
+    void fillFonts();
+    void showSheet();
 
     Prompter &m_prompter;
     LayoutTuningHost &m_host;
     std::unique_ptr<Report> m_report;
     QStringList m_fonts;
+    QList<CorrectorSheets::Sheet> m_sheets;
+    QString m_chosenSheet;
 };

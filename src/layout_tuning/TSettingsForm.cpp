@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QTime>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -258,6 +260,11 @@ QWidget *TSettingsForm::buildLayoutsPage()
         ++index;
     }
     layout->addLayout(actions);
+    // "Сохранить изменения" tells where it saved, without a box to close.
+    SavedLabel = new QLabel(page);
+    SavedLabel->setObjectName(QStringLiteral("SavedLabel"));
+    SavedLabel->setWordWrap(true);
+    layout->addWidget(SavedLabel);
     layout->addWidget(buildTableGroup());
 
     PreviewAction = new QAction(QStringLiteral("Просмотр (F3)"), this);
@@ -357,6 +364,9 @@ void TSettingsForm::FormShow()
     BlankBox->clear();
     for (const DocumentKinds::OfferedKind &kind : DocumentKinds::offeredKinds())
         BlankBox->addItem(kind.listName, kind.number);
+    // The whole-journal lists are tuned too: their fields stand in the bands.
+    for (const int number : {DocumentKinds::RegisterBook, DocumentKinds::GraduateList})
+        BlankBox->addItem(DocumentKinds::DocumentName(number), number);
     BlankBox->setCurrentIndex(0);
     BlankBox->blockSignals(false);
     Button3Click();
@@ -381,8 +391,10 @@ void TSettingsForm::setLayoutButtonsEnabled(bool enabled)
 
 void TSettingsForm::Button3Click()
 {
+    SavedLabel->clear();
     ComponentsGrid->setFonts(m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts);
     m_loadedPath = DocumentKinds::LayoutPath(chosenDocument());
+    m_grid.setListsBands(!DocumentKinds::isPerGraduate(chosenDocument()));
     const ReportLoadResult result = m_report.load(m_loadedPath);
     if (!result.ok()) {
         m_layoutLoaded = false;
@@ -467,8 +479,10 @@ bool TSettingsForm::saveLayout()
 
 void TSettingsForm::Button4Click()
 {
-    if (m_layoutLoaded)
-        saveLayout();
+    if (m_layoutLoaded && saveLayout())
+        SavedLabel->setText(QStringLiteral("Изменения сохранены в макете «%1» (%2), %3.")
+                                .arg(chosenName(), QDir::toNativeSeparators(m_loadedPath),
+                                     QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void TSettingsForm::Button5Click()

@@ -72,6 +72,7 @@ public:
     QPushButton *Button7;
     QPushButton *Button8;
     QPushButton *UndoButton;
+    QLabel *SavedLabel;
     QAction *PreviewAction;
     QPushButton *OkButton;
     QPushButton *CancelButton;

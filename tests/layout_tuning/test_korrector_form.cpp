@@ -3,7 +3,9 @@
 #include "help/ApplicationHelp.h"
 #include "layout_tuning/CorrectorLayout.h"
 #include "layout_tuning/TKorrectorForm.h"
+#include "report/FontResolver.h"
 #include "report/ReportMemo.h"
+#include "report/ReportPage.h"
 #include "report/ReportUnits.h"
 
 #include <QComboBox>
@@ -101,6 +103,38 @@ private slots:
         QCOMPARE(CorrectorLayout::memo(*c.saved())->font.family, QString());
     }
 
+    // The sheets of the documents and the fonts of their layouts are offered.
+    void offersTheDocumentsSheetsAndFonts()
+    {
+        CorrectorWindow c;
+        c.open();
+        QCOMPARE(c.form.PageBox->currentText(), QStringLiteral("A4: 210 × 297 мм, книжная"));
+        const QString title = QStringLiteral("%1: 290 × 205 мм, альбомная")
+                                  .arg(DocumentKinds::DocumentName(DocumentKinds::SpoDiploma2023));
+        const int titleIndex = c.form.PageBox->findText(title);
+        QVERIFY2(titleIndex > 0, qPrintable(title));
+        QCOMPARE(c.form.FontBox->itemText(0), QStringLiteral("Times New Roman"));
+        QCOMPARE(c.form.FontBox->findText("Times New Roman"), 0);   // listed once
+        QVERIFY(c.form.FontBox->findText("Arial") > 0);
+        if (FontResolver::instance().resolve("Times New Roman") != QStringLiteral("Times New Roman"))
+            QVERIFY(c.form.FontBox->itemData(0, Qt::ToolTipRole).toString().contains("печатается шрифтом"));
+
+        c.form.PageBox->setCurrentIndex(titleIndex);
+        c.form.FontBox->setCurrentIndex(0);
+        c.form.KorrMemo->setPlainText("Исправленному верить");
+        QTest::mouseClick(c.form.Button1, Qt::LeftButton);
+        QCOMPARE(c.host.reportPreviews, 1);
+        const auto saved = c.saved();
+        QCOMPARE(saved->page(0)->paperSizeMm, QSizeF(205, 290));
+        QCOMPARE(saved->page(0)->orientation, ReportPage::Orientation::Landscape);
+        QCOMPARE(CorrectorLayout::memo(*saved)->font.family, QStringLiteral("Times New Roman"));
+
+        // The next opening is on the same sheet.
+        c.form.accept();
+        c.open();
+        QCOMPARE(c.form.PageBox->currentText(), title);
+    }
+
     void designerChangesShowWhenItCloses()
     {
         CorrectorWindow c;
@@ -126,6 +160,10 @@ private slots:
         c.form.setFonts({});
         ApplicationHelp::setHelpFile(GRADIX_BIN_DIR "/GradixExpress.qch");
         c.open();
+        c.form.PageBox->setCurrentIndex(c.form.PageBox->findText(
+            DocumentKinds::DocumentName(DocumentKinds::SpoDiploma2023), Qt::MatchStartsWith));
+        c.form.FontBox->setCurrentIndex(c.form.FontBox->findText("Times New Roman"));
+        c.form.FontSizeEdit->setValue(12);
         c.form.KorrMemo->setPlainText("Исправленному верить");
         QTest::qWait(200);
         QVERIFY(c.form.grab().save(folder + "/korrector.png"));

@@ -1,5 +1,6 @@
 #include "core/TSettings.h"
 #include "layout_tuning/LayoutFieldGrid.h"
+#include "layout_tuning/LayoutFieldNames.h"
 #include "layout_tuning/SettingsDialogValues.h"
 #include "report/Report.h"
 #include "report/ReportMemo.h"
@@ -50,6 +51,30 @@ private slots:
         QCOMPARE(rows[2].field, rows[3].field);
         QCOMPARE(rows[3].x, QStringLiteral("10,6"));
         QCOMPARE(LayoutFieldGrid::margins(report), QMarginsF(5, 7, 5, 7));
+    }
+
+    void printedNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("qrCode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("variable") << "[vuz_full_name]" << false << "Наименование учебного заведения";
+        QTest::newRow("same, other name") << "[Учебное_заведение]" << false << "Наименование учебного заведения";
+        QTest::newRow("card field") << "[Student.\"Диплом_рег_номер\"]" << false << "Регистрационный номер";
+        QTest::newRow("with words") << "Протокол № [Номер_протокола] от [Дата_решения] года" << false
+                                    << "Протокол № «Номер протокола ГЭК» от «Дата решения ГЭК» года";
+        QTest::newRow("unknown name") << "[Доп_сведения_1]" << false << "Доп сведения 1";
+        QTest::newRow("plain words") << "Книга регистрации" << false << "Книга регистрации";
+        QTest::newRow("qr code") << "[QR_код]" << true << "QR-код";
+        QTest::newRow("qr of a text") << "[Student.\"ФИО\"]" << true << "QR-код: Фамилия, имя, отчество";
+    }
+
+    void printedNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, qrCode);
+        QFETCH(QString, name);
+        QCOMPARE(LayoutFieldNames::printedName(text, qrCode), name);
     }
 
     void layoutWithoutFieldsGivesOneEmptyRow()

@@ -6,6 +6,7 @@
 #include "layout_tuning/TSettingsForm.h"
 #include "printing/FactoryLayouts.h"
 #include "report/ReportMemo.h"
+#include "report/ReportObject.h"
 #include "report/ReportUnits.h"
 
 #include <QAction>
@@ -94,14 +95,17 @@ private slots:
         d.host.graduates = 3;
         d.open();
         QCOMPARE(d.form->PageControl1->currentWidget(), d.form->TabSheet2);
-        QCOMPARE(d.form->BlankBox->count(), 7);
+        QCOMPARE(d.form->BlankBox->count(), 9);   // the documents, the register book and the list
         // Named as the "Печать" menu names the documents.
         QCOMPARE(d.form->BlankBox->currentText(), QStringLiteral("Диплом ФГОС ВПО"));
         for (int i = 0; i < d.form->BlankBox->count(); ++i)
             QCOMPARE(d.form->BlankBox->itemText(i), DocumentKinds::DocumentName(d.form->BlankBox->itemData(i).toInt()));
         QCOMPARE(d.grid->rowCount(), 4);   // the memo inside the band is not listed
-        QCOMPARE(d.cell(0, LayoutFieldGrid::FieldColumn), QStringLiteral("[Student.\"ФИО\"]"));
-        QCOMPARE(d.cell(1, LayoutFieldGrid::FieldColumn), QStringLiteral("[A][B]"));
+        // Fields are named by what they print; the layout's text is in the tip.
+        QCOMPARE(d.cell(0, LayoutFieldGrid::FieldColumn), QStringLiteral("Фамилия, имя, отчество"));
+        QCOMPARE(d.grid->item(0, LayoutFieldGrid::FieldColumn)->toolTip(),
+                 QStringLiteral("В макете: [Student.\"ФИО\"]"));
+        QCOMPARE(d.cell(1, LayoutFieldGrid::FieldColumn), QStringLiteral("«A»«B»"));
         QCOMPARE(d.cell(0, LayoutFieldGrid::XColumn), QStringLiteral("10,0"));
         QCOMPARE(d.form->MLeftEdit->value(), 5.0);
         QCOMPARE(d.form->MUpEdit->value(), 7.0);
@@ -111,7 +115,7 @@ private slots:
         QCOMPARE(d.host.selected, 0);   // the first graduate is selected for the preview
         QVERIFY(!d.form->TableGroup->isVisible());
         QCOMPARE(d.grid->horizontalHeader()->height(), 24);
-        QCOMPARE(d.grid->columnWidth(LayoutFieldGrid::FieldColumn), 200);
+        QCOMPARE(d.grid->columnWidth(LayoutFieldGrid::FieldColumn), 280);
         QCOMPARE(d.grid->verticalHeader()->sectionSize(0), 20);
 
         // Another layout whose file is missing: told, grid kept, saving disabled.
@@ -132,6 +136,124 @@ private slots:
         QVERIFY(d.form->Button4->isEnabled());
         QVERIFY(!d.form->PreviewAction->isEnabled());
         QVERIFY(!d.form->Button6->isEnabled());
+    }
+
+    // The 2023 title: its QR code is a row of the grid, moved and sized like a field,
+    // and every row tells what it prints.
+    void qrCodeAndPrintedNamesOnThe2023Title()
+    {
+        Dialog d;
+        const int title = DocumentKinds::SpoDiploma2023;
+        TuningFolder::write(d.folder.layout(title), FactoryLayouts::layout(title));
+        d.open();
+        d.form->BlankBox->setCurrentIndex(d.form->BlankBox->findData(title));
+        QVERIFY(d.prompter.messages().isEmpty());
+        QStringList names;
+        int qr = -1;
+        for (int r = 0; r < d.grid->rowCount(); ++r) {
+            names << d.cell(r, LayoutFieldGrid::FieldColumn);
+            if (d.grid->isQrCode(r))
+                qr = r;
+        }
+        QVERIFY2(names.contains(QStringLiteral("Наименование учебного заведения")), qPrintable(names.join('|')));
+        QVERIFY(names.contains(QStringLiteral("Регистрационный номер")));
+        QVERIFY(names.contains(QStringLiteral("«Дата выдачи» года")));
+        for (const QString &name : names)
+            QVERIFY2(!name.contains('[') && !name.contains('_'), qPrintable(name));
+        QVERIFY(qr >= 0);
+        QCOMPARE(d.cell(qr, LayoutFieldGrid::FieldColumn), QStringLiteral("QR-код"));
+        QCOMPARE(d.cell(qr, LayoutFieldGrid::XColumn), QStringLiteral("10,0"));
+        QCOMPARE(d.cell(qr, LayoutFieldGrid::WidthColumn), QStringLiteral("30,0"));
+        // No font for a code: its font cell opens nothing and a chosen font passes it by.
+        QVERIFY(!(d.grid->item(qr, LayoutFieldGrid::FontColumn)->flags() & Qt::ItemIsEditable));
+        d.press(qr, LayoutFieldGrid::WrapColumn);
+        QCOMPARE(d.cell(qr, LayoutFieldGrid::WrapColumn), QString());
+
+        d.type(qr, LayoutFieldGrid::XColumn, "12,5");
+        d.type(qr, LayoutFieldGrid::WidthColumn, "25");
+        d.grid->setCurrentCell(qr, LayoutFieldGrid::YColumn);
+        d.step(LayoutFieldGrid::YColumn, true);
+        QVERIFY(d.form->SavedLabel->text().isEmpty());
+        QTest::mouseClick(d.form->Button4, Qt::LeftButton);
+        QVERIFY(d.prompter.messages().isEmpty());
+        // Saving is confirmed in the window, naming the layout.
+        QVERIFY2(d.form->SavedLabel->text().startsWith(
+                     QStringLiteral("Изменения сохранены в макете «%1»").arg(DocumentKinds::DocumentName(title))),
+                 qPrintable(d.form->SavedLabel->text()));
+        QVERIFY(d.form->SavedLabel->isVisible());
+
+        Report saved;
+        QVERIFY(saved.load(d.folder.layout(title)).ok());
+        const ReportObject *code = saved.findObject(QStringLiteral("bcdQrCode"));
+        QVERIFY(code);
+        QCOMPARE(code->left(), ReportUnits::fromMm(12.5));
+        QCOMPARE(code->width(), ReportUnits::fromMm(25));
+        QCOMPARE(qRound(ReportUnits::toMm(code->top()) * 10), 1651);   // 165,0 + 0,1
+        // The memos are untouched by the code's row.
+        QCOMPARE(saved.findObject(QStringLiteral("mmoInstitution"))->left(), ReportUnits::fromMm(10));
+
+        // Loading another layout clears the confirmation.
+        d.form->BlankBox->setCurrentIndex(0);
+        QVERIFY(d.form->SavedLabel->text().isEmpty());
+    }
+
+    // The register book and the list of graduates are tuned like the documents:
+    // their fields stand in bands and are listed with the band they print in.
+    void wholeJournalListsAreTuned_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("object");
+        QTest::newRow("register book") << int(DocumentKinds::RegisterBook) << "mmoHeadFullName";
+        QTest::newRow("list of graduates") << int(DocumentKinds::GraduateList) << "mmoFullName";
+    }
+
+    void wholeJournalListsAreTuned()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, object);
+        Dialog d;
+        TuningFolder::write(d.folder.layout(number), FactoryLayouts::layout(number));
+        d.host.graduates = 2;
+        d.open();
+        const int index = d.form->BlankBox->findData(number);
+        QVERIFY(index >= 0);
+        QCOMPARE(d.form->BlankBox->itemText(index), DocumentKinds::DocumentName(number));
+        d.form->BlankBox->setCurrentIndex(index);
+        QVERIFY(d.prompter.messages().isEmpty());
+        QVERIFY(d.form->Button4->isEnabled());
+        Report shipped;
+        QVERIFY(shipped.loadXml(FactoryLayouts::layout(number)).ok());
+        const auto *memo = static_cast<const ReportMemo *>(shipped.findObject(object));
+        QVERIFY(memo);
+        int row = -1;
+        QStringList names;
+        for (int r = 0; r < d.grid->rowCount(); ++r) {
+            names << d.cell(r, LayoutFieldGrid::FieldColumn);
+            if (d.grid->item(r, LayoutFieldGrid::FieldColumn)->toolTip() == QStringLiteral("В макете: ") + memo->text)
+                row = r;
+        }
+        QVERIFY2(row >= 0, qPrintable(names.join('|')));
+        QVERIFY2(names.contains(QStringLiteral("Строка: Фамилия, имя, отчество")), qPrintable(names.join('|')));
+        QVERIFY(names.contains(QStringLiteral("Шапка таблицы: Фамилия, имя, отчество")));
+        for (const QString &name : names)
+            QVERIFY2(!name.contains('[') && !name.contains('#'), qPrintable(name));
+
+        d.type(row, LayoutFieldGrid::WidthColumn, "70");
+        d.type(row, LayoutFieldGrid::SizeColumn, "11");
+        d.form->MLeftEdit->setValue(15);
+        QTest::mouseClick(d.form->Button4, Qt::LeftButton);
+        QVERIFY(d.prompter.messages().isEmpty());
+        Report saved;
+        QVERIFY(saved.load(d.folder.layout(number)).ok());
+        const auto *tuned = static_cast<const ReportMemo *>(saved.findObject(object));
+        QCOMPARE(tuned->width(), ReportUnits::fromMm(70));
+        QCOMPARE(tuned->font.pointSize, 11.0);
+        QCOMPARE(tuned->left(), memo->left());
+        QCOMPARE(LayoutFieldGrid::margins(saved).left(), 15.0);
+
+        // The preview shows the list, not one graduate's document.
+        QTest::mouseClick(d.form->Button6, Qt::LeftButton);
+        QCOMPARE(d.host.previewedDocuments, QList<int>{number});
     }
 
     void typedCellsFollowTheNumberRules()

@@ -70,7 +70,7 @@ private slots:
         LayoutFieldTable *grid = form.ComponentsGrid;
         int row = -1;
         for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, LayoutFieldGrid::FieldColumn)->text() == QStringLiteral("[Student.\"ФИО\"]"))
+            if (grid->item(r, LayoutFieldGrid::FieldColumn)->text() == QStringLiteral("Фамилия, имя, отчество"))
                 row = r;
         QVERIFY(row >= 0);
         grid->setCurrentCell(row, LayoutFieldGrid::XColumn);
