@@ -199,23 +199,10 @@ ImportResult CsvImporter::ImportCsv(const QString &fileName, CsvLayout layout, E
                 ImportDate::read(fields.value(birth), date);
             candidates.append({i + 1, lineName(fields, columns).first, date});
         }
-        const QList<ImportDuplicate> duplicates = ImportDuplicates::find(q_, candidates);
-        if (!duplicates.isEmpty()) {
-            switch (duplicateRule_(duplicates)) {
-            case DuplicateChoice::Cancel:
-                result.cancelled = true;
-                return result;
-            case DuplicateChoice::Skip:
-                for (const ImportDuplicate &d : duplicates) {
-                    graduateLines.removeOne(d.place - 1);
-                    result.skipped.append({d.place, QStringLiteral("уже есть в журнале: ") + d.name});
-                }
-                std::sort(result.skipped.begin(), result.skipped.end(),
-                          [](const auto &a, const auto &b) { return a.line < b.line; });
-                break;
-            case DuplicateChoice::Import:
-                break;
-            }
+        if (!ImportDuplicates::settle(ImportDuplicates::find(q_, candidates), duplicateRule_, result.skipped,
+                                      [&](int place) { graduateLines.removeOne(place - 1); })) {
+            result.cancelled = true;
+            return result;
         }
     }
 

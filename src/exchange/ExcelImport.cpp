@@ -241,22 +241,13 @@ ImportResult ExcelImport::importGraduates(TGradixZQuery &workQuery, const QList<
             if (!name.trimmed().isEmpty())
                 candidates.append({places.firstRow > 0 ? places.firstRow + g : g + 1, name, birth});
         }
-        const QList<ImportDuplicate> duplicates = ImportDuplicates::find(workQuery, candidates);
-        if (!duplicates.isEmpty()) {
-            switch (duplicateRule_(duplicates)) {
-            case DuplicateChoice::Cancel:
-                result.cancelled = true;
-                return result;
-            case DuplicateChoice::Skip:
-                for (const ImportDuplicate &d : duplicates) {
-                    const int g = places.firstRow > 0 ? d.place - places.firstRow : d.place - 1;
-                    chosen.removeOne(g);
-                    result.skipped.append({d.place, QStringLiteral("уже есть в журнале: ") + d.name});
-                }
-                break;
-            case DuplicateChoice::Import:
-                break;
-            }
+        const auto leaveOut = [&](int place) {
+            chosen.removeOne(places.firstRow > 0 ? place - places.firstRow : place - 1);
+        };
+        if (!ImportDuplicates::settle(ImportDuplicates::find(workQuery, candidates), duplicateRule_, result.skipped,
+                                      leaveOut)) {
+            result.cancelled = true;
+            return result;
         }
     }
 

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString nameKey(const QString &name)
@@ -90,6 +92,27 @@ DuplicateRule askingRule(Prompter &prompter, const QString &placeWord)
             return DuplicateChoice::Cancel;
         }
     };
+}
+
+bool settle(const QList<ImportDuplicate> &duplicates, const DuplicateRule &rule,
+            QList<ImportResult::SkippedLine> &skipped, const std::function<void(int place)> &leaveOut)
+{
+    if (duplicates.isEmpty())
+        return true;
+    switch (rule(duplicates)) {
+    case DuplicateChoice::Cancel:
+        return false;
+    case DuplicateChoice::Skip:
+        for (const ImportDuplicate &d : duplicates) {
+            leaveOut(d.place);
+            skipped.append({d.place, QStringLiteral("уже есть в журнале: ") + d.name});
+        }
+        std::sort(skipped.begin(), skipped.end(), [](const auto &a, const auto &b) { return a.line < b.line; });
+        return true;
+    case DuplicateChoice::Import:
+        return true;
+    }
+    return true;
 }
 
 } // namespace ImportDuplicates

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "exchange/ImportResult.h"
+
 #include <functional>
 
 class Prompter;
@@ -43,5 +45,10 @@ QString listText(const QList<ImportDuplicate> &duplicates, const QString &placeW
 QString question(const QList<ImportDuplicate> &duplicates, const QString &placeWord);
 // A rule that asks the user: "Да" skips them, "Нет" imports them, "Отмена" stops.
 DuplicateRule askingRule(Prompter &prompter, const QString &placeWord);
+
+// Settles the duplicates by the rule: false when the user stopped the import. On "skip",
+// `leaveOut` gets each one's place and it joins the skipped lines, kept in order of place.
+bool settle(const QList<ImportDuplicate> &duplicates, const DuplicateRule &rule,
+            QList<ImportResult::SkippedLine> &skipped, const std::function<void(int place)> &leaveOut);
 
 } // namespace ImportDuplicates
