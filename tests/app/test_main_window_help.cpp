@@ -48,6 +48,9 @@ ScriptedDialogRunner::Step pressF1(Program &p, QString &page)
             page = url.fileName() + (url.hasFragment() ? u'#' + url.fragment() : QString());
             if (!help->isVisible())
                 page += QStringLiteral(" (hidden)");
+            // Frame included, the window stays on the screen, whichever window it belongs to.
+            if (!help->screen()->availableGeometry().contains(help->frameGeometry()))
+                page += QStringLiteral(" (off the screen)");
         }
         return int(QDialog::Rejected);
     };

@@ -184,7 +184,7 @@ private slots:
 
         Report saved;
         QVERIFY(saved.load(d.folder.layout(title)).ok());
-        const ReportObject *code = saved.findObject(QStringLiteral("bcdQrCode"));
+        const ReportObject *code = saved.findObject(QStringLiteral("QR_код_документа"));
         QVERIFY(code);
         QCOMPARE(code->left(), ReportUnits::fromMm(12.5));
         QCOMPARE(code->width(), ReportUnits::fromMm(25));

@@ -348,7 +348,7 @@ ReportPicture *LayoutEditor::addPicture(ReportObject *container, QPointF posMm, 
 ReportBarcode *LayoutEditor::addBarcode(ReportObject *container, QPointF posMm, const QString &text)
 {
     auto barcode = std::make_unique<ReportBarcode>();
-    barcode->setName(uniqueName(QStringLiteral("QrCode")));
+    barcode->setName(uniqueName(QStringLiteral("QR_код")));
     barcode->text = text;
     barcode->setRect(QRectF(fromMm(roundToTenth(posMm.x())), fromMm(roundToTenth(posMm.y())), fromMm(30), fromMm(30)));
     ReportBarcode *raw = barcode.get();

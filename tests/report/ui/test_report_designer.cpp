@@ -497,7 +497,7 @@ void TestReportDesigner::insertsMovesSizesAndEditsAQrCode()
     QCOMPARE(LayoutEditor::rectMm(*code).size(), QSizeF(25, 25));
 
     const QByteArray xml = editor.report().toXml();
-    QVERIFY2(xml.contains("<barcode type=\"qr\" name=\"QrCode1\""), xml.constData());
+    QVERIFY2(xml.contains("<barcode type=\"qr\" name=\"QR_код1\""), xml.constData());
     QVERIFY(xml.contains("level=\"H\""));
     while (editor.undoStack().canUndo())
         editor.undoStack().undo();
