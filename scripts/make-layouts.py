@@ -238,7 +238,7 @@ def spo_diploma_2023():
              align="center"),
         memo("mmoDuplicate", L, at("duplicate")[0], W, at("duplicate")[1], "[Дубликат]", 12, bold=True,
              align="center"),
-        barcode("bcdQrCode", qx, qy, qs, qs, "[QR_код]"),
+        barcode("QR_код_документа", qx, qy, qs, qs, "[QR_код]"),
         memo("mmoFullName", R, at("full_name")[0], RW, at("full_name")[1], '[Student."ФИО"]', 16, bold=True,
              align="center", valign="center"),
         memo("mmoSpeciality", R, at("speciality")[0], RW, at("speciality")[1], "[Специальность_с_кодом]", 12,

@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QLockFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,12 @@ QList<FrdoSheetFiller::Row> rows(const FrdoTemplate &templ, const QList<FrdoGrad
 
 } // namespace
 
+QString temporaryPath(const QString &fileName)
+{
+    const QFileInfo target(fileName);
+    return target.absoluteDir().filePath(QStringLiteral(".%1.gradix-frdo").arg(target.fileName()));
+}
+
 QString write(const QString &fileName, const FrdoTemplate &templ, const QList<FrdoGraduate> &graduates)
 {
     QString error;
@@ -49,15 +56,16 @@ QString write(const QString &fileName, const FrdoTemplate &templ, const QList<Fr
     book.setPart(templ.sheetPath, sheet);
 
     const QFileInfo target(fileName);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
-        return failure(fileName, temp.errorString());
-    const QString tempPath = temp.fileName();
-    temp.close();
+    const QString tempPath = temporaryPath(fileName);
+    // The lock tells a workbook being written by a running export from one that an export
+    // left when its program ended midway, which is removed.
+    QLockFile lock(tempPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(2000))
+        return failure(fileName, QStringLiteral("в этот файл сейчас пишет другая программа"));
+    QFile::remove(tempPath);
+    const auto removeTemp = qScopeGuard([&] { QFile::remove(tempPath); });
     if (const QString why = book.write(tempPath); !why.isEmpty())
         return failure(fileName, why);
-    // The temporary file is private to its maker; the workbook is an ordinary file.
-    QFile::setPermissions(tempPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 #ifdef Q_OS_WIN
     // Windows renames onto no existing file.
     QFile::remove(target.absoluteFilePath());
@@ -66,7 +74,6 @@ QString write(const QString &fileName, const FrdoTemplate &templ, const QList<Fr
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)
         return failure(fileName, QString::fromLocal8Bit(std::strerror(errno)));
-    temp.setAutoRemove(false);
     return {};
 }
 

@@ -14,6 +14,9 @@
 // export never leaves half a workbook, nor spoils an older one.
 namespace FrdoWorkbookWriter {
 
+// ".<name>.gradix-frdo" beside the target: the workbook while it is written.
+QString temporaryPath(const QString &fileName);
+
 // Empty on success, otherwise the message to show.
 QString write(const QString &fileName, const FrdoTemplate &templ, const QList<FrdoGraduate> &graduates);
 

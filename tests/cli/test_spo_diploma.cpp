@@ -42,8 +42,6 @@
 #include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include "report/ReportBarcode.h"
-
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void officeTemplateFilledInPlace();
     void listsFromTheTemplate();
     void sheetFillerKeepsRows();
+    void leftoverOfAnEndedExportIsRemoved();
     void pieces_data();
     void pieces();
     void checks_data();
@@ -300,6 +301,30 @@ void TestFrdoExport::sheetFillerKeepsRows()
                                 "<row r=\"9\" s=\"4\"><c r=\"B9\" s=\"3\"/></row></sheetData></worksheet>"));
     QVERIFY(FrdoSheetFiller::fill("<worksheet><sheetData>", 1, rows, error).isEmpty());
     QVERIFY(!error.isEmpty());
+}
+
+void TestFrdoExport::leftoverOfAnEndedExportIsRemoved()
+{
+    InstallFolder::setPath(QStringLiteral(GRADIX_BIN_DIR));
+    const FrdoTemplate t = FrdoTemplate::read(FrdoTemplate::builtInPath());
+    QTemporaryDir dir;
+    const QString target = dir.filePath("фрдо.xlsx");
+    const QString leftover = FrdoWorkbookWriter::temporaryPath(target);
+    QCOMPARE(QFileInfo(leftover).fileName(), QString(".фрдо.xlsx.gradix-frdo"));
+    // What an export whose program ended midway left: half a zip and no live lock.
+    QFile half(leftover);
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.write("PK\x03\x04 half");
+    half.close();
+
+    FrdoGraduate g;
+    g.values.insert(C::DocName, "Диплом");
+    const QString why = FrdoWorkbookWriter::write(target, t, {g});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(sheetRows(target, 2, 1).at(1).first(), QString("Диплом"));
+    QVERIFY(!QFile::exists(leftover));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"фрдо.xlsx"});
 }
 
 void TestFrdoExport::pieces_data()
