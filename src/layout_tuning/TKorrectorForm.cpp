@@ -43,7 +43,7 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
 {
     setObjectName(QStringLiteral("KorrectorForm"));
     setWindowTitle(QStringLiteral("Корректор"));
-    resize(460, 480);
+    resize(780, 480);   // wide enough for the longest sheet entry
     CorrectorLayout::build(*m_report);
 
     KorrMemo = new QPlainTextEdit(this);
