@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "core/TSettings.h"
+#include "layout_tuning/CorrectorSheets.h"
 #include "layout_tuning/LayoutFieldTable.h"
 #include "layout_tuning/LayoutTuningHost.h"
 #include "printing/DocumentKinds.h"
@@ -63,7 +64,7 @@ TSettingsForm::TSettingsForm(Report &report, Prompter &prompter, LayoutTuningHos
 {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Параметры"));
-    resize(860, 620);
+    resize(940, 620);   // the whole field grid without a horizontal scroll bar
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -392,7 +393,12 @@ void TSettingsForm::setLayoutButtonsEnabled(bool enabled)
 void TSettingsForm::Button3Click()
 {
     SavedLabel->clear();
-    ComponentsGrid->setFonts(m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts);
+    // The fonts the documents use come first, installed or printed through a stand-in.
+    QStringList fonts = CorrectorSheets::layoutFonts();
+    for (const QString &family : m_fonts.isEmpty() ? QFontDatabase::families() : m_fonts)
+        if (!fonts.contains(family))
+            fonts << family;
+    ComponentsGrid->setFonts(fonts);
     m_loadedPath = DocumentKinds::LayoutPath(chosenDocument());
     m_grid.setListsBands(!DocumentKinds::isPerGraduate(chosenDocument()));
     const ReportLoadResult result = m_report.load(m_loadedPath);

@@ -161,6 +161,9 @@ private slots:
         for (const QString &name : names)
             QVERIFY2(!name.contains('[') && !name.contains('_'), qPrintable(name));
         QVERIFY(qr >= 0);
+        // The font the documents use heads the font list.
+        QCOMPARE(d.grid->fontBox()->itemText(0), QStringLiteral("Times New Roman"));
+        QCOMPARE(d.grid->fontBox()->findText("Times New Roman", Qt::MatchExactly), 0);
         QCOMPARE(d.cell(qr, LayoutFieldGrid::FieldColumn), QStringLiteral("QR-код"));
         QCOMPARE(d.cell(qr, LayoutFieldGrid::XColumn), QStringLiteral("10,0"));
         QCOMPARE(d.cell(qr, LayoutFieldGrid::WidthColumn), QStringLiteral("30,0"));
