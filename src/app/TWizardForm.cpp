@@ -115,7 +115,10 @@ TWizardForm::TWizardForm(QWidget *parent)
         if (label->buddy() == DekanEdit)
             label->hide();
     DekanEdit->hide();
-    auto *uzLabel = new QLabel(QStringLiteral("Полное наименование учебного заведения (в винительном падеже):"), fields);
+    // Every document of a college group prints the name on a line of its own, as in the
+    // charter: in the nominative, not in the accusative the university kinds wanted.
+    auto *uzLabel =
+        new QLabel(QStringLiteral("Полное наименование учебного заведения (в именительном падеже, как в уставе):"), fields);
     uzLabel->setBuddy(UZMemo);
     grid->addWidget(uzLabel, row++, 0, 1, 2);
     auto *uzRow = new QHBoxLayout;

@@ -250,6 +250,8 @@ void TestMainWindow::startChoiceAndWizardByKeyboard()
         captions << label->text();
     QVERIFY(captions.contains("Председатель ГЭК:"));
     QVERIFY(!captions.contains("Председатель ГАК:"));
+    QVERIFY(captions.filter("винительном").isEmpty());
+    QVERIFY(captions.contains("Полное наименование учебного заведения (в именительном падеже, как в уставе):"));
     QVERIFY(!wizard.DekanEdit->isVisibleTo(&wizard));
     TFilePropForm properties;
     captions.clear();
