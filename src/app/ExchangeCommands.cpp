@@ -200,6 +200,7 @@ void ExchangeCommands::Action16Execute()
     const std::optional<TSettings> templ = importTemplate(main_);
     if (!templ)
         return;
+    excelImportForm_->setMemory(&main_.mainSettings());
     excelImportForm_->prepare(ExcelImport::readFieldList(), *templ, &main_.journal().workQuery(), &main_.prompter());
     main_.dialogRunner().exec(*excelImportForm_);
     if (excelImportForm_->importedCount() > 0)

@@ -37,6 +37,8 @@ public:
 
 constexpr int captionWidth = 250;
 constexpr int graduateWidth = 180;
+// The last import's "first row;column,column,…", an empty place for a field not imported.
+const QString columnsMemoryKey = QStringLiteral("xlscolumns");
 
 } // namespace
 
@@ -147,6 +149,33 @@ void TExcelImportForm::prepare(const TSettings &fieldList, const TSettings &jour
         }
     }
     Button3->setEnabled(false);
+    offerRememberedColumns();
+}
+
+void TExcelImportForm::offerRememberedColumns()
+{
+    const QStringList parts = memory_ ? memory_->GetValue(columnsMemoryKey).split(u';') : QStringList();
+    if (parts.size() != 2)
+        return;
+    bool ok = false;
+    const int firstRow = parts.first().toInt(&ok);
+    if (!ok || firstRow < SpinEdit1->minimum() || firstRow > SpinEdit1->maximum())
+        return;
+    SpinEdit1->setValue(firstRow);
+    const QStringList columns = parts.last().split(u',');
+    for (int r = 0; r < FieldsGrid->rowCount() && r < columns.size(); ++r)
+        if (const int column = columns.at(r).toInt(); column > 0)
+            FieldsGrid->setItem(r, 1, new QTableWidgetItem(QString::number(column)));
+}
+
+void TExcelImportForm::rememberColumns()
+{
+    if (!memory_)
+        return;
+    QStringList columns;
+    for (const auto &column : fetchedColumns_)
+        columns << (column ? QString::number(*column) : QString());
+    memory_->SetValue(columnsMemoryKey, QString::number(fetchedRow_) + u';' + columns.join(u','));
 }
 
 void TExcelImportForm::Button1Click()
@@ -252,6 +281,7 @@ void TExcelImportForm::Button3Click()
         reject();    // some cards are in: the main list must show them
         return;
     }
+    rememberColumns();
     prompter_->message(result.summary());
     accept();
 }

@@ -31,6 +31,8 @@ public:
     // template, `workQuery` for "Импорт", the prompter for file choices and messages.
     void prepare(const TSettings &fieldList, const TSettings &journalTemplate, TGradixZQuery *workQuery,
                  Prompter *prompter);
+    // Where the column numbers of the last import are kept and offered at the next opening.
+    void setMemory(TSettings *memory) { memory_ = memory; }
     // Graduates written by the last "Импорт".
     int importedCount() const { return imported_; }
 
@@ -53,8 +55,11 @@ public slots:
 
 private:
     void setupGrid(QTableWidget *grid);
+    void offerRememberedColumns();
+    void rememberColumns();
 
     Prompter *prompter_ = nullptr;
+    TSettings *memory_ = nullptr;
     std::unique_ptr<DeclensionAdapter> declension_;
     std::unique_ptr<ExcelImport> import_;
     TGradixZQuery *workQuery_ = nullptr;

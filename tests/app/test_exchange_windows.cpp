@@ -368,6 +368,19 @@ void TestExchangeWindows::excelImportWindow()
     QCOMPARE(dateColumn, QString("1"));
     QCOMPARE(p.listColumn(1).last(), QString("Орлов Глеб"));
     QCOMPARE(p.listColumn(2).last(), QString("01.03.1992"));
+
+    // The next opening offers the first row and the columns of the last import.
+    p.dialogs.then([&](QDialog &d) -> int {
+        auto &form = static_cast<TExcelImportForm &>(d);
+        firstRow = form.SpinEdit1->value();
+        nameColumn = form.FieldsGrid->item(0, 1) ? form.FieldsGrid->item(0, 1)->text() : QString();
+        dateColumn = form.FieldsGrid->item(3, 1) ? form.FieldsGrid->item(3, 1)->text() : QString();
+        return int(QDialog::Rejected);
+    });
+    p.trigger("Action16");
+    QCOMPARE(firstRow, 2);
+    QCOMPARE(nameColumn, QString("2"));
+    QCOMPARE(dateColumn, QString("1"));
 }
 
 // With GRADIX_SCREENSHOTS naming a folder (under Xvfb), writes the two windows as PNG.
