@@ -143,7 +143,7 @@ PatronymicSex patronymicSex(const QString &fullName)
 class Collector {
 public:
     Collector(const TSettings &card, int row, PrintFindings &out)
-        : m_card(card), m_row(row), m_out(out), m_graduate(card.GetValue(QStringLiteral("FIOEdit")).simplified())
+        : m_row(row), m_out(out), m_graduate(card.GetValue(QStringLiteral("FIOEdit")).simplified())
     {
     }
 
@@ -176,7 +176,6 @@ private:
         m_out.append(f);
     }
 
-    const TSettings &m_card;
     int m_row;
     PrintFindings &m_out;
     QString m_graduate;
