@@ -349,10 +349,10 @@ void TestFrdoExport::pieces_data()
     QTest::newRow("not a date") << "date" << "31.02.2024" << QStringList{"31.02.2024"};
     QTest::newRow("snils digits") << "snils" << "11223344595" << QStringList{"112-233-445 95"};
     QTest::newRow("snils typed") << "snils" << "112 233 445-95" << QStringList{"112-233-445 95"};
-    QTest::newRow("code apart") << "spec" << "38.02.01|Экономика" << QStringList{"38.02.01", "Экономика"};
-    QTest::newRow("code in the name") << "spec" << "|38.02.01 Экономика" << QStringList{"38.02.01", "Экономика"};
-    QTest::newRow("code twice") << "spec" << "38.02.01|38.02.01 - Экономика" << QStringList{"38.02.01", "Экономика"};
-    QTest::newRow("name in the code") << "spec" << "38.02.01 Экономика|" << QStringList{"38.02.01", "Экономика"};
+    QTest::newRow("code apart") << "speciality" << "38.02.01|Экономика" << QStringList{"38.02.01", "Экономика"};
+    QTest::newRow("code in the name") << "speciality" << "|38.02.01 Экономика" << QStringList{"38.02.01", "Экономика"};
+    QTest::newRow("code twice") << "speciality" << "38.02.01|38.02.01 - Экономика" << QStringList{"38.02.01", "Экономика"};
+    QTest::newRow("name in the code") << "speciality" << "38.02.01 Экономика|" << QStringList{"38.02.01", "Экономика"};
 }
 
 void TestFrdoExport::pieces()
@@ -371,7 +371,7 @@ void TestFrdoExport::pieces()
         got = {s, n};
     } else if (kind == "date") {
         got = {FrdoGraduate::registerDate(text)};
-    } else if (kind == "spec") {
+    } else if (kind == "speciality") {
         QString code, name;
         FrdoGraduate::splitSpeciality(text.section(u'|', 0, 0), text.section(u'|', 1), code, name);
         got = {code, name};
