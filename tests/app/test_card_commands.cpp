@@ -14,6 +14,7 @@
 #include "core/Windows1251.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalFixtures.h"
 #include "templates/TTemplatesForm.h"
 #include "templates/TemplateFolder.h"
 
@@ -685,10 +686,7 @@ void TestCardCommands::readOnlyJournalShowsTheCardReadOnly()
 {
     Program p;
     const QString path = p.makeJournal("группа.db3", group);
-    QFile lock(path + ".lock");
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
-    lock.close();
+    QVERIFY(JournalFixtures::holdOnAnotherComputer(path));
     p.prompter.answer(QMessageBox::Yes);
     p.start({"gradix", path});
     QVERIFY(p.form->journal().isReadOnly());

@@ -9,6 +9,7 @@
 #include "app/TSplash.h"
 #include "app/TWizardForm.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalFixtures.h"
 #include "journal/WorkingCopy.h"
 
 #include <SQLiteCpp/Database.h>
@@ -130,10 +131,7 @@ void TestJournalCommands::lockedJournalOpensReadOnlyWithChangesDisabled()
 {
     Program p;
     const QString path = p.makeJournal("группа.db3", group);
-    QFile lock(path + ".lock");
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
-    lock.close();
+    QVERIFY(JournalFixtures::holdOnAnotherComputer(path));
     p.prompter.answer(QMessageBox::Yes);
     p.start({"gradix", path});
     QCOMPARE(p.prompter.questions().size(), 1);

@@ -3,6 +3,7 @@
 // its PDF, the check before printing on what spoils these blanks, and no "1900" on
 // paper for a card without dates.
 #include "CliRun.h"
+#include "PlantCards.h"
 #include "printing/PrintJournal.h"
 
 #include "cards/CardStore.h"
@@ -22,22 +23,6 @@
 #include <SQLiteCpp/Database.h>
 
 namespace {
-
-// Changes stored cards: card id -> key -> value (a blank stands for an empty value, which
-// would leave the stored one as it was).
-void plant(const QString &journal, const QMap<int, QVariantMap> &changes)
-{
-    SQLite::Database db(journal.toStdString(), SQLite::OPEN_READWRITE);
-    TGradixZQuery q(db);
-    CardStore store(q);
-    for (auto c = changes.constBegin(); c != changes.constEnd(); ++c) {
-        TSettings card = store.LoadCard(QString::number(c.key()));
-        for (auto it = c.value().constBegin(); it != c.value().constEnd(); ++it)
-            card.SetValue(it.key(), it.value().toString().isEmpty() ? QStringLiteral(" ") : it.value().toString());
-        store.SaveCard(QString::number(c.key()), card);
-        FrdoStore::save(q, QString::number(c.key()), card);
-    }
-}
 
 QString pdfText(const QString &pdf)
 {
@@ -84,7 +69,7 @@ class TestCollegeDocuments : public QObject {
                               {"GakMemo", "Демонстрационный экзамен по компетенции «Бухгалтерский учет»"},
                               {"GAKBallEdit", "3"}, {"Pract_1_3", "72"}, {"Pract_2_3", "108"},
                               {"DiplomRegNumEdit", QString("РН-%1").arg(400 + id)}});
-        plant(path, cards);
+        plantCards(path, cards, true);
         return path;
     }
 
@@ -201,7 +186,7 @@ private slots:
             }
             practices.insert(id, p);
         }
-        plant(journal, practices);
+        plantCards(journal, practices, true);
         int code = 0;
         const QStringList found = findings(journal, 23, &code);
         QVERIFY2(code == 0, qPrintable(found.join('\n')));
@@ -275,7 +260,7 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QString, says);
         const QString journal = collegeJournal("faults.db3", disciplines);
-        plant(journal, {{2, card}});
+        plantCards(journal, {{2, card}}, true);
         if (!property.isEmpty()) {
             SQLite::Database db(journal.toStdString(), SQLite::OPEN_READWRITE);
             db.exec(("update properties set " + property).toStdString());
@@ -293,18 +278,18 @@ private slots:
     void lawfulDuplicatePasses()
     {
         const QString journal = collegeJournal("duplicate.db3");
-        plant(journal, {{2, {{"DublicatCB", "1"}, {"PrikazDateEdit", "26.06.2012"}, {"VidDateEdit", "15.02.2013"},
+        plantCards(journal, {{2, {{"DublicatCB", "1"}, {"PrikazDateEdit", "26.06.2012"}, {"VidDateEdit", "15.02.2013"},
                              {"DiplomRegNumEdit", "РН-402"}, {"FrdoDuplicateBox", "утрата"},
                              {"FrdoOrigDocEdit", "Диплом о среднем профессиональном образовании"},
                              {"FrdoOrigSeriesEdit", "107724"}, {"FrdoOrigNumberEdit", "0001511"},
-                             {"FrdoOrigRegNumEdit", "РН-12"}, {"FrdoOrigDateEdit", "30.06.2012"}}}});
+                             {"FrdoOrigRegNumEdit", "РН-12"}, {"FrdoOrigDateEdit", "30.06.2012"}}}}, true);
         for (int document : {22, 23}) {
             int code = 0;
             const QStringList found = findings(journal, document, &code);
             QVERIFY2(code == 0, qPrintable(found.join('\n')));
         }
         // The same card as an original is held to the 10 days.
-        plant(journal, {{2, {{"DublicatCB", "0"}}}});
+        plantCards(journal, {{2, {{"DublicatCB", "0"}}}}, true);
         int code = 0;
         const QStringList found = findings(journal, 22, &code);
         QCOMPARE(code, 1);
@@ -320,7 +305,7 @@ private slots:
             empty.insert(id, {{"BirthDayEdit", "01.01.1900"}, {"VidDateEdit", "01.01.1900"},
                               {"ReshDateEdit", "01.01.1900"}, {"PrikazDateEdit", "01.01.1900"},
                               {"DYearEdit", "1900"}, {"UzInYear", "1900"}, {"UzEndYear", "1900"}});
-        plant(journal, empty);
+        plantCards(journal, empty, true);
         // Every document the program ships a layout for.
         for (int number : DocumentKinds::factoryKinds()) {
             const QString line = DocumentKinds::DocumentName(number);

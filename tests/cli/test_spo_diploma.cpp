@@ -2,6 +2,7 @@
 // graduates: its QR code read back from every printed title, the check before printing
 // on the faults that spoil these blanks, and the register book in registration order.
 #include "CliRun.h"
+#include "PlantCards.h"
 #include "printing/PrintJournal.h"
 #include "report/QrDecode.h"
 
@@ -51,21 +52,6 @@ namespace {
 // The 30 x 30 mm field of the title's inner side, from the sheet's top-left corner.
 const QRectF qrFieldMm(10, 165, 30, 30);
 
-// Changes stored cards: card id -> key -> value.
-void plant(const QString &journal, const QMap<int, QVariantMap> &changes)
-{
-    SQLite::Database db(journal.toStdString(), SQLite::OPEN_READWRITE);
-    TGradixZQuery q(db);
-    CardStore store(q);
-    for (auto c = changes.constBegin(); c != changes.constEnd(); ++c) {
-        TSettings card = store.LoadCard(QString::number(c.key()));
-        // A blank, since an empty value would leave the stored one as it was.
-        for (auto it = c.value().constBegin(); it != c.value().constEnd(); ++it)
-            card.SetValue(it.key(), it.value().toString().isEmpty() ? QStringLiteral(" ") : it.value().toString());
-        store.SaveCard(QString::number(c.key()), card);
-    }
-}
-
 } // namespace
 
 class TestSpoDiploma : public QObject {
@@ -113,7 +99,7 @@ class TestSpoDiploma : public QObject {
         for (int id = 1; id <= 3; ++id)
             hours.insert(id, {{"AllProgrammEdit", "5940"}, {"SpecKodEdit", "38.02.01"}, {"Pract_1_3", "72"},
                               {"Pract_2_3", "108"}});
-        plant(path, hours);
+        plantCards(path, hours);
         return path;
     }
 
@@ -445,7 +431,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, says);
         const QString journal = freshJournal("check.db3");
-        plant(journal, {{2, card}});
+        plantCards(journal, {{2, card}});
         const CliRun r = CliRun::of({"check", journal, "--document", QString::number(document), "--all"});
         QCOMPARE(r.code, 1);
         bool found = false;
@@ -482,7 +468,7 @@ private slots:
     {
         const QString journal = freshJournal("book.db3", "401");
         // Stored out of order: the journal's own order is 403, 401, 402.
-        plant(journal, {{1, {{"DiplomRegNumEdit", "РН-403"}}}, {2, {{"DiplomRegNumEdit", "РН-401"}}},
+        plantCards(journal, {{1, {{"DiplomRegNumEdit", "РН-403"}}}, {2, {{"DiplomRegNumEdit", "РН-401"}}},
                         {3, {{"DiplomRegNumEdit", "РН-402"}}}});
         QCOMPARE(CliRun::of({"check", journal, "--document", "20", "--all"}).code, 0);
         Report report;
@@ -524,7 +510,7 @@ private slots:
         QMap<int, QVariantMap> changes;
         for (int i = 0; i < numbers.size(); ++i)
             changes.insert(i + 1, {{"DiplomRegNumEdit", numbers[i]}});
-        plant(journal, changes);
+        plantCards(journal, changes);
         const CliRun r = CliRun::of({"check", journal, "--document", "20", "--all"});
         QCOMPARE(r.code, 1);
         const QString name = PrintJournal::card((row - 1) % 3, 12).GetValue("FIOEdit");

@@ -109,10 +109,7 @@ void TestUpgradeCommand::journalOpenElsewhereIsRefused()
 
     // The same from another computer on a shared folder.
     QVERIFY(program.CloseJournal(false));
-    QFile lock(path("j.db3.lock"));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
-    lock.close();
+    QVERIFY(JournalFixtures::holdOnAnotherComputer(path("j.db3")));
     const CliRun shared = run({"upgrade", path("j.db3")});
     QCOMPARE(shared.code, 1);
     QVERIFY2(shared.err.contains("открыт пользователем «petrova» на компьютере «KANC-2»"), qPrintable(shared.err));

@@ -37,6 +37,24 @@ inline QString templateJournal(const QString &path, const QStringList &statement
     return path;
 }
 
+// Puts `scratch` and its companion file ("-journal", "-wal") where `path` and its own lie.
+inline void putInPlace(const QString &scratch, const QString &path, const QString &companion)
+{
+    QFile::remove(path);
+    QFile::remove(path + companion);
+    QFile::copy(scratch, path);
+    QFile::copy(scratch + companion, path + companion);
+}
+
+// The lock file a colleague's program on another computer keeps beside the journal at
+// `path` (a process here cannot tell whether it still runs); false when it cannot be made.
+inline bool holdOnAnotherComputer(const QString &path)
+{
+    QFile lock(path + QStringLiteral(".lock"));
+    return lock.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n") > 0;
+}
+
 // What another SQLite program leaves when it stops in the middle of `statements` (one
 // transaction, large enough to be written into the file before its end): the file at
 // `path` half-written and its hot rollback journal beside it.
@@ -51,10 +69,7 @@ inline void leaveHotJournal(const QString &path, const QStringList &statements)
         db.exec("BEGIN");
         run(db, statements);
         // The program "stops" here: its files as they are now are what it leaves.
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
-        QFile::copy(scratch, path);
-        QFile::copy(scratch + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+        putInPlace(scratch, path, QStringLiteral("-journal"));
         db.exec("ROLLBACK");
     }
     QFile::remove(scratch);
@@ -72,10 +87,7 @@ inline void leaveWriteAheadLog(const QString &path, const QStringList &statement
         db.exec("PRAGMA journal_mode=WAL");
         db.exec("PRAGMA wal_autocheckpoint=0");
         run(db, statements);
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::copy(scratch, path);
-        QFile::copy(scratch + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+        putInPlace(scratch, path, QStringLiteral("-wal"));
     }
     QFile::remove(scratch);
 }

@@ -233,10 +233,7 @@ void TestJournalRecovery::journalHeldElsewhereComesBackAsNewJournal()
     const QString file = journal("группа.db3");
     crash("changed", file);
     // Meanwhile a colleague has the journal open on another computer.
-    QFile lock(file + ".lock");
-    QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    lock.write("user=petrova\ncomputer=KANC-2\ntime=2026-12-15T09:00:00Z\npid=1\n");
-    lock.close();
+    QVERIFY(JournalFixtures::holdOnAnotherComputer(file));
     const QByteArray before = bytes(file);
 
     ScriptedPrompter prompter;
