@@ -18,6 +18,7 @@ packages=(
   dpkg-dev file help2man desktop-file-utils lintian
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
   libqrencode-dev libzbar-dev
+  postgresql-15 libpq-dev
 )
 
 # Machines that come with their own Node.js already have npm; others take Debian's.
