@@ -20,6 +20,7 @@
 #include "help/ApplicationHelp.h"
 #include "help/CardEditorHints.h"
 #include "help/HelpKeywords.h"
+#include "help/HintPanel.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -51,7 +52,6 @@ namespace {
 
 const char noDateText[] = "01.01.1900"; // how a card says "no date"
 constexpr int labelWidth = 205;
-const QColor hintColour(255, 255, 207); // colour value 13631487
 const QColor notANumberColour(255, 240, 240);
 
 // Tabs in their order: object name, caption, help keyword.
@@ -183,25 +183,11 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     tabPages_.insert(frdoTab_->objectName(), frdoTab_);
     layout->addWidget(AllTab, 1);
 
-    auto *hintFrame = new QFrame(this);
-    hintFrame->setObjectName(QStringLiteral("HintPanel"));
-    hintFrame->setFrameShape(QFrame::StyledPanel);
-    hintFrame->setAutoFillBackground(true);
-    QPalette hintPalette = hintFrame->palette();
-    hintPalette.setColor(QPalette::Window, hintColour);
-    hintPalette.setColor(QPalette::Base, hintColour);
-    hintFrame->setPalette(hintPalette);
-    auto *hintLayout = new QVBoxLayout(hintFrame);
-    hintLayout->setContentsMargins(2, 2, 2, 2);
-    StaticText1 = new QPlainTextEdit(hintFrame);
+    auto *hints = new HintPanel(this);
+    StaticText1 = hints->memo();
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setReadOnly(true);
-    StaticText1->setFrameShape(QFrame::NoFrame);
-    StaticText1->setFocusPolicy(Qt::NoFocus);
-    StaticText1->setPalette(hintPalette);
     StaticText1->setFixedHeight(41);
-    hintLayout->addWidget(StaticText1);
-    layout->addWidget(hintFrame);
+    layout->addWidget(hints);
 
     auto *buttons = new QHBoxLayout;
     FromTemplateButton = new QPushButton(QStringLiteral("Из шаблона"), this);

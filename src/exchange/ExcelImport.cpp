@@ -36,14 +36,6 @@ TSettings ExcelImport::readFieldList()
     return list;
 }
 
-TSettings ExcelImport::readTemplate(const QString &templateFile)
-{
-    TSettings card;
-    if (!templateFile.isEmpty())
-        card.LoadSection(templateFile, QStringLiteral("student"));
-    return card;
-}
-
 QList<QStringList> ExcelImport::fetch(const TExcel &book, int firstRow,
                                       const QList<std::optional<int>> &columns) const
 {

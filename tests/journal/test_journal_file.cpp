@@ -764,7 +764,7 @@ void TestJournalFile::halfSaveLeftBesideTheJournalIsRemoved()
     other.close();
     {
         // Another program holds the journal: its save may be going on; nothing is touched.
-        std::unique_ptr<JournalLock> held = JournalLock::acquire(file);
+        std::unique_ptr<JournalLock> held = JournalLock::tryAcquire(file).lock;
         ScriptedPrompter prompter;
         JournalFile j(prompter);
         QVERIFY(j.openForReading(file));
