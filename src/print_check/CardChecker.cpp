@@ -379,17 +379,25 @@ void CardChecker::previousEducation(const TSettings &card, const Dates &dates, F
                   QStringLiteral("Документ о предыдущем образовании не указан: напечатается «, год»."));
     if (!printed.prints(QStringLiteral("DYearEdit")))
         return;
+    // A year printing cannot read is told in its words; the years it prints as none
+    // (0, 1900) and those before are faults of their own.
     const QString v = value(card, QStringLiteral("DYearEdit")).trimmed();
-    const auto year = PrintNumbers::wholeNumber(v);
-    if (!year || *year <= 1900)
+    int year = 0;
+    try {
+        year = PrintNumbers::requireWhole(v);
+    } catch (const PrintValueError &e) {
         add.field(QStringLiteral("DYearEdit"), Severity::Error, Rule::PreviousEducation,
-                  v.isEmpty() || (year && *year == 0)
-                      ? QStringLiteral("Год документа о предыдущем образовании не указан.")
-                      : QStringLiteral("Год документа о предыдущем образовании «%1» не может быть верным.").arg(v));
-    else if (dates.graduationYear > 0 && *year > dates.graduationYear)
+                  ReportVariables::problemText(QStringLiteral("Пред_обр_год"), e));
+        return;
+    }
+    if (year <= 1900)
+        add.field(QStringLiteral("DYearEdit"), Severity::Error, Rule::PreviousEducation,
+                  year == 0 ? QStringLiteral("Год документа о предыдущем образовании не указан.")
+                            : QStringLiteral("Год документа о предыдущем образовании «%1» не может быть верным.").arg(v));
+    else if (dates.graduationYear > 0 && year > dates.graduationYear)
         add.field(QStringLiteral("DYearEdit"), Severity::Error, Rule::PreviousEducation,
                   QStringLiteral("Год документа о предыдущем образовании %1 позже года окончания %2.")
-                      .arg(*year)
+                      .arg(year)
                       .arg(dates.graduationYear));
 }
 
