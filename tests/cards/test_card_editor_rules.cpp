@@ -132,7 +132,7 @@ void TestCardEditorRules::templateKeeps_data()
     QTest::newRow("template: filled in") << Mode::Template << "SpecialnostEdit" << "Экономика" << true;
     QTest::newRow("template: empty") << Mode::Template << "SpecialnostEdit" << "" << false;
     QTest::newRow("template: no mark chosen") << Mode::Template << "VKRBallEdit" << "-1" << false;
-    QTest::newRow("template: a mark chosen") << Mode::Template << "VKRBallEdit" << "0" << true;
+    QTest::newRow("template: a mark is the card's own") << Mode::Template << "VKRBallEdit" << "0" << false;
     QTest::newRow("template: personal") << Mode::Template << "FIOEdit" << "Иванов Иван Иванович" << false;
     QTest::newRow("template: hidden for the kind") << Mode::Template << "PodgotovkaEdit" << "специалиста" << false;
     QTest::newRow("card: empty is written") << Mode::Card << "SpecialnostEdit" << "" << true;
