@@ -22,6 +22,9 @@ else
     targets+=("fuzz_$(basename "$seeds" .seeds)")
   done < <(ls "$build"/fuzz/*.seeds)
 fi
+# The build runs its own tools (settings files, the help file, the manual), sanitized here
+# too: a leak at their exit is no fault of the build.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # The workbook harness starts the reader program of the build; it is built beside them.
 nice -n 19 cmake --build "$build" -j"${GRADIX_JOBS:-$(nproc)}" --target "${targets[@]}" gradix-xls-reader >&2
 echo "$build"
