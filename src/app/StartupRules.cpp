@@ -9,6 +9,10 @@ QString StartupRules::commandLineJournal(const QStringList &arguments, const QSt
     if (arguments.size() < 2 || arguments.at(1).isEmpty())
         return {};
     const QString name = arguments.at(1);
+    // A journal on a server is named by its address, which is no path.
+    if (name.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        return name;
     if (QFileInfo(name).isAbsolute())
         return QDir::cleanPath(name);
     return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(name));
