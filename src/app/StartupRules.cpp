@@ -1,5 +1,7 @@
 #include "app/StartupRules.h"
 
+#include "journal/JournalStores.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -9,10 +11,9 @@ QString StartupRules::commandLineJournal(const QStringList &arguments, const QSt
     if (arguments.size() < 2 || arguments.at(1).isEmpty())
         return {};
     const QString name = arguments.at(1);
-    // A journal on a server is named by its address, which is no path.
-    if (name.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
-        return name;
+    // A server journal's address is no path.
+    if (JournalStores::isServerName(name))
+        return name.trimmed();
     if (QFileInfo(name).isAbsolute())
         return QDir::cleanPath(name);
     return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(name));

@@ -7,9 +7,10 @@
 #include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "frdo/FrdoExport.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
+#include "journal/JournalStores.h"
 #include "journal/JournalProperties.h"
 
 #include <QDir>
@@ -40,13 +41,13 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         return 2;
     }
     CliPrompter prompter(io.err);
-    std::vector<std::unique_ptr<JournalFile>> journals;
+    std::vector<std::unique_ptr<JournalStore>> journals;
     FrdoExport exporter;
     for (const QString &file : o.positional) {
-        journals.push_back(std::make_unique<JournalFile>(prompter));
-        JournalFile &j = *journals.back();
-        if (!j.openForReading(file))
+        journals.push_back(JournalStores::open(file, prompter, JournalStores::Access::Reading));
+        if (!journals.back())
             return 2;
+        JournalStore &j = *journals.back();
         const QString order =
             MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
         exporter.addJournal(j.workQuery(), QFileInfo(file).completeBaseName(),
