@@ -14,7 +14,6 @@
 #include "app/TReferenceListForm.h"
 #include "app/TSplash.h"
 #include "app/TWizardForm.h"
-#include "app/FolderFiles.h"
 #include "app/GraduateListRows.h"
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
@@ -131,7 +130,7 @@ TMainForm::TMainForm(QWidget *parent)
             m_studentsForm->setMarkListItems(m_session->markLists());
     });
     connect(session, &JournalSession::listOrderChanged, this, &TMainForm::LoadMainList);
-    connect(session, &JournalSession::cardsChanged, this, &TMainForm::LoadMainList);
+    connect(session, &JournalSession::cardsChanged, this, &TMainForm::showCardsChanged);
     ApplicationHelp::setKeywordHelp(m_keywordHelp.get());
     ApplicationHelp::installF1(this, [] { return HelpKeywords::MainFormKeyword; });
     applyJournalState(false);
@@ -485,6 +484,21 @@ void TMainForm::LoadMainList()
     }
 }
 
+void TMainForm::showCardsChanged(const QList<qint64> &ids)
+{
+    if (!m_session->journal().isOpen())
+        return;
+    try {
+        ListView1->showChangesElsewhere(
+            ReadGraduateListIds(m_session->journal().workQuery(),
+                                m_session->journal().properties().GetValue(JournalProperties::sort)),
+            ids);
+    } catch (const JournalError &e) {
+        // Another user's change must not stop this one's work with a message box.
+        qWarning("main list not read again: %s", qPrintable(e.text()));
+    }
+}
+
 void TMainForm::ListView1ColumnClick(int column)
 {
     m_session->orderListBy(column);
@@ -502,7 +516,7 @@ void TMainForm::FileNewExecute()
     // The list takes the row's values as they stand now (its defaults included), so a
     // journal whose wizard is closed can still have its properties written.
     m_session->journal().reloadProperties();
-    m_wizardForm->start(TemplateNames(m_session->mainSettings().GetValue(MainSettings::templatePathKey)));
+    m_wizardForm->start(TemplateFolder(m_session->mainSettings().GetValue(MainSettings::templatePathKey)).names());
     if (dialogRunner().exec(*m_wizardForm) != QDialog::Accepted)
         return;
     const JournalPropertyValues values = m_wizardForm->values();
@@ -547,7 +561,7 @@ void TMainForm::FilePropertiesExecute()
         return;
     m_session->journal().reloadProperties();
     m_filePropForm->fill(JournalPropertyValues::fromList(m_session->journal().properties()),
-                         TemplateNames(m_session->mainSettings().GetValue(MainSettings::templatePathKey)));
+                         TemplateFolder(m_session->mainSettings().GetValue(MainSettings::templatePathKey)).names());
     if (dialogRunner().exec(*m_filePropForm) != QDialog::Accepted)
         return;
     const JournalPropertyValues values = m_filePropForm->values();
