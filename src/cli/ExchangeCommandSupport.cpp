@@ -4,7 +4,7 @@
 #include "cli/CliPrompter.h"
 #include "core/MainSettings.h"
 #include "exchange/ExportDetails.h"
-#include "journal/JournalFile.h"
+#include "cli/CliJournal.h"
 #include "journal/JournalProperties.h"
 #include "templates/ImportTemplate.h"
 
@@ -27,7 +27,7 @@ bool exportDetails(const CliOptions &options, ExportDetails &details, QString &e
 }
 
 Session::Session(CliIo &io)
-    : io_(io), prompter_(std::make_unique<CliPrompter>(io.err)), journal_(std::make_unique<JournalFile>(*prompter_))
+    : io_(io), prompter_(std::make_unique<CliPrompter>(io.err)), journal_(std::make_unique<CliJournal>(*prompter_))
 {
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 class CliPrompter;
-class JournalFile;
+class CliJournal;
 struct ExportDetails;
 
 // What the exchange sub-commands share: the export details, the journal opened as the
@@ -27,7 +27,7 @@ public:
     bool open(const QString &fileName);  // messages already written
     // For an export: read-only, the journal not taken (JournalFile::openForReading).
     bool openForReading(const QString &fileName);
-    JournalFile &journal() { return *journal_; }
+    CliJournal &journal() { return *journal_; }
     // The speciality template: `templateFile` when given (a relative path from the
     // current folder), otherwise the journal's own from the templates folder. A given
     // file that is missing or cannot be read is reported and gives nothing (the command
@@ -42,7 +42,7 @@ public:
 private:
     CliIo &io_;
     std::unique_ptr<CliPrompter> prompter_;
-    std::unique_ptr<JournalFile> journal_;
+    std::unique_ptr<CliJournal> journal_;
 };
 
 } // namespace ExchangeCommandSupport

@@ -9,6 +9,8 @@
 
 #include "app/MainListOrder.h"
 #include "frdo/FrdoExport.h"
+#include "cli/CliJournal.h"
+#include "server/ServerJournal.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
 
@@ -40,16 +42,16 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         return 2;
     }
     CliPrompter prompter(io.err);
-    std::vector<std::unique_ptr<JournalFile>> journals;
+    std::vector<std::unique_ptr<CliJournal>> journals;
     FrdoExport exporter;
     for (const QString &file : o.positional) {
-        journals.push_back(std::make_unique<JournalFile>(prompter));
-        JournalFile &j = *journals.back();
+        journals.push_back(std::make_unique<CliJournal>(prompter));
+        CliJournal &j = *journals.back();
         if (!j.openForReading(file))
             return 2;
         const QString order =
             MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
-        exporter.addJournal(j.workQuery(), QFileInfo(file).completeBaseName(),
+        exporter.addJournal(j.workQuery(), j.isServer() ? j.server()->journalName() : QFileInfo(file).completeBaseName(),
                             FrdoExport::choices(j.workQuery(), order, rows));
     }
     if (!exporter.prepare(o.value(QStringLiteral("--template")))) {

@@ -5,6 +5,7 @@
 
 #include "cards/JournalMarkLists.h"
 #include "exchange/IsecubExport.h"
+#include "cli/CliJournal.h"
 #include "journal/JournalFile.h"
 
 int runExportIsecub(const QStringList &args, CliIo &io)

@@ -5,6 +5,7 @@
 
 #include "cards/DeclensionAdapter.h"
 #include "exchange/IsecubImport.h"
+#include "cli/CliJournal.h"
 #include "journal/JournalFile.h"
 
 int runImportIsecub(const QStringList &args, CliIo &io)

@@ -7,7 +7,7 @@
 #include "cards/CardStore.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
-#include "journal/JournalFile.h"
+#include "cli/CliJournal.h"
 #include "journal/JournalKind.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ int runShow(const QStringList &args, CliIo &io)
         return 2;
     }
     CliPrompter prompter(io.err);
-    JournalFile journal(prompter);
+    CliJournal journal(prompter);
     if (!journal.openForReading(file))
         return 1;
 
@@ -36,7 +36,7 @@ int runShow(const QStringList &args, CliIo &io)
     try {
         CardStore store(journal.workQuery());
         const QStringList ids = onlyCard.isEmpty() ? store.cardIds() : QStringList{onlyCard};
-        io.out << "Файл: " << QDir::toNativeSeparators(journal.fileName()) << '\n'
+        io.out << "Файл: " << (journal.isServer() ? journal.fileName() : QDir::toNativeSeparators(journal.fileName())) << '\n'
                << "Вид журнала: " << journal.kind() << " (" << JournalKind::caption(journal.kind()) << ")\n"
                << "Выпускников: " << ids.size() << '\n';
         // The journal's values for the register, which a graduate's empty field takes.
