@@ -9,7 +9,8 @@ set(GRADIX_TEST_PG_DIR /tmp/gradix-pg-${gradix_build_hash})
 set(GRADIX_TEST_PG_ENVIRONMENT
   "GRADIX_TEST_PG=postgresql://gradix_writer@/gradix?host=${GRADIX_TEST_PG_DIR}"
   "GRADIX_TEST_PG_READER=postgresql://gradix_reader@/gradix?host=${GRADIX_TEST_PG_DIR}"
-  "GRADIX_TEST_PG_ADMIN=postgresql://postgres@/gradix?host=${GRADIX_TEST_PG_DIR}")
+  "GRADIX_TEST_PG_ADMIN=postgresql://postgres@/gradix?host=${GRADIX_TEST_PG_DIR}"
+  "GRADIX_TEST_PG_SECRET=postgresql://gradix_secret@/gradix?host=${GRADIX_TEST_PG_DIR}")
 
 add_test(NAME pg_test_server_start
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pg-test-server.sh start ${GRADIX_TEST_PG_DIR})

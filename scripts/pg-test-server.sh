@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL server for the tests: a cluster in a temporary folder, reached
 # only through a Unix socket in that folder (no TCP), fsync off, with the database
-# "gradix" and the roles an office would have (see the README): the group roles
-# gradix_write (owns the journals) and gradix_read (reads and prints), and the login roles
-# gradix_writer and gradix_reader in them. Trust authentication: the folder is private to
+# "gradix" and the roles an office has (scripts/pg-setup.sql, see the README): the group
+# roles gradix_write (owns the journals) and gradix_read (reads and prints), and the login
+# roles gradix_writer and gradix_reader in them (and gradix_secret, a reader who must give
+# the password "test-secret"). Trust authentication: the folder is private to
 # the user who runs the server.
 #
 #   scripts/pg-test-server.sh start [DIR]   initdb (once) and start; prints what `env` prints
@@ -50,6 +51,7 @@ print_env() {
   echo "export GRADIX_TEST_PG='$(uri gradix_writer)'"
   echo "export GRADIX_TEST_PG_READER='$(uri gradix_reader)'"
   echo "export GRADIX_TEST_PG_ADMIN='$(uri postgres)'"
+  echo "export GRADIX_TEST_PG_SECRET='$(uri gradix_secret)'  # password test-secret"
 }
 
 running() { [ -n "$bin" ] && [ -f "$data/PG_VERSION" ] && as_owner "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; }
@@ -57,22 +59,15 @@ running() { [ -n "$bin" ] && [ -f "$data/PG_VERSION" ] && as_owner "$bin/pg_ctl"
 psql_admin() { as_owner "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U postgres "$@"; }
 
 make_roles() {
-  psql_admin -d postgres <<'SQL'
-select 'create role gradix_write nologin' where not exists (select from pg_roles where rolname = 'gradix_write') \gexec
-select 'create role gradix_read nologin' where not exists (select from pg_roles where rolname = 'gradix_read') \gexec
+  # runs as the server's user, who may not read the project's tree
+  psql_admin -d postgres <"$(dirname "$0")/pg-setup.sql"
+  psql_admin -d "$database" <<'SQL'
 select 'create role gradix_writer login in role gradix_write' where not exists (select from pg_roles where rolname = 'gradix_writer') \gexec
 select 'create role gradix_reader login in role gradix_read' where not exists (select from pg_roles where rolname = 'gradix_reader') \gexec
-select 'create database gradix' where not exists (select from pg_database where datname = 'gradix') \gexec
-SQL
-  psql_admin -d "$database" <<'SQL'
-revoke all on database gradix from public;
-grant connect, temporary on database gradix to gradix_write, gradix_read;
-grant create on database gradix to gradix_write;
--- what a writer creates belongs to gradix_write, so every writer may change it
+select 'create role gradix_secret login in role gradix_read' where not exists (select from pg_roles where rolname = 'gradix_secret') \gexec
 alter role gradix_writer in database gradix set role = 'gradix_write';
-alter default privileges for role gradix_write grant usage on schemas to gradix_read;
-alter default privileges for role gradix_write grant select on tables to gradix_read;
-alter default privileges for role gradix_write grant select on sequences to gradix_read;
+set password_encryption = 'scram-sha-256';
+alter role gradix_secret password 'test-secret';
 SQL
 }
 
@@ -111,6 +106,8 @@ synchronous_commit = off
 full_page_writes = off
 max_connections = 300
 EOF
+    # one role that must give its password, for the tests of logging in
+    as_owner sh -c "{ echo 'local all gradix_secret scram-sha-256'; cat '$data/pg_hba.conf'; } > '$data/pg_hba.new' && mv '$data/pg_hba.new' '$data/pg_hba.conf'"
   fi
   if ! as_owner "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 start >/dev/null; then
     cat "$dir/server.log" >&2 || true

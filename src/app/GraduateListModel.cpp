@@ -3,6 +3,7 @@
 #include "journal/JournalError.h"
 
 #include <QHash>
+#include <QSet>
 
 GraduateListModel::GraduateListModel(const QStringList &headers, QObject *parent)
     : QAbstractTableModel(parent), m_headers(headers)
@@ -16,6 +17,24 @@ void GraduateListModel::setIds(const QList<qint64> &ids)
     m_checked = QList<bool>(ids.size(), false);
     m_cells = QList<std::optional<QStringList>>(ids.size());
     endResetModel();
+}
+
+void GraduateListModel::forgetCells(const QList<qint64> &ids)
+{
+    if (m_ids.isEmpty())
+        return;
+    if (ids.isEmpty()) {
+        for (std::optional<QStringList> &row : m_cells)
+            row.reset();
+        emit dataChanged(index(0, 0), index(int(m_ids.size()) - 1, columnCount() - 1), {Qt::DisplayRole});
+        return;
+    }
+    const QSet<qint64> forgotten(ids.begin(), ids.end());
+    for (int row = 0; row < m_ids.size(); ++row)
+        if (forgotten.contains(m_ids.at(row))) {
+            m_cells[row].reset();
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+        }
 }
 
 qint64 GraduateListModel::id(int row) const

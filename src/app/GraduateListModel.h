@@ -29,6 +29,10 @@ public:
     // Shows the graduates `ids` in this order, none ticked; cells are read afresh.
     void setIds(const QList<qint64> &ids);
     void clear() { setIds({}); }
+    const QList<qint64> &ids() const { return m_ids; }
+    // The cells of the graduates `ids` (empty: of every row) are read again when next
+    // shown; the rows, their ticks and the view's selection stay as they are.
+    void forgetCells(const QList<qint64> &ids);
 
     qint64 id(int row) const;
     bool isChecked(int row) const;

@@ -105,3 +105,11 @@ void MainListView::refreshGraduates(const QList<qint64> &ids)
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
 }
+
+void MainListView::showChangesElsewhere(const QList<qint64> &ids, const QList<qint64> &changed)
+{
+    if (ids == m_rows->ids())
+        m_rows->forgetCells(changed);
+    else
+        refreshGraduates(ids);
+}

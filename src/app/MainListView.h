@@ -25,6 +25,10 @@ public:
     // selected graduate (or the same row when that graduate is gone) and the scroll
     // position.
     void refreshGraduates(const QList<qint64> &ids);
+    // Shows what others changed in a shared journal: `ids` is the journal's list now,
+    // `changed` the graduates changed, added or deleted (empty: any may have). While the
+    // list is the same only the changed rows are read again; else as refreshGraduates.
+    void showChangesElsewhere(const QList<qint64> &ids, const QList<qint64> &changed);
 
     int rowCount() const { return m_rows->rowCount(); }
     int currentRow() const;

@@ -115,7 +115,7 @@ qint64 sqliteCounter(TGradixZQuery &q, const QString &table)
 
 namespace JournalCopy {
 
-int toServer(SQLite::Database &source, const QString &targetUri)
+int toServer(SQLite::Database &source, const QString &targetUri, const ServerLogin::AskPassword &askPassword)
 {
     const ServerUri uri = ServerUri::parse(targetUri);
     if (!uri.isValid())
@@ -123,7 +123,7 @@ int toServer(SQLite::Database &source, const QString &targetUri)
     if (uri.journal.isEmpty())
         throw JournalError(QStringLiteral("В адресе «%1» не назван журнал (…?journal=ИМЯ)").arg(ServerUri::shown(targetUri)));
     const QList<ServerSchema::Table> layout = ServerSchema::layoutOf(source);
-    std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri);
+    std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri, askPassword);
     TGradixZQuery file(source);
 
     QStringList problems;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/ServerLogin.h"
+
 #include <QString>
 
 class ServerJournal;
@@ -15,8 +17,8 @@ namespace JournalCopy {
 // The journal file `source` (its working copy or the file itself, read only) into the
 // new server journal `targetUri`, in one transaction. A value a server column cannot
 // hold (a text in a number column) is named and nothing is written. Returns the number
-// of cards; raises JournalError.
-int toServer(SQLite::Database &source, const QString &targetUri);
+// of cards; raises JournalError. `askPassword` as ServerJournal takes it.
+int toServer(SQLite::Database &source, const QString &targetUri, const ServerLogin::AskPassword &askPassword = {});
 
 // The open server journal into the new journal file `targetFile`, made from the empty
 // journal of the installation ("template.db3"), in Windows-1251 as every journal file.

@@ -1,7 +1,7 @@
 #include "server/ServerConnection.h"
 
 #include "journal/JournalError.h"
-#include "server/ClientName.h"
+#include "server/ServerLogin.h"
 #include "server/PgSql.h"
 #include "server/ServerUri.h"
 
@@ -239,28 +239,24 @@ ServerConnection::ServerConnection(PgConnection connection)
 
 ServerConnection::~ServerConnection() = default;
 
-std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerUri &uri)
+std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerUri &uri,
+                                                           const ServerLogin::AskPassword &askPassword)
 {
     if (!uri.isValid())
         throw JournalError(uri.error);
-    const QByteArray application = ClientName::thisProgram().applicationName();
-    const char *keys[] = {"dbname", "application_name", "client_encoding", nullptr};
-    const char *values[] = {uri.conninfo.constData(), application.constData(), "UTF8", nullptr};
-    PgConnection pg(PQconnectdbParams(keys, values, 1));
-    const QString shown = ServerUri::shown(QString::fromUtf8(uri.conninfo));
-    if (!pg)
-        throw JournalError(QStringLiteral("Не хватило памяти для связи с сервером журналов."));
-    if (PQstatus(pg.get()) != CONNECTION_OK) {
-        const QString why = serverText(PQerrorMessage(pg.get()));
-        if (PQconnectionNeedsPassword(pg.get()))
-            throw JournalError(QStringLiteral("Сервер журналов «%1» требует пароль. Программа паролей не хранит: "
-                                              "запишите его в файл паролей PostgreSQL (~/.pgpass, в Windows "
-                                              "%APPDATA%\\postgresql\\pgpass.conf) или в переменную PGPASSWORD.")
-                                   .arg(shown));
-        if (PQconnectionUsedPassword(pg.get()) && why.contains(QLatin1String("password")))
-            throw JournalError(QStringLiteral("Сервер журналов «%1» не принял пароль: %2").arg(shown, why));
-        throw JournalError(QStringLiteral("Не удалось подключиться к серверу журналов «%1»: %2").arg(shown, why));
+    QString error;
+    PgConnection pg = ServerLogin::connect(uri.conninfo, askPassword, &error);
+    if (!pg) {
+        // Without a question to ask, the password can only come from where libpq looks.
+        if (!askPassword && error.contains(QLatin1String("password"), Qt::CaseInsensitive))
+            error += QStringLiteral("\nПрограмма паролей не хранит: запишите пароль в файл паролей PostgreSQL "
+                                    "(~/.pgpass, в Windows %APPDATA%\\postgresql\\pgpass.conf), в файл служб "
+                                    "или в переменную PGPASSWORD.");
+        throw JournalError(QStringLiteral("Журнал на сервере «%1» не открыт. %2")
+                               .arg(ServerUri::shown(QString::fromUtf8(uri.conninfo)), error));
     }
+    if (PQsetClientEncoding(pg.get(), "UTF8") != 0)
+        throw JournalError(QStringLiteral("Сервер журналов не принимает текст в UTF-8"));
     std::unique_ptr<ServerConnection> connection(new ServerConnection(std::move(pg)));
     connection->run(QStringLiteral("SET DateStyle TO ISO, YMD"));
     connection->run(QStringLiteral("SET client_min_messages TO warning"));

@@ -2,6 +2,7 @@
 
 #include "journal/JournalConnection.h"
 #include "server/PgPointers.h"
+#include "server/ServerLogin.h"
 
 #include <QByteArrayList>
 #include <QHash>
@@ -19,10 +20,11 @@ struct ServerUri;
 // as qlonglong, dates as QDate, column names in the journal's own spelling.
 class ServerConnection : public JournalConnection {
 public:
-    // Connects to the database of `uri` (the journal's schema, when it names one, must
-    // exist). Raises JournalError with a Russian sentence: the server cannot be reached,
-    // the password is wrong, the journal is not there.
-    static std::unique_ptr<ServerConnection> connect(const ServerUri &uri);
+    // Connects to the database of `uri` as ServerLogin does (the password from libpq's
+    // files, else asked through `askPassword` when given). Raises JournalError with a
+    // Russian sentence: the server cannot be reached, the password is wrong.
+    static std::unique_ptr<ServerConnection> connect(const ServerUri &uri,
+                                                     const ServerLogin::AskPassword &askPassword = {});
     ~ServerConnection() override;
 
     Dialect dialect() const override { return Dialect::Postgres; }

@@ -100,7 +100,7 @@ bool ServerJournal::open(const QString &text, bool onlyReading)
         throw JournalError(uri.error);
     if (uri.journal.isEmpty())
         throw JournalError(QStringLiteral("В адресе «%1» не назван журнал (…?journal=ИМЯ)").arg(ServerUri::shown(text)));
-    std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri);
+    std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri, askPassword_);
     if (!ServerSchema::exists(*c, uri.journal))
         throw JournalError(QStringLiteral("На сервере «%1» нет журнала «%2»").arg(serverOf(uri), uri.journal));
     c->useSchema(uri.journal);

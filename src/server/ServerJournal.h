@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "server/ServerLogin.h"
 
 #include <QObject>
 #include <QString>
@@ -60,6 +61,8 @@ public:
     CardHolds &holds();
 
     // ---- Operations ----
+    // How the password is asked when libpq finds none (the windows ask; gradix-cli not).
+    void setPasswordQuestion(ServerLogin::AskPassword ask) { askPassword_ = std::move(ask); }
     // Opens the journal `uri` names. Raises JournalError with the text to show (server
     // not reached, wrong password, no such journal); false for a kind the program does
     // not open (said through the Prompter).
@@ -97,6 +100,7 @@ private:
     void discard();
 
     Prompter &prompter_;
+    ServerLogin::AskPassword askPassword_;
     std::unique_ptr<ServerConnection> connection_;
     std::unique_ptr<TGradixZQuery> workQuery_;
     std::unique_ptr<CardHolds> holds_;

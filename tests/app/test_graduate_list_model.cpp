@@ -10,6 +10,7 @@ private Q_SLOTS:
     void cellsAreReadInBlocksWhenAsked();
     void ticksBelongToRowsAndGoWithANewList();
     void unreadableCellsStayEmpty();
+    void othersChangesReadOnlyTheirRowsAgain();
 };
 
 namespace {
@@ -113,6 +114,45 @@ void TestGraduateListModel::unreadableCellsStayEmpty()
     QCOMPARE(model.cellText(3, 1), "");
     QCOMPARE(calls, 1);   // painting does not ask the damaged journal again and again
     QCOMPARE(model.cellText(3, 0), "4");
+}
+
+void TestGraduateListModel::othersChangesReadOnlyTheirRowsAgain()
+{
+    QHash<qint64, QString> names{{1, "Анна"}, {2, "Борис"}, {3, "Вера"}};
+    QList<QList<qint64>> asked;
+    GraduateListModel model({"№ п/п", "ФИО"});
+    model.setCellSource([&](const QList<qint64> &ids) {
+        asked << ids;
+        QList<GraduateListRow> rows;
+        for (qint64 id : ids)
+            rows << GraduateListRow{id, {names.value(id)}};
+        return rows;
+    });
+    model.setIds({1, 2, 3});
+    model.setChecked(0, true);
+    model.setChecked(2, true);
+    QCOMPARE(model.cellText(1, 1), "Борис");
+    asked.clear();
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    names[2] = "Борис Петрович";
+    model.forgetCells({2, 99});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(model.cellText(1, 1), "Борис Петрович");
+    QCOMPARE(asked, QList<QList<qint64>>({{2}}));
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(model.checkedRows(), QList<int>({0, 2}));
+
+    // Not knowing which: every row is read again, the ticks stay.
+    names[1] = "Анна Ивановна";
+    names[3] = "Вера Павловна";
+    model.forgetCells({});
+    QCOMPARE(model.cellText(0, 1), "Анна Ивановна");
+    QCOMPARE(model.cellText(2, 1), "Вера Павловна");
+    QCOMPARE(model.checkedRows(), QList<int>({0, 2}));
+    QCOMPARE(reset.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestGraduateListModel)

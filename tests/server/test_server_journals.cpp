@@ -314,9 +314,9 @@ void TestServerJournals::failuresAreSaid_data()
     QTest::newRow("no such journal") << QStringList{"show", base + "&journal=nobody_here"}
                                      << "нет журнала «nobody_here»";
     QTest::newRow("no server there") << QStringList{"show", "postgresql:///gradix?host=/nonexistent&journal=g"}
-                                     << "Не удалось подключиться к серверу журналов";
+                                     << "Нет подключения к серверу";
     QTest::newRow("no such database") << QStringList{"journals", QString(base).replace("/gradix?", "/nodb?")}
-                                      << "Не удалось подключиться к серверу журналов";
+                                      << "Нет подключения к серверу";
     QTest::newRow("no journal named") << QStringList{"show", base} << "не назван журнал";
     QTest::newRow("bad journal name") << QStringList{"show", base + "&journal=a;b"} << "можно использовать только";
     QTest::newRow("unknown field") << QStringList{"set", base + "&journal=nobody_here", "--card", "1", "X=1"}
