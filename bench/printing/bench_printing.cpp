@@ -7,7 +7,7 @@
 #include "RecordedReportValues.h"
 #include "printing/PrintJournal.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "cards/JournalMarkLists.h"
 #include "core/InstallFolder.h"
 #include "core/ScriptedPrompter.h"

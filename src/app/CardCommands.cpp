@@ -9,7 +9,7 @@
 #include "core/Prompter.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 #include "core/MainSettings.h"
 #include "templates/TemplateFolder.h"
 #include "templates/TemplateFromCard.h"
@@ -56,7 +56,7 @@ bool CardCommands::runEditorAndSave(Save save)
 
 void CardCommands::StudentCreateExecute()
 {
-    JournalFile &journal = form_.journal();
+    JournalStore &journal = form_.journal();
     if (!journal.isOpen())
         return;
     TStudentsForm &editor = form_.studentsForm();
@@ -77,7 +77,7 @@ void CardCommands::StudentCreateExecute()
 
 void CardCommands::StudentEditExecute()
 {
-    JournalFile &journal = form_.journal();
+    JournalStore &journal = form_.journal();
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
@@ -112,7 +112,7 @@ void CardCommands::StudentEditExecute()
 
 void CardCommands::StudentDeleteExecute()
 {
-    JournalFile &journal = form_.journal();
+    JournalStore &journal = form_.journal();
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
@@ -135,7 +135,7 @@ void CardCommands::StudentDeleteExecute()
 
 void CardCommands::TemplateFromCardExecute()
 {
-    JournalFile &journal = form_.journal();
+    JournalStore &journal = form_.journal();
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
@@ -165,7 +165,7 @@ void CardCommands::saveTemplateFromCard(const TSettings &card)
 
 void CardCommands::Action29Execute()
 {
-    JournalFile &journal = form_.journal();
+    JournalStore &journal = form_.journal();
     if (!journal.isOpen())
         return;
     MainListView *list = form_.mainList();

@@ -1,13 +1,14 @@
 #include "app/FrdoExportFlow.h"
 
 #include "app/DialogRunner.h"
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "app/MainListView.h"
 #include "app/TMainForm.h"
 #include "app/TPrintCheckForm.h"
 #include "core/Prompter.h"
 #include "frdo/FrdoExport.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 #include "journal/JournalProperties.h"
 
 #include <QAction>
@@ -69,7 +70,7 @@ QStringList FrdoExportFlow::otherJournals(const QString &openJournal)
 
 void FrdoExportFlow::ExportFrdoExecute()
 {
-    JournalFile &journal = main_.journal();
+    JournalStore &journal = main_.journal();
     if (!journal.isOpen())
         return;
     Prompter &prompter = main_.prompter();
@@ -97,14 +98,14 @@ void FrdoExportFlow::ExportFrdoExecute()
         return;
     }
     FrdoExport exporter;
-    exporter.addJournal(q, QFileInfo(journal.fileName()).completeBaseName(), choices);
+    exporter.addJournal(q, QFileInfo(journal.name()).completeBaseName(), choices);
     // Other groups of the year go into the same workbook, read as last saved.
     std::vector<std::unique_ptr<JournalFile>> others;
     // The findings window tells graduates by their row: another journal's rows follow the
     // open journal's list, so that no two graduates share one.
     QList<int> rowOffsets{0};
     int nextOffset = int(FrdoExport::choices(q, select, {}).size());
-    for (const QString &file : otherJournals(journal.fileName())) {
+    for (const QString &file : otherJournals(journal.name())) {
         others.push_back(std::make_unique<JournalFile>(prompter));
         JournalFile &other = *others.back();
         if (!other.openForReading(file))

@@ -1,6 +1,6 @@
 #include "app/GraduateListRows.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "journal/TGradixZQuery.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GraduateListModel.h"
+#include "journal/GraduateSelection.h"
 
 #include <QStringList>
 #include <QTableView>
@@ -8,7 +9,7 @@
 // The main list of graduates: a report-style list with grid lines, a check box in
 // front of every row, whole-row single selection, no in-place editing. Its rows come
 // from a GraduateListModel, which reads their cells as they are shown.
-class MainListView : public QTableView
+class MainListView : public QTableView, public GraduateSelection
 {
     Q_OBJECT
 public:
@@ -30,18 +31,19 @@ public:
     // list is the same only the changed rows are read again; else as refreshGraduates.
     void showChangesElsewhere(const QList<qint64> &ids, const QList<qint64> &changed);
 
-    int rowCount() const { return m_rows->rowCount(); }
+    int rowCount() const override { return m_rows->rowCount(); }
     int currentRow() const;
     // The row the user selected; -1 when none is. The current row (where the keyboard
     // focus stands) need not be selected: Ctrl+click or Ctrl+Space unselects it.
-    int selectedRow() const;
+    int selectedRow() const override;
     // Selects `row` and scrolls it into sight.
     void showRow(int row);
-    qint64 rowId(int row) const { return m_rows->id(row); }
+    qint64 rowId(int row) const override { return m_rows->id(row); }
     bool isChecked(int row) const { return m_rows->isChecked(row); }
     void setChecked(int row, bool checked) { m_rows->setChecked(row, checked); }
-    QList<int> checkedRows() const { return m_rows->checkedRows(); }
-    QString cellText(int row, int column) const { return m_rows->cellText(row, column); }
+    QList<int> checkedRows() const override { return m_rows->checkedRows(); }
+    QString cellText(int row, int column) const override { return m_rows->cellText(row, column); }
+    void selectRow(int row) override { QTableView::selectRow(row); }
 
 private:
     GraduateListModel *m_rows;

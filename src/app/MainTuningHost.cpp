@@ -4,13 +4,13 @@
 #include "help/HelpKeywords.h"
 
 #include "app/DialogRunner.h"
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "app/MainListView.h"
 #include "app/TMainForm.h"
 #include "cards/JournalMarkLists.h"
 #include "core/Prompter.h"
 #include "journal/JournalError.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 #include "journal/JournalProperties.h"
 #include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
@@ -51,7 +51,7 @@ void MainTuningHost::showPreview(Report &report)
 
 void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
 {
-    JournalFile &journal = m_form.journal();
+    JournalStore &journal = m_form.journal();
     if (!journal.isOpen())
         return;
     // Printing reads its layout from a file: the unsaved layout goes through a scratch
@@ -84,7 +84,7 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
 
 void MainTuningHost::previewReport(Report &report)
 {
-    JournalFile &journal = m_form.journal();
+    JournalStore &journal = m_form.journal();
     StudentsRowSource students;
     if (journal.isOpen()) {
         try {

@@ -23,7 +23,7 @@ public:
 
 } // namespace
 
-PrintCheckFlow::PrintCheckFlow(JournalFile &journal, const TSettings &mainSettings, DialogRunner &dialogs,
+PrintCheckFlow::PrintCheckFlow(JournalStore &journal, const TSettings &mainSettings, DialogRunner &dialogs,
                                Prompter &prompter, QWidget *parent)
     : m_journal(journal), m_settings(mainSettings), m_dialogs(dialogs), m_prompter(prompter), m_parent(parent)
 {

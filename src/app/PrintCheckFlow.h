@@ -6,7 +6,7 @@
 #include <functional>
 
 class DialogRunner;
-class JournalFile;
+class JournalStore;
 class Prompter;
 class QWidget;
 class TSettings;
@@ -19,7 +19,7 @@ public:
     // Asked to open a graduate's card at a field (main-list row from 0).
     using CardOpener = std::function<void(int row, const QString &fieldKey, int listRow)>;
 
-    PrintCheckFlow(JournalFile &journal, const TSettings &mainSettings, DialogRunner &dialogs, Prompter &prompter,
+    PrintCheckFlow(JournalStore &journal, const TSettings &mainSettings, DialogRunner &dialogs, Prompter &prompter,
                    QWidget *parent);
 
     void setCardOpener(CardOpener opener) { m_openCard = std::move(opener); }
@@ -37,7 +37,7 @@ public:
     static QList<std::pair<int, QString>> documents();
 
 private:
-    JournalFile &m_journal;
+    JournalStore &m_journal;
     const TSettings &m_settings;
     DialogRunner &m_dialogs;
     Prompter &m_prompter;

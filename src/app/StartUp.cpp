@@ -5,7 +5,9 @@
 #include "app/TSplashPicForm.h"
 #include "core/InstallFolder.h"
 #include "help/HelpFiles.h"
+#include "journal/JournalFile.h"
 #include "journal/JournalRecovery.h"
+#include "session/JournalSession.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -36,7 +38,8 @@ void run(TMainForm &form, const Options &options)
     form.createCardEditor();
     // Changes a crash kept from being saved come first; a recovered journal stays open
     // in place of the one named on the command line.
-    const bool recovered = JournalRecovery::offer(form.journal(), form.prompter());
+    JournalFile *file = form.session().journalFile();
+    const bool recovered = file && JournalRecovery::offer(*file, form.prompter());
     if (!journal.isEmpty() && !recovered)
         form.openJournalReportingErrors(journal);
     form.OfferStartChoice();

@@ -1,5 +1,7 @@
 #include "app/StartupRules.h"
 
+#include "session/JournalStores.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -9,6 +11,9 @@ QString StartupRules::commandLineJournal(const QStringList &arguments, const QSt
     if (arguments.size() < 2 || arguments.at(1).isEmpty())
         return {};
     const QString name = arguments.at(1);
+    // A server journal's address is no path.
+    if (JournalStores::isServerName(name))
+        return name.trimmed();
     if (QFileInfo(name).isAbsolute())
         return QDir::cleanPath(name);
     return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(name));

@@ -18,7 +18,7 @@
 #include "app/GraduateListRows.h"
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "app/MainTuningHost.h"
 #include "app/PrintCheckFlow.h"
 #include "cards/JournalMarkLists.h"
@@ -47,6 +47,8 @@
 #include "help/ReadHelpTopic.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
+#include "session/JournalSession.h"
 #include "journal/JournalKind.h"
 #include "journal/JournalProperties.h"
 #include "journal/OutputTarget.h"
@@ -94,12 +96,11 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
     , m_widgetPrompter(std::make_unique<WidgetPrompter>(this))
     , m_forwardingPrompter(std::make_unique<ForwardingPrompter>(*this))
-    , m_journal(std::make_unique<JournalFile>(*m_forwardingPrompter))
+    , m_session(std::make_unique<JournalSession>(*m_forwardingPrompter))
     , m_keywordHelp(std::make_unique<KeywordHelp>(*m_forwardingPrompter))
     , m_report(std::make_unique<Report>())
     , m_printerOffsets(std::make_unique<PrinterOffsets>())
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
-    , m_markLists(std::make_unique<JournalMarkLists>())
     , m_cardCommands(std::make_unique<CardCommands>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -119,22 +120,43 @@ TMainForm::TMainForm(QWidget *parent)
     createDialogs();
     new ExchangeCommands(*this); // owned by the window; wires the import and export commands
     new FrdoExportFlow(*this, [this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
-    connect(m_journal.get(), &JournalFile::opened, this, &TMainForm::journalOpened);
-    connect(m_journal.get(), &JournalFile::closed, this, &TMainForm::journalClosed);
-    connect(m_journal.get(), &JournalFile::captionChanged, this, &QWidget::setWindowTitle);
-    connect(m_journal.get(), &JournalFile::readOnlyChanged, this, [this] { applyJournalState(m_journal->isOpen()); });
+    JournalSession *session = m_session.get();
+    session->setDialogRunner(m_modalRunner.get());
+    connect(session, &JournalSession::journalOpened, this, &TMainForm::journalOpened);
+    connect(session, &JournalSession::journalClosed, this, &TMainForm::journalClosed);
+    connect(session, &JournalSession::captionChanged, this, &QWidget::setWindowTitle);
+    connect(session, &JournalSession::stateChanged, this, [this] { applyJournalState(m_session->isOpen()); });
+    connect(session, &JournalSession::templateChanged, this, [this] {
+        if (m_studentsForm)
+            m_studentsForm->setMarkListItems(m_session->markLists());
+    });
+    connect(session, &JournalSession::listOrderChanged, this, &TMainForm::LoadMainList);
+    connect(session, &JournalSession::cardsChanged, this, &TMainForm::LoadMainList);
     ApplicationHelp::setKeywordHelp(m_keywordHelp.get());
     ApplicationHelp::installF1(this, [] { return HelpKeywords::MainFormKeyword; });
-    // The journal's template may have changed with its properties.
-    connect(m_journal.get(), &JournalFile::propertiesSaved, this, &TMainForm::LoadJournalMarkLists);
     applyJournalState(false);
 }
 
 TMainForm::~TMainForm()
 {
     // The journal is thrown away with the window; the window no longer follows it.
-    m_journal->disconnect(this);
+    m_session->disconnect(this);
     ApplicationHelp::setKeywordHelp(nullptr);
+}
+
+TSettings &TMainForm::mainSettings()
+{
+    return m_session->mainSettings();
+}
+
+JournalStore &TMainForm::journal() const
+{
+    return m_session->journal();
+}
+
+JournalMarkLists &TMainForm::markLists()
+{
+    return m_session->markLists();
 }
 
 void TMainForm::setHelpFile(const QString &fileName)
@@ -155,7 +177,7 @@ QMenu *TMainForm::submenu(const QString &name) const
 
 void TMainForm::_FormCreate()
 {
-    MainSettings::load(m_mainSettings);
+    MainSettings::load(m_session->mainSettings());
     // The shipped layouts go where the print commands look for them; a tuned layout stays.
     // A layout that could not be put in place is reported when it is printed.
     QStringList errors = UserDataFolder::prepare();
@@ -172,11 +194,11 @@ void TMainForm::_FormCreate()
         qWarning("%s", qUtf8Printable(problem));
     m_hintFrame->setText(ReadHelpTopic(m_helpFile, HelpKeywords::MainFormTopic));
     setWindowTitle(StartupRules::MainCaption);
-    m_journal->setKind(JournalKind::AtStartUp);
-    m_journal->properties().Clear();
-    m_markLists->setDefaults();
+    m_session->journal().setKind(JournalKind::AtStartUp);
+    m_session->journal().properties().Clear();
+    m_session->markLists().setDefaults();
     if (m_studentsForm)
-        m_studentsForm->setMarkListItems(*m_markLists);
+        m_studentsForm->setMarkListItems(m_session->markLists());
     applyJournalState(false);
 }
 
@@ -192,19 +214,20 @@ Prompter &TMainForm::prompter() const
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (m_journal->isOpen() && !m_journal->CloseJournal(true)) {
+    if (m_session->journal().isOpen() && !m_session->journal().CloseJournal(true)) {
         event->ignore();
         return;
     }
     for (const auto &[key, value] : StartupRules::geometryValues(*this))
-        m_mainSettings.SetValue(key, value);
-    MainSettings::save(m_mainSettings);
+        m_session->mainSettings().SetValue(key, value);
+    MainSettings::save(m_session->mainSettings());
     event->accept();
 }
 
 void TMainForm::setDialogRunner(DialogRunner *runner)
 {
     m_dialogRunner = runner;
+    m_session->setDialogRunner(&dialogRunner());
 }
 
 DialogRunner &TMainForm::dialogRunner() const
@@ -323,11 +346,11 @@ void TMainForm::createCentralArea()
 
     ListView1 = new MainListView(central);
     ListView1->setCellSource([this](const QList<qint64> &ids) {
-        if (!m_journal->isOpen())
+        if (!m_session->journal().isOpen())
             return QList<GraduateListRow>();
         // A query of its own: the list paints while a command may have the work query open.
-        TGradixZQuery query(m_journal->database());
-        return ReadGraduateListCells(query, ids);
+        const std::unique_ptr<TGradixZQuery> query = m_session->journal().readingQuery();
+        return ReadGraduateListCells(*query, ids);
     });
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMainForm::ListView1ColumnClick);
     connect(ListView1, &QWidget::customContextMenuRequested, this, &TMainForm::showContextMenu);
@@ -364,8 +387,8 @@ void TMainForm::showContextMenu(const QPoint &pos)
 void TMainForm::applyJournalState(bool journalOpen)
 {
     m_uiState.journalOpen = journalOpen;
-    m_uiState.journalReadOnly = journalOpen && m_journal->isReadOnly();
-    m_uiState.journalKind = journalOpen ? m_journal->kind() : 0;
+    m_uiState.journalReadOnly = journalOpen && m_session->journal().isReadOnly();
+    m_uiState.journalKind = journalOpen ? m_session->journal().kind() : 0;
     if (journalOpen)
         m_uiState.journalOpenedInRun = true;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
@@ -406,7 +429,7 @@ void TMainForm::createDialogs()
                                    [this](QDialog &dialog) { return dialogRunner().exec(dialog); });
     m_tuningHost = std::make_unique<MainTuningHost>(*this, *m_printerOffsets);
     m_settingsForm = new TSettingsForm(*m_report, *m_forwardingPrompter, *m_tuningHost, this);
-    m_settingsForm->setSettings(&m_mainSettings);
+    m_settingsForm->setSettings(&m_session->mainSettings());
     m_korrectorForm = new TKorrectorForm(*m_forwardingPrompter, *m_tuningHost, this);
 }
 
@@ -433,29 +456,29 @@ void TMainForm::showError(const QString &text)
 
 void TMainForm::journalOpened()
 {
-    LoadJournalMarkLists();
+    // The session has read the journal's template and mark lists already.
     // Another journal's ticks and place mean nothing here.
     ListView1->clearRows();
     LoadMainList();
     applyJournalState(true);
-    setWindowTitle(m_journal->caption());
+    setWindowTitle(m_session->journal().caption());
 }
 
 void TMainForm::journalClosed()
 {
     applyJournalState(false);
-    setWindowTitle(m_journal->caption());
+    setWindowTitle(m_session->journal().caption());
 }
 
 void TMainForm::LoadMainList()
 {
-    if (!m_journal->isOpen()) {
+    if (!m_session->journal().isOpen()) {
         ListView1->clearRows();
         return;
     }
     try {
-        ListView1->refreshGraduates(ReadGraduateListIds(m_journal->workQuery(),
-                                                        m_journal->properties().GetValue(JournalProperties::sort)));
+        ListView1->refreshGraduates(ReadGraduateListIds(m_session->journal().workQuery(),
+                                                        m_session->journal().properties().GetValue(JournalProperties::sort)));
     } catch (const JournalError &e) {
         ListView1->clearRows();
         showError(e.text());
@@ -464,50 +487,32 @@ void TMainForm::LoadMainList()
 
 void TMainForm::ListView1ColumnClick(int column)
 {
-    if (!m_journal->isOpen())
-        return;
-    TSettings &properties = m_journal->properties();
-    const QString stored = properties.GetValue(JournalProperties::sort);
-    properties.SetValue(JournalProperties::sort, MainListOrder::sortValueForColumn(column));
-    if (m_journal->isReadOnly()) {
-        // The order holds for this session only.
-        LoadMainList();
-        return;
-    }
-    try {
-        m_journal->saveProperties();
-    } catch (const JournalError &e) {
-        // The list keeps the order the journal holds.
-        properties.SetValue(JournalProperties::sort, stored);
-        showError(e.text());
-        return;
-    }
-    LoadMainList();
+    m_session->orderListBy(column);
 }
 
 void TMainForm::openJournalReportingErrors(const QString &fileName)
 {
-    m_journal->openFile(fileName);
+    m_session->open(fileName);
 }
 
 void TMainForm::FileNewExecute()
 {
-    if (!m_journal->newJournal())
+    if (!m_session->newJournal())
         return;
     // The list takes the row's values as they stand now (its defaults included), so a
     // journal whose wizard is closed can still have its properties written.
-    m_journal->reloadProperties();
-    m_wizardForm->start(TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
+    m_session->journal().reloadProperties();
+    m_wizardForm->start(TemplateNames(m_session->mainSettings().GetValue(MainSettings::templatePathKey)));
     if (dialogRunner().exec(*m_wizardForm) != QDialog::Accepted)
         return;
     const JournalPropertyValues values = m_wizardForm->values();
-    values.writeWizardKeys(m_journal->properties());
+    values.writeWizardKeys(m_session->journal().properties());
     try {
-        if (values.kind != m_journal->kind()) {
-            m_journal->changeKind(values.kind);
+        if (values.kind != m_session->journal().kind()) {
+            m_session->journal().changeKind(values.kind);
             applyJournalState(true);
         }
-        m_journal->saveProperties();
+        m_session->journal().saveProperties();
     } catch (const JournalError &e) {
         showError(e.text());
     }
@@ -515,50 +520,50 @@ void TMainForm::FileNewExecute()
 
 void TMainForm::FileOpenExecute()
 {
-    m_journal->openJournal();
+    m_session->openJournal();
 }
 
 void TMainForm::FileSaveExecute()
 {
-    if (m_journal->isOpen())
-        m_journal->save();
+    if (m_session->journal().isOpen())
+        m_session->journal().save();
 }
 
 void TMainForm::FileSaveAsExecute()
 {
-    if (m_journal->isOpen())
-        m_journal->saveAs();
+    if (m_session->journal().isOpen())
+        m_session->journal().saveAs();
 }
 
 void TMainForm::FileCloseExecute()
 {
-    if (m_journal->isOpen())
-        m_journal->close();
+    if (m_session->journal().isOpen())
+        m_session->journal().close();
 }
 
 void TMainForm::FilePropertiesExecute()
 {
-    if (!m_journal->isOpen())
+    if (!m_session->journal().isOpen())
         return;
-    m_journal->reloadProperties();
-    m_filePropForm->fill(JournalPropertyValues::fromList(m_journal->properties()),
-                         TemplateNames(m_mainSettings.GetValue(MainSettings::templatePathKey)));
+    m_session->journal().reloadProperties();
+    m_filePropForm->fill(JournalPropertyValues::fromList(m_session->journal().properties()),
+                         TemplateNames(m_session->mainSettings().GetValue(MainSettings::templatePathKey)));
     if (dialogRunner().exec(*m_filePropForm) != QDialog::Accepted)
         return;
     const JournalPropertyValues values = m_filePropForm->values();
-    values.writeDialogKeys(m_journal->properties());
+    values.writeDialogKeys(m_session->journal().properties());
     try {
         // The print menu follows the kind: the user confirms before it changes.
-        if (values.kind != m_journal->kind() &&
+        if (values.kind != m_session->journal().kind() &&
             prompter().ask(QStringLiteral("Изменить вид журнала на «%1»?\nМеню «Печать» будет предлагать "
                                           "документы журнала этого вида.")
                                .arg(JournalKind::caption(values.kind)),
                            QStringLiteral("Вид журнала"), QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No) == QMessageBox::Yes) {
-            m_journal->changeKind(values.kind);
+            m_session->journal().changeKind(values.kind);
             applyJournalState(true);
         }
-        m_journal->saveProperties();
+        m_session->journal().saveProperties();
     } catch (const JournalError &e) {
         showError(e.text());
     }
@@ -580,12 +585,12 @@ void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
 
 void TMainForm::PrintCheckActionExecute()
 {
-    if (!m_journal->isOpen())
+    if (!m_session->journal().isOpen())
         return;
-    PrintCheckFlow flow(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+    PrintCheckFlow flow(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
     flow.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
     m_checkDocument = flow.onDemand(m_checkDocument, rowsToCheck(),
-                                    MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)));
+                                    m_session->listStatement());
 }
 
 void TMainForm::Akad_spr_newExecute()
@@ -613,17 +618,17 @@ void TMainForm::students_listExecute()
 
 void TMainForm::PrintSelected(int number)
 {
-    if (!m_journal->isOpen())
+    if (!m_session->journal().isOpen())
         return;
     const QList<int> rows =
         DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
     // A spoiled blank has to be written off: what would spoil one is shown first.
-    PrintCheckFlow check(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+    PrintCheckFlow check(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
     check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
     if (!check.beforePrinting(number, rows,
-                              MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort))))
+                              m_session->listStatement()))
         return;
-    JournalPrinting printing(*m_journal, m_mainSettings, *m_markLists, *m_report, prompter());
+    JournalPrinting printing(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
 
     // Many documents take a while: the window shows how far it is and lets the user stop.
     QProgressDialog progress(QStringLiteral("Подготовка документов..."), QStringLiteral("Отмена"), 0,
@@ -632,7 +637,7 @@ void TMainForm::PrintSelected(int number)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     const bool done = printing.printSelected(
-        number, rows, MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)),
+        number, rows, m_session->listStatement(),
         [&progress](int prepared, int) {
             progress.setValue(prepared);
             return !progress.wasCanceled();
@@ -646,22 +651,22 @@ void TMainForm::PrintSelected(int number)
 
 void TMainForm::printWholeJournal(int number)
 {
-    if (!m_journal->isOpen())
+    if (!m_session->journal().isOpen())
         return;
     if (number == DocumentKinds::RegisterBook) {
         // Line numbers that cannot agree with the registration numbers spoil the book.
         QList<int> everyone;
         for (int r = 0; r < ListView1->rowCount(); ++r)
             everyone << r;
-        PrintCheckFlow check(*m_journal, m_mainSettings, dialogRunner(), prompter(), this);
+        PrintCheckFlow check(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
         check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
         if (!check.beforePrinting(number, everyone,
-                                  MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort))))
+                                  m_session->listStatement()))
             return;
     }
-    JournalPrinting printing(*m_journal, m_mainSettings, *m_markLists, *m_report, prompter());
+    JournalPrinting printing(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
     const bool done = printing.printJournal(
-        number, MainListOrder::selectStatement(m_journal->properties().GetValue(JournalProperties::sort)));
+        number, m_session->listStatement());
     printing.tellErrors();
     if (done)
         showPrintPreview();
@@ -683,15 +688,15 @@ void TMainForm::createCardEditor()
         return;
     m_studentsForm = new TStudentsForm(this);
     m_studentsForm->setPrompter(m_forwardingPrompter.get());
-    m_studentsForm->setMainSettings(&m_mainSettings);
+    m_studentsForm->setMainSettings(&m_session->mainSettings());
     m_studentsForm->setJournalTemplateSource([this] { return journalTemplate(); });
-    m_studentsForm->setMarkListItems(*m_markLists);
+    m_studentsForm->setMarkListItems(m_session->markLists());
     m_studentsForm->setTemplateFromCardHandler(
         [this](const TSettings &card) { m_cardCommands->saveTemplateFromCard(card); });
     m_templatesForm = new TTemplatesForm(*m_studentsForm, this);
     m_templatesForm->setPrompter(m_forwardingPrompter.get());
     m_templatesForm->setDialogExec([this](QDialog &dialog) { return dialogRunner().exec(dialog); });
-    m_templatesForm->setKindSource([this] { return m_journal->kind(); });
+    m_templatesForm->setKindSource([this] { return m_session->journal().kind(); });
 }
 
 TStudentsForm &TMainForm::studentsForm()
@@ -708,20 +713,12 @@ TTemplatesForm &TMainForm::templatesForm()
 
 TSettings TMainForm::journalTemplate()
 {
-    if (!m_journal->isOpen())
-        return {};
-    QString error;
-    const TSettings templ = TemplateFolder::readJournalTemplate(m_mainSettings, m_journal->properties(), &error);
-    if (!error.isEmpty())
-        showError(error);
-    return templ;
+    return m_session->journalTemplate();
 }
 
 void TMainForm::LoadJournalMarkLists()
 {
-    m_markLists->LoadJournalMarkLists(journalTemplate());
-    if (m_studentsForm)
-        m_studentsForm->setMarkListItems(*m_markLists);
+    m_session->reloadTemplate();
 }
 
 void TMainForm::StudentCreateExecute()
@@ -747,7 +744,7 @@ void TMainForm::Action29Execute()
 void TMainForm::SpecEditExecute()
 {
     TTemplatesForm &list = templatesForm();
-    list.setTemplateFolder(m_mainSettings.GetValue(MainSettings::templatePathKey));
+    list.setTemplateFolder(m_session->mainSettings().GetValue(MainSettings::templatePathKey));
     dialogRunner().exec(list);
     LoadJournalMarkLists();
 }
@@ -756,10 +753,10 @@ void TMainForm::SettingsExecute()
 {
     // A stored number that cannot be read leaves that spin edit and the later ones as they were.
     SettingsDialogValues values = m_settingsForm->values();
-    values.read(m_mainSettings);
+    values.read(m_session->mainSettings());
     m_settingsForm->setValues(values);
     if (dialogRunner().exec(*m_settingsForm) == QDialog::Accepted)
-        m_settingsForm->values().write(m_mainSettings);
+        m_settingsForm->values().write(m_session->mainSettings());
 }
 
 void TMainForm::DativeDictionaryExecute()

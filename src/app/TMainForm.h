@@ -19,7 +19,8 @@ class Report;
 class JournalMarkLists;
 class TStudentsForm;
 class TTemplatesForm;
-class JournalFile;
+class JournalSession;
+class JournalStore;
 class KeywordHelp;
 class Prompter;
 class MainListView;
@@ -58,8 +59,10 @@ public:
     // The second initialisation step: main settings list and user data folder, hint
     // text, caption, an empty journal properties list, the no-journal state.
     void _FormCreate();
-    TSettings &mainSettings() { return m_mainSettings; }
-    JournalFile &journal() const { return *m_journal; }
+    TSettings &mainSettings();
+    // The journal session every command talks to, and its open journal.
+    JournalSession &session() const { return *m_session; }
+    JournalStore &journal() const;
 
     // The compiled help file in the installation folder.
     const QString &helpFile() const { return m_helpFile; }
@@ -100,7 +103,7 @@ public:
     TStudentsForm &studentsForm();
     TTemplatesForm &templatesForm();
     // The open journal's mark lists (defaults while no journal is open).
-    JournalMarkLists &markLists() { return *m_markLists; }
+    JournalMarkLists &markLists();
     // Reads the journal's template into the mark lists and the editor's mark items.
     void LoadJournalMarkLists();
     // The journal's speciality template; a template that cannot be read is reported.
@@ -172,12 +175,11 @@ private:
     TSettingsForm *m_settingsForm = nullptr;
     TKorrectorForm *m_korrectorForm = nullptr;
     JournalUiState m_uiState;
-    TSettings m_mainSettings;
     QString m_helpFile;
     Prompter *m_prompter = nullptr;
     std::unique_ptr<Prompter> m_widgetPrompter;
     std::unique_ptr<Prompter> m_forwardingPrompter;
-    std::unique_ptr<JournalFile> m_journal;
+    std::unique_ptr<JournalSession> m_session;
     std::unique_ptr<KeywordHelp> m_keywordHelp;
     std::function<bool(const QUrl &)> m_manualOpener;
     std::unique_ptr<Report> m_report;
@@ -189,6 +191,5 @@ private:
     TTemplatesForm *m_templatesForm = nullptr;
 
     std::unique_ptr<DialogRunner> m_modalRunner;
-    std::unique_ptr<JournalMarkLists> m_markLists;
     std::unique_ptr<CardCommands> m_cardCommands;
 };

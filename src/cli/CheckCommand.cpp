@@ -4,10 +4,11 @@
 #include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "core/MainSettings.h"
 #include "core/UserDataFolder.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "print_check/JournalCheck.h"
 #include "printing/DocumentKinds.h"
@@ -62,13 +63,14 @@ int runCheck(const QStringList &args, CliIo &io)
         io.err << e << '\n';
 
     CliPrompter prompter(io.err);
-    JournalFile journal(prompter);
-    if (!journal.openForReading(journalPath))
+    const std::unique_ptr<JournalStore> journal =
+        JournalStores::open(journalPath, prompter, JournalStores::Access::Reading);
+    if (!journal)
         return 2;
-    JournalCheck check(journal, settings);
-    const QString select = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+    JournalCheck check(*journal, settings);
+    const QString select = MainListOrder::selectStatement(journal->properties().GetValue(JournalProperties::sort));
     const bool ran = check.run(number, rows, select, layout);
-    journal.CloseJournal(false);
+    journal->CloseJournal(false);
     if (!ran) {
         io.err << check.error() << '\n';
         return 2;

@@ -1,10 +1,11 @@
 #include "cli/ExchangeCommandSupport.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "cli/CliPrompter.h"
 #include "core/MainSettings.h"
 #include "exchange/ExportDetails.h"
-#include "cli/CliJournal.h"
+#include "journal/JournalStore.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "templates/ImportTemplate.h"
 
@@ -27,23 +28,26 @@ bool exportDetails(const CliOptions &options, ExportDetails &details, QString &e
 }
 
 Session::Session(CliIo &io)
-    : io_(io), prompter_(std::make_unique<CliPrompter>(io.err)), journal_(std::make_unique<CliJournal>(*prompter_))
+    : io_(io), prompter_(std::make_unique<CliPrompter>(io.err))
 {
 }
 
 Session::~Session()
 {
-    journal_->CloseJournal(false);
+    if (journal_)
+        journal_->CloseJournal(false);
 }
 
 bool Session::open(const QString &fileName)
 {
-    return journal_->openFile(fileName);
+    journal_ = JournalStores::open(fileName, *prompter_, JournalStores::Access::Work);
+    return bool(journal_);
 }
 
 bool Session::openForReading(const QString &fileName)
 {
-    return journal_->openForReading(fileName);
+    journal_ = JournalStores::open(fileName, *prompter_, JournalStores::Access::Reading);
+    return bool(journal_);
 }
 
 std::optional<TSettings> Session::journalTemplate(const QString &templateFile)

@@ -8,7 +8,7 @@
 #include <optional>
 
 class CliPrompter;
-class CliJournal;
+class JournalStore;
 struct ExportDetails;
 
 // What the exchange sub-commands share: the export details, the journal opened as the
@@ -25,9 +25,9 @@ public:
     explicit Session(CliIo &io);
     ~Session();
     bool open(const QString &fileName);  // messages already written
-    // For an export: read-only, the journal not taken (JournalFile::openForReading).
+    // For an export: read-only, the journal not taken (JournalStore::openForReading).
     bool openForReading(const QString &fileName);
-    CliJournal &journal() { return *journal_; }
+    JournalStore &journal() { return *journal_; }
     // The speciality template: `templateFile` when given (a relative path from the
     // current folder), otherwise the journal's own from the templates folder. A given
     // file that is missing or cannot be read is reported and gives nothing (the command
@@ -42,7 +42,7 @@ public:
 private:
     CliIo &io_;
     std::unique_ptr<CliPrompter> prompter_;
-    std::unique_ptr<CliJournal> journal_;
+    std::unique_ptr<JournalStore> journal_;
 };
 
 } // namespace ExchangeCommandSupport

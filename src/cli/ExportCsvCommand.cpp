@@ -6,8 +6,7 @@
 
 #include "exchange/CsvExport.h"
 #include "exchange/ExportDetails.h"
-#include "cli/CliJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 
 int runExportCsv(const QStringList &args, CliIo &io)
 {

@@ -6,8 +6,7 @@
 
 #include "exchange/DbfExport.h"
 #include "exchange/ExportDetails.h"
-#include "cli/CliJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 
 int runExportDbf(const QStringList &args, CliIo &io)
 {

@@ -5,13 +5,13 @@
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPrompter.h"
+#include "server/ServerUri.h"
 #include "cli/CliRowList.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "frdo/FrdoExport.h"
-#include "cli/CliJournal.h"
-#include "server/ServerJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 
 #include <QDir>
@@ -42,16 +42,18 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         return 2;
     }
     CliPrompter prompter(io.err);
-    std::vector<std::unique_ptr<CliJournal>> journals;
+    std::vector<std::unique_ptr<JournalStore>> journals;
     FrdoExport exporter;
     for (const QString &file : o.positional) {
-        journals.push_back(std::make_unique<CliJournal>(prompter));
-        CliJournal &j = *journals.back();
-        if (!j.openForReading(file))
+        journals.push_back(JournalStores::open(file, prompter, JournalStores::Access::Reading));
+        if (!journals.back())
             return 2;
+        JournalStore &j = *journals.back();
         const QString order =
             MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
-        exporter.addJournal(j.workQuery(), j.isServer() ? j.server()->journalName() : QFileInfo(file).completeBaseName(),
+        // A server journal is named by its journal parameter, a file by its base name.
+        const ServerUri server = ServerUri::parse(file);
+        exporter.addJournal(j.workQuery(), server.isValid() ? server.journal : QFileInfo(file).completeBaseName(),
                             FrdoExport::choices(j.workQuery(), order, rows));
     }
     if (!exporter.prepare(o.value(QStringLiteral("--template")))) {

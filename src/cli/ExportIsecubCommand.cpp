@@ -5,8 +5,7 @@
 
 #include "cards/JournalMarkLists.h"
 #include "exchange/IsecubExport.h"
-#include "cli/CliJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 
 int runExportIsecub(const QStringList &args, CliIo &io)
 {

@@ -13,8 +13,7 @@
 #include "exchange/EditorCard.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTextFile.h"
-#include "cli/CliJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 
 int runImportCsv(const QStringList &args, CliIo &io)
 {

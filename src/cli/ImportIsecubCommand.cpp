@@ -5,8 +5,7 @@
 
 #include "cards/DeclensionAdapter.h"
 #include "exchange/IsecubImport.h"
-#include "cli/CliJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 
 int runImportIsecub(const QStringList &args, CliIo &io)
 {

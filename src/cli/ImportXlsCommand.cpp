@@ -10,8 +10,7 @@
 #include "exchange/ExcelImport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/TExcel.h"
-#include "cli/CliJournal.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 
 int runImportXls(const QStringList &args, CliIo &io)
 {

@@ -5,11 +5,12 @@
 #include "cli/CliPrompter.h"
 #include "cli/CliRowList.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "cards/JournalMarkLists.h"
 #include "core/MainSettings.h"
 #include "core/UserDataFolder.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "journal/OutputTarget.h"
 #include "printing/DocumentKinds.h"
@@ -80,9 +81,11 @@ int runPrint(const QStringList &args, CliIo &io)
         io.err << e << '\n';
 
     CliPrompter prompter(io.err);
-    JournalFile journal(prompter);
-    if (!journal.openForReading(journalPath))
+    const std::unique_ptr<JournalStore> store =
+        JournalStores::open(journalPath, prompter, JournalStores::Access::Reading);
+    if (!store)
         return 1;
+    JournalStore &journal = *store;
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(settings, journal.properties());
     Report report;
     JournalPrinting printing(journal, settings, marks, report, prompter);

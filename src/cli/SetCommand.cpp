@@ -2,12 +2,13 @@
 // card store, as the card editor's OK does: on a server in one transaction, refused when
 // someone changed the card meanwhile; a journal file is saved.
 #include "cli/CliCommand.h"
-#include "cli/CliJournal.h"
 #include "cli/CliPrompter.h"
 
 #include "cards/CardStore.h"
 #include "core/UnencodableText.h"
 #include "journal/JournalError.h"
+#include "journal/JournalStore.h"
+#include "session/JournalStores.h"
 
 int runSet(const QStringList &args, CliIo &io)
 {
@@ -28,9 +29,12 @@ int runSet(const QStringList &args, CliIo &io)
         return 2;
     }
     CliPrompter prompter(io.err);
-    CliJournal journal(prompter);
-    if (!journal.openFile(journalName))
+    const std::unique_ptr<JournalStore> store = JournalStores::open(journalName, prompter, JournalStores::Access::Work);
+    if (!store)
         return 1;
+    JournalStore &journal = *store;
+    // A journal file keeps Windows-1251; a server journal any text.
+    const bool file = !JournalStores::isServerName(journalName);
     try {
         // The version first: a change committed between the two reads is then refused
         // rather than lost.
@@ -46,7 +50,7 @@ int runSet(const QStringList &args, CliIo &io)
                        << "--card " << cardId << ")\n";
                 return 2;
             }
-            if (!journal.isServer() && !UnencodableText::fits(value))
+            if (file && !UnencodableText::fits(value))
                 unencodable << UnencodableText::describe(key, value);
             card.SetValue(key, value);
         }

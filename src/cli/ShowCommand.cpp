@@ -7,7 +7,8 @@
 #include "cards/CardStore.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
-#include "cli/CliJournal.h"
+#include "journal/JournalStore.h"
+#include "session/JournalStores.h"
 #include "journal/JournalKind.h"
 
 #include <QDir>
@@ -28,15 +29,16 @@ int runShow(const QStringList &args, CliIo &io)
         return 2;
     }
     CliPrompter prompter(io.err);
-    CliJournal journal(prompter);
-    if (!journal.openForReading(file))
+    const std::unique_ptr<JournalStore> store = JournalStores::open(file, prompter, JournalStores::Access::Reading);
+    if (!store)
         return 1;
+    JournalStore &journal = *store;
 
     int code = 0;
     try {
         CardStore store(journal.workQuery());
         const QStringList ids = onlyCard.isEmpty() ? store.cardIds() : QStringList{onlyCard};
-        io.out << "Файл: " << (journal.isServer() ? journal.fileName() : QDir::toNativeSeparators(journal.fileName())) << '\n'
+        io.out << "Файл: " << QDir::toNativeSeparators(journal.name()) << '\n'
                << "Вид журнала: " << journal.kind() << " (" << JournalKind::caption(journal.kind()) << ")\n"
                << "Выпускников: " << ids.size() << '\n';
         // The journal's values for the register, which a graduate's empty field takes.

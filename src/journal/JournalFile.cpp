@@ -67,7 +67,7 @@ QString copyName(const QString &journal)
 } // namespace
 
 JournalFile::JournalFile(Prompter &prompter, QObject *parent)
-    : QObject(parent), prompter_(prompter), kind_(JournalKind::AtStartUp)
+    : JournalStore(parent), prompter_(prompter), kind_(JournalKind::AtStartUp)
 {
 }
 
@@ -111,6 +111,12 @@ TGradixZQuery &JournalFile::workQuery()
 {
     Q_ASSERT(workQuery_);
     return *workQuery_;
+}
+
+std::unique_ptr<TGradixZQuery> JournalFile::readingQuery()
+{
+    Q_ASSERT(db_);
+    return std::make_unique<TGradixZQuery>(*db_);
 }
 
 void JournalFile::saveProperties()

@@ -3,6 +3,7 @@
 #include "core/TSettings.h"
 #include "journal/JournalDiskStamp.h"
 #include "journal/JournalSchema.h"
+#include "journal/JournalStore.h"
 
 #include <QObject>
 #include <QString>
@@ -32,7 +33,7 @@ class Database;
 //         journal.save();
 //     }
 //     journal.CloseJournal(true);              // asks "Сохранить файл ...?"
-class JournalFile : public QObject {
+class JournalFile : public JournalStore {
     Q_OBJECT
 public:
     static constexpr char templateFileName[] = "template.db3";
@@ -42,50 +43,54 @@ public:
     ~JournalFile() override;
 
     // ---- State ----
-    bool isOpen() const { return bool(db_); }
+    bool isOpen() const override { return bool(db_); }
     // Full path of the journal file; empty when none is open or the journal is new and
     // has not been saved yet.
     const QString &fileName() const { return fileName_; }
+    QString name() const override { return fileName_; }
+    // Every change goes to the working copy until save.
+    bool hasWorkingCopy() const override { return true; }
     // Full path of the working copy while a journal is open.
     QString workingCopyPath() const;
     // Window caption: "Градикс", "Градикс - [<file name>]" or
     // "Градикс - [Новый журнал группы]"; " (только для чтения)" follows for a journal
     // opened read-only.
-    QString caption() const;
+    QString caption() const override;
     // True when the working copy holds changes that were not saved (a new journal and
     // recovered changes always do). Closing asks about saving only then.
-    bool isModified() const;
+    bool isModified() const override;
     // A journal opened read-only (another program holds it, or its folder cannot be
     // written): the working copy refuses every change and save refuses to write; only
     // save-as, to another file, writes it, and the journal is then that file, writable.
-    bool isReadOnly() const { return readOnly_; }
+    bool isReadOnly() const override { return readOnly_; }
     // The cards the schema upgrade of the last opening gave default values to.
     const QList<RepairedCard> &repairedCards() const { return repaired_; }
     // Values the upgrade of the last opening put into another spelling, one line each.
     const QStringList &mappedValues() const { return mapped_; }
 
     // Journal kind (`listtype`): 1 until a journal is opened; keeps its value after close.
-    int kind() const { return kind_; }
-    void setKind(int kind) { kind_ = kind; }
+    int kind() const override { return kind_; }
+    void setKind(int kind) override { kind_ = kind; }
     // Makes the open journal one of another kind the program opens (2 or 3), written
     // into the working copy at once; the print commands follow the kind. Raises
     // JournalError for a kind the program does not open or a database error.
-    void changeKind(int kind);
+    void changeKind(int kind) override;
 
     // The journal properties list (keys in JournalProperties.h). Emptied and refilled at
     // every opening; write it back with saveProperties().
-    TSettings &properties() { return properties_; }
-    const TSettings &properties() const { return properties_; }
+    TSettings &properties() override { return properties_; }
+    const TSettings &properties() const override { return properties_; }
     // Writes the properties list into the journal and emits propertiesSaved().
     // Raises JournalError (bad number, database error).
-    void saveProperties();
+    void saveProperties() override;
     // Reads the properties again into the (not emptied) list; errors are ignored.
-    void reloadProperties();
+    void reloadProperties() override;
 
     // The connection to the working copy and the query shared by the card operations.
     // Only while a journal is open.
     SQLite::Database &database();
-    TGradixZQuery &workQuery();
+    TGradixZQuery &workQuery() override;
+    std::unique_ptr<TGradixZQuery> readingQuery() override;
 
     // ---- Operations ----
     // Opens `fileName`: lock beside the journal, working copy, schema upgrade,
@@ -105,7 +110,7 @@ public:
     // <file>?" ("Сохранить новый журнал группы?" for a journal never saved): "Отмена" (or
     // a save that did not happen) returns false and keeps the journal open. Returns true
     // when no journal is open afterwards.
-    bool CloseJournal(bool ask);
+    bool CloseJournal(bool ask) override;
 
     // Command "Новый...": closes the open journal (asking), then opens a working copy of
     // "template.db3" from the installation folder with kind 2 written into its
@@ -115,33 +120,24 @@ public:
     // and opens the chosen file. Returns true when a journal was opened.
     bool openJournal();
     // OpenDatabase with its error shown through the Prompter (start-up, open command).
-    bool openFile(const QString &fileName);
+    bool openFile(const QString &fileName) override;
     // Opens `fileName` for a job that only reads it (show, check, print, the exports):
     // read-only, without taking the journal, so that it neither waits for a program
     // holding the journal nor keeps one from it. A journal another program holds is read
     // as it was last saved, saying so. Errors are shown through the Prompter.
-    bool openForReading(const QString &fileName);
+    bool openForReading(const QString &fileName) override;
     // Command "Сохранить журнал": save-as for a new journal; otherwise the working copy
     // replaces the journal file. True when saved; a failure is shown and the journal
     // stays open and unsaved, the file on disk unchanged. A journal file that changed on
     // disk since it was opened or saved here (another program saved it) is not
     // overwritten: the user is told and may save under another name.
-    bool save();
+    bool save() override;
     // Command "Сохранить журнал как...": asks for a file name (".db3" put in place of any
     // extension; `proposed` or the name chosen last offered) and saves there. True when
     // saved.
-    bool saveAs(const QString &proposed = {});
+    bool saveAs(const QString &proposed = {}) override;
     // Command "Закрыть журнал": CloseJournal with the question.
-    bool close() { return CloseJournal(true); }
-
-Q_SIGNALS:
-    void opened();
-    void closed();
-    void captionChanged(const QString &caption);
-    // The properties were written: the journal mark lists are to be read again.
-    void propertiesSaved();
-    // The journal became writable (saved under another name) or read-only.
-    void readOnlyChanged(bool readOnly);
+    using JournalStore::close;
 
 private:
     bool open(const QString &fileName, bool onlyReading);

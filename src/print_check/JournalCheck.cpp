@@ -2,7 +2,7 @@
 
 #include "cards/JournalMarkLists.h"
 #include "journal/JournalError.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 #include "journal/BatchReading.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalProperties.h"
@@ -18,7 +18,7 @@
 #include "printing/JournalPrinting.h"
 #include "printing/StudentsRowSource.h"
 
-JournalCheck::JournalCheck(JournalFile &journal, const TSettings &mainSettings)
+JournalCheck::JournalCheck(JournalStore &journal, const TSettings &mainSettings)
     : m_journal(journal), m_settings(mainSettings)
 {
 }
@@ -41,7 +41,7 @@ bool JournalCheck::run(int number, const QList<int> &rows, const QString &select
     }
 
     QString loadError;
-    JournalFile &journal = m_journal;
+    JournalStore &journal = m_journal;
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
     auto loader = [&journal, &students, &loadError, &fieldTypeMap](int position) {
         try {

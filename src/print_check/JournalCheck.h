@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class JournalFile;
+class JournalStore;
 class TSettings;
 
 // The check run on an open journal, as the program and gradix-cli run it: the
@@ -17,7 +17,7 @@ class TSettings;
 //         show(check.findings());
 class JournalCheck {
 public:
-    JournalCheck(JournalFile &journal, const TSettings &mainSettings);
+    JournalCheck(JournalStore &journal, const TSettings &mainSettings);
 
     // Checks `rows` (0-based rows of the main list; `selectSql` reads the graduates in
     // its order) for document `number`, with the layout at `layoutPath` or, when it is
@@ -31,7 +31,7 @@ public:
     int checkedCount() const { return m_checked; }
 
 private:
-    JournalFile &m_journal;
+    JournalStore &m_journal;
     const TSettings &m_settings;
     PrintFindings m_findings;
     QString m_error;

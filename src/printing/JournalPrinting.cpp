@@ -4,7 +4,7 @@
 #include "cards/JournalMarkLists.h"
 #include "core/Prompter.h"
 #include "journal/JournalError.h"
-#include "journal/JournalFile.h"
+#include "journal/JournalStore.h"
 #include "journal/BatchReading.h"
 #include "journal/RecordWriter.h"
 #include "printing/DocumentKinds.h"
@@ -12,7 +12,7 @@
 #include "printing/StudentsRowSource.h"
 #include "templates/TemplateFolder.h"
 
-JournalPrinting::JournalPrinting(JournalFile &journal, const TSettings &mainSettings, const JournalMarkLists &marks,
+JournalPrinting::JournalPrinting(JournalStore &journal, const TSettings &mainSettings, const JournalMarkLists &marks,
                                  Report &report, Prompter &prompter)
     : m_journal(journal)
     , m_settings(mainSettings)
@@ -51,7 +51,7 @@ bool JournalPrinting::readGraduates(const QString &selectSql)
     return true;
 }
 
-TSettings JournalPrinting::loadCardAt(JournalFile &journal, StudentsRowSource &students, int position,
+TSettings JournalPrinting::loadCardAt(JournalStore &journal, StudentsRowSource &students, int position,
                                       const TSettings &fieldTypeMap)
 {
     const int previous = students.currentRow();
@@ -64,7 +64,7 @@ TSettings JournalPrinting::loadCardAt(JournalFile &journal, StudentsRowSource &s
 DocumentPrinter &JournalPrinting::printer()
 {
     if (!m_printer) {
-        JournalFile &journal = m_journal;
+        JournalStore &journal = m_journal;
         StudentsRowSource &students = *m_students;
         QStringList &errors = m_errors;
         const TSettings &fieldTypeMap = m_fieldTypeMap;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class JournalFile;
+class JournalStore;
 class JournalMarkLists;
 class Prompter;
 class Report;
@@ -24,7 +24,7 @@ class TSettings;
 //         windows.showPreview();
 class JournalPrinting {
 public:
-    JournalPrinting(JournalFile &journal, const TSettings &mainSettings, const JournalMarkLists &marks,
+    JournalPrinting(JournalStore &journal, const TSettings &mainSettings, const JournalMarkLists &marks,
                     Report &report, Prompter &prompter);
     ~JournalPrinting();
 
@@ -56,7 +56,7 @@ public:
     // The card of the graduate at `position` (counted from 1) of `students`, read from the
     // journal through the field-type map; the rows' cursor stays where it was. Raises
     // JournalError.
-    static TSettings loadCardAt(JournalFile &journal, StudentsRowSource &students, int position,
+    static TSettings loadCardAt(JournalStore &journal, StudentsRowSource &students, int position,
                                 const TSettings &fieldTypeMap);
     // The graduates in the order of their registration numbers (see RegisterBookOrder).
     static void putInRegisterOrder(StudentsRowSource &students);
@@ -66,7 +66,7 @@ private:
     bool readGraduates(const QString &selectSql);
     DocumentPrinter &printer();
 
-    JournalFile &m_journal;
+    JournalStore &m_journal;
     const TSettings &m_settings;
     const JournalMarkLists &m_marks;
     Report &m_report;

@@ -252,8 +252,7 @@ std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerUri &uri
             error += QStringLiteral("\nПрограмма паролей не хранит: запишите пароль в файл паролей PostgreSQL "
                                     "(~/.pgpass, в Windows %APPDATA%\\postgresql\\pgpass.conf), в файл служб "
                                     "или в переменную PGPASSWORD.");
-        throw JournalError(QStringLiteral("Журнал на сервере «%1» не открыт. %2")
-                               .arg(ServerUri::shown(QString::fromUtf8(uri.conninfo)), error));
+        throw JournalError(error);
     }
     if (PQsetClientEncoding(pg.get(), "UTF8") != 0)
         throw JournalError(QStringLiteral("Сервер журналов не принимает текст в UTF-8"));

@@ -6,6 +6,7 @@
 #include "journal/JournalProperties.h"
 #include "journal/TGradixZQuery.h"
 #include "server/CardHolds.h"
+#include "server/JournalCopy.h"
 #include "server/ServerConnection.h"
 #include "server/ServerSchema.h"
 #include "server/ServerUri.h"
@@ -44,10 +45,15 @@ void inTransaction(ServerConnection &c, const std::function<void()> &body)
     c.commit();
 }
 
+QString notOpened(const QString &uri, const JournalError &e)
+{
+    return QStringLiteral("Журнал на сервере «%1» не открыт. %2").arg(ServerUri::shown(uri.trimmed()), e.text());
+}
+
 } // namespace
 
 ServerJournal::ServerJournal(Prompter &prompter, QObject *parent)
-    : QObject(parent), prompter_(prompter), kind_(JournalKind::AtStartUp)
+    : JournalStore(parent), prompter_(prompter), kind_(JournalKind::AtStartUp)
 {
 }
 
@@ -70,6 +76,29 @@ TGradixZQuery &ServerJournal::workQuery()
 {
     Q_ASSERT(workQuery_);
     return *workQuery_;
+}
+
+std::unique_ptr<TGradixZQuery> ServerJournal::readingQuery()
+{
+    // Each statement's rows are fetched whole, so two queries share the connection.
+    return std::make_unique<TGradixZQuery>(connection());
+}
+
+bool ServerJournal::saveAs(const QString &proposed)
+{
+    if (!isOpen())
+        return false;
+    const QString chosen = prompter_.saveFileName(QStringLiteral("Журналы (*.db3)"),
+                                                  proposed.isEmpty() ? journal_ + QStringLiteral(".db3") : proposed);
+    if (chosen.isEmpty())
+        return false;
+    try {
+        JournalCopy::toFile(*this, chosen);
+    } catch (const JournalError &e) {
+        prompter_.message(e.text());
+        return false;
+    }
+    return true;
 }
 
 ServerConnection &ServerJournal::connection()
@@ -95,11 +124,11 @@ void ServerJournal::requireWritable() const
 bool ServerJournal::open(const QString &text, bool onlyReading)
 {
     discard();
-    const ServerUri uri = ServerUri::parse(text);
+    const ServerUri uri = ServerUri::parse(text.trimmed());
     if (!uri.isValid())
         throw JournalError(uri.error);
     if (uri.journal.isEmpty())
-        throw JournalError(QStringLiteral("В адресе «%1» не назван журнал (…?journal=ИМЯ)").arg(ServerUri::shown(text)));
+        throw JournalError(QStringLiteral("В адресе не назван журнал (…?journal=ИМЯ)."));
     std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri, askPassword_);
     if (!ServerSchema::exists(*c, uri.journal))
         throw JournalError(QStringLiteral("На сервере «%1» нет журнала «%2»").arg(serverOf(uri), uri.journal));
@@ -132,7 +161,7 @@ bool ServerJournal::open(const QString &text, bool onlyReading)
     journal_ = uri.journal;
     server_ = serverOf(uri);
     conninfo_ = uri.conninfo;
-    shownName_ = ServerUri::shown(text);
+    shownName_ = ServerUri::shown(text.trimmed());
     properties_ = properties;
     readOnly_ = readOnly;
 
@@ -154,7 +183,7 @@ bool ServerJournal::openFile(const QString &uri)
         if (!OpenDatabase(uri))
             return false;
     } catch (const JournalError &e) {
-        prompter_.message(e.text());
+        prompter_.message(notOpened(uri, e));
         return false;
     }
     Q_EMIT opened();
@@ -168,7 +197,7 @@ bool ServerJournal::openForReading(const QString &uri)
         if (!open(uri, true))
             return false;
     } catch (const JournalError &e) {
-        prompter_.message(e.text());
+        prompter_.message(notOpened(uri, e));
         return false;
     }
     Q_EMIT opened();

@@ -194,7 +194,7 @@ void TestCardCommands::failedSaveKeepsTheEditorOpen()
     Program p;
     const QString path = p.makeJournal("Группа.db3", group, "FIO", 2);
     p.start({"gradix", path});
-    TGradixZQuery(p.form->journal().database())
+    (*p.form->journal().readingQuery())
         .exec("create trigger full before insert on notes begin select raise(abort, 'database or disk is full'); end");
     p.form->mainList()->selectRow(0);
     const QString before = p.form->mainList()->cellText(0, 1);
@@ -253,7 +253,8 @@ void TestCardCommands::deleteAsksAndRemovesEveryList()
     p.prompter.answer(QMessageBox::Ok);
     p.trigger("StudentDelete");
     QCOMPARE(p.form->mainList()->rowCount(), 2);
-    TGradixZQuery q(p.form->journal().database());
+    const std::unique_ptr<TGradixZQuery> query = p.form->journal().readingQuery();
+    TGradixZQuery &q = *query;
     for (const char *table : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"}) {
         q.open(QString("select count(*) from %1 where student_id=%2").arg(table, id));
         QCOMPARE(q.text(0), QString("0"));

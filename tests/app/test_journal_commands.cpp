@@ -97,7 +97,7 @@ void TestJournalCommands::commandLineJournalSkipsStartChoice()
 
     QVERIFY(p.dialogs.shown().isEmpty());
     QVERIFY(p.form->journal().isOpen());
-    QCOMPARE(QFileInfo(p.form->journal().fileName()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    QCOMPARE(QFileInfo(p.form->journal().name()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     QCOMPARE(p.form->windowTitle(), QString("Градикс - [группа.db3]"));
     QVERIFY(!p.form->mainList()->isHidden());
     QCOMPARE(p.form->mainList()->rowCount(), 3);
@@ -277,12 +277,12 @@ void TestJournalCommands::exitCancelledAtSaveQuestionWritesNothing()
     const QString path = p.makeJournal("группа.db3", group);
     p.start({"gradix", path});
     // Something unsaved, so that closing has something to ask about.
-    p.form->journal().database().exec("update students set FIO = FIO");
+    p.form->journal().workQuery().exec("update students set FIO = FIO");
 
     p.prompter.answer(QMessageBox::Cancel);
     QVERIFY(!p.form->close());
     QCOMPARE(p.prompter.questions().size(), 1);
-    QCOMPARE(p.prompter.questions().first().text, "Сохранить файл " + p.form->journal().fileName() + "?");
+    QCOMPARE(p.prompter.questions().first().text, "Сохранить файл " + p.form->journal().name() + "?");
     QCOMPARE(p.prompter.questions().first().caption, QString("Сохранить"));
     QVERIFY(p.form->journal().isOpen());
     QCOMPARE(p.form->mainList()->rowCount(), 3);

@@ -90,7 +90,7 @@ private slots:
     {
         Program p;
         open(p);
-        p.form->journal().database().exec("update students set diplom_mark = -1");
+        p.form->journal().workQuery().exec("update students set diplom_mark = -1");
         WatchingPrompter watching;
         p.form->setPrompter(&watching);
         for (int row = 0; row < 3; ++row)

@@ -6,7 +6,7 @@
 #include "printing/PrintJournal.h"
 #include "report/QrDecode.h"
 
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 #include "cards/CardStore.h"
 #include "cards/JournalMarkLists.h"
 #include "core/InstallFolder.h"

@@ -1,4 +1,4 @@
-#include "app/MainListOrder.h"
+#include "journal/MainListOrder.h"
 
 #include <QDate>
 #include <QStringList>
