@@ -14,6 +14,7 @@
 #include "journal/JournalProperties.h"
 #include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
+#include "printing/PrintRun.h"
 #include "printing/StudentDataSets.h"
 #include "printing/StudentsRowSource.h"
 #include "report/Report.h"
@@ -68,15 +69,12 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
     }
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_form.mainSettings(), journal.properties());
     {
-        JournalPrinting printing(journal, m_form.mainSettings(), marks, report, m_form.prompter());
-        const QString order = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+        PrintRun run(journal, m_form.mainSettings(), marks, report, m_form.prompter());
+        run.setLayout(scratchFile);
+        run.setPreview([this](Report &prepared) { showPreview(prepared); });
         // A whole-journal list previews with the whole group; a document with the graduate.
-        const bool done = DocumentKinds::isPerGraduate(documentNumber)
-                              ? printing.printSelected(documentNumber, {row}, order, {}, scratchFile)
-                              : printing.printJournal(documentNumber, order, scratchFile);
-        printing.tellErrors();
-        if (done)
-            showPreview(report);
+        run.print(documentNumber, {row},
+                  MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)));
     }
     report.load(ownFile);
     report.loadXml(layout);

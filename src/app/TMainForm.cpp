@@ -33,6 +33,7 @@
 #include "printing/DocumentPrinter.h"
 #include "printing/FactoryLayouts.h"
 #include "printing/JournalPrinting.h"
+#include "printing/PrintRun.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
 #include "report/ui/PrinterOffsets.h"
@@ -180,8 +181,7 @@ void TMainForm::_FormCreate()
     MainSettings::load(m_session->mainSettings());
     // The shipped layouts go where the print commands look for them; a tuned layout stays.
     // A layout that could not be put in place is reported when it is printed.
-    QStringList errors = UserDataFolder::prepare();
-    errors += FactoryLayouts::install(UserDataFolder::read());
+    const QStringList errors = PrintRun::prepareUserData();
     for (const QString &error : errors)
         qWarning("%s", qUtf8Printable(error));
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
@@ -571,7 +571,7 @@ void TMainForm::FilePropertiesExecute()
 
 QList<int> TMainForm::rowsToCheck() const
 {
-    return DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
+    return ListView1->rowsToPrint();
 }
 
 void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
@@ -618,58 +618,41 @@ void TMainForm::students_listExecute()
 
 void TMainForm::PrintSelected(int number)
 {
-    if (!m_session->journal().isOpen())
-        return;
-    const QList<int> rows =
-        DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
-    // A spoiled blank has to be written off: what would spoil one is shown first.
-    PrintCheckFlow check(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
-    check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
-    if (!check.beforePrinting(number, rows,
-                              m_session->listStatement()))
-        return;
-    JournalPrinting printing(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
-
-    // Many documents take a while: the window shows how far it is and lets the user stop.
-    QProgressDialog progress(QStringLiteral("Подготовка документов..."), QStringLiteral("Отмена"), 0,
-                             int(rows.size()), this);
-    progress.setWindowTitle(DocumentKinds::DocumentName(number));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const bool done = printing.printSelected(
-        number, rows, m_session->listStatement(),
-        [&progress](int prepared, int) {
-            progress.setValue(prepared);
-            return !progress.wasCanceled();
-        });
-    progress.reset();
-    // Told once the progress window is gone: a box under it could not be closed.
-    printing.tellErrors();
-    if (done)
-        showPrintPreview();
+    runPrint(number, ListView1->rowsToPrint());
 }
 
 void TMainForm::printWholeJournal(int number)
 {
-    if (!m_session->journal().isOpen())
+    // The register book's line numbers are checked against every graduate's registration number.
+    runPrint(number, ListView1->allRows());
+}
+
+void TMainForm::runPrint(int number, const QList<int> &rows)
+{
+    if (!m_session->isOpen())
         return;
-    if (number == DocumentKinds::RegisterBook) {
-        // Line numbers that cannot agree with the registration numbers spoil the book.
-        QList<int> everyone;
-        for (int r = 0; r < ListView1->rowCount(); ++r)
-            everyone << r;
+    PrintRun run(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
+    run.setCheck([this](int document, const QList<int> &checked, const QString &selectSql) {
         PrintCheckFlow check(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
         check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
-        if (!check.beforePrinting(number, everyone,
-                                  m_session->listStatement()))
-            return;
+        return check.beforePrinting(document, checked, selectSql);
+    });
+    // Many documents take a while: the window shows how far it is and lets the user stop.
+    std::unique_ptr<QProgressDialog> progress;
+    if (!PrintRun::isWholeJournal(number)) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Подготовка документов..."),
+                                                     QStringLiteral("Отмена"), 0, int(rows.size()), this);
+        progress->setWindowTitle(DocumentKinds::DocumentName(number));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+        run.setProgress([&progress](int prepared, int) {
+            progress->setValue(prepared);
+            return !progress->wasCanceled();
+        });
+        run.setPreparationDone([&progress] { progress->reset(); });
     }
-    JournalPrinting printing(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
-    const bool done = printing.printJournal(
-        number, m_session->listStatement());
-    printing.tellErrors();
-    if (done)
-        showPrintPreview();
+    run.setPreview([this](Report &) { showPrintPreview(); });
+    run.print(number, rows, m_session->listStatement());
 }
 
 void TMainForm::showPrintPreview()

@@ -158,6 +158,7 @@ private:
     // Per-graduate printing of document `number` for the ticked and selected rows.
     void PrintSelected(int number);
     void printWholeJournal(int number);
+    void runPrint(int number, const QList<int> &rows);
     void showPrintPreview();
 
     QHash<QString, QAction *> m_actions;
