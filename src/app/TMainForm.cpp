@@ -58,6 +58,7 @@
 #include "templates/TemplateFolder.h"
 
 #include <QAction>
+#include <QSet>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QListWidget>
@@ -102,7 +103,6 @@ TMainForm::TMainForm(QWidget *parent)
     , m_report(std::make_unique<Report>())
     , m_printerOffsets(std::make_unique<PrinterOffsets>())
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
-    , m_cardCommands(std::make_unique<CardCommands>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
     // A PDF saved from the preview never goes over a journal.
@@ -119,8 +119,13 @@ TMainForm::TMainForm(QWidget *parent)
     createCentralArea();
 
     createDialogs();
-    new ExchangeCommands(*this); // owned by the window; wires the import and export commands
-    new FrdoExportFlow(*this, [this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    m_cardCommands = std::make_unique<CardCommands>(*m_session, *ListView1, this,
+                                                    [this]() -> TStudentsForm & { return studentsForm(); });
+    // Owned by the window.
+    m_exchangeCommands = new ExchangeCommands(*m_session, *ListView1, this);
+    m_frdoExport = new FrdoExportFlow(*m_session, *ListView1, this,
+                                      [this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    wireCommands();
     JournalSession *session = m_session.get();
     session->setDialogRunner(m_modalRunner.get());
     connect(session, &JournalSession::journalOpened, this, &TMainForm::journalOpened);
@@ -256,31 +261,69 @@ void TMainForm::createActions()
     // The toolbar shows the properties command without its text.
     m_actions.value("FileProperties")->setIconText(QStringLiteral("Свойства журнала"));
 
-    connect(action("FileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(action("FileNew"), &QAction::triggered, this, &TMainForm::FileNewExecute);
-    connect(action("FileOpen"), &QAction::triggered, this, &TMainForm::FileOpenExecute);
-    connect(action("FileSave"), &QAction::triggered, this, &TMainForm::FileSaveExecute);
-    connect(action("FileSaveAs"), &QAction::triggered, this, &TMainForm::FileSaveAsExecute);
-    connect(action("FileClose"), &QAction::triggered, this, &TMainForm::FileCloseExecute);
-    connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
-    connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
-    connect(action("Help"), &QAction::triggered, this, &TMainForm::HelpExecute);
-    connect(action("Settings"), &QAction::triggered, this, &TMainForm::SettingsExecute);
-    connect(action("KorrectorAction"), &QAction::triggered, this, &TMainForm::KorrectorActionExecute);
-    connect(action("PrintCheckAction"), &QAction::triggered, this, &TMainForm::PrintCheckActionExecute);
-    for (const QString &name : CommandTable::documentCommands())
-        connect(action(name), &QAction::triggered, this, &TMainForm::Akad_spr_newExecute);
-    connect(action("Action22"), &QAction::triggered, this, &TMainForm::Action22Execute);
-    connect(action("Action27"), &QAction::triggered, this, &TMainForm::Action27Execute);
-    connect(action("students_list"), &QAction::triggered, this, &TMainForm::students_listExecute);
-    connect(action("StudentCreate"), &QAction::triggered, this, &TMainForm::StudentCreateExecute);
-    connect(action("StudentEdit"), &QAction::triggered, this, &TMainForm::StudentEditExecute);
-    connect(action("StudentDelete"), &QAction::triggered, this, &TMainForm::StudentDeleteExecute);
-    connect(action("Action29"), &QAction::triggered, this, &TMainForm::Action29Execute);
-    connect(action("TemplateFromCard"), &QAction::triggered, this,
-            [this] { m_cardCommands->TemplateFromCardExecute(); });
-    connect(action("SpecEdit"), &QAction::triggered, this, &TMainForm::SpecEditExecute);
-    connect(action("DativeDictionary"), &QAction::triggered, this, &TMainForm::DativeDictionaryExecute);
+}
+
+void TMainForm::wireCommands()
+{
+    // Every command of the table and what it does, in one place. A command without a
+    // handler, or a handler without a command, stops the program at its first start.
+    ExchangeCommands *exchange = m_exchangeCommands;
+    const QList<std::pair<QString, std::function<void()>>> handlers{
+        {"FileExit", [this] { close(); }},
+        {"FileNew", [this] { FileNewExecute(); }},
+        {"FileOpen", [this] { FileOpenExecute(); }},
+        {"FileSave", [this] { FileSaveExecute(); }},
+        {"FileSaveAs", [this] { FileSaveAsExecute(); }},
+        {"FileClose", [this] { FileCloseExecute(); }},
+        {"FileProperties", [this] { FilePropertiesExecute(); }},
+        {"AboutAction", [this] { AboutActionExecute(); }},
+        {"Help", [this] { HelpExecute(); }},
+        {"Settings", [this] { SettingsExecute(); }},
+        {"KorrectorAction", [this] { KorrectorActionExecute(); }},
+        {"PrintCheckAction", [this] { PrintCheckActionExecute(); }},
+        {"Action22", [this] { Action22Execute(); }},
+        {"Action27", [this] { Action27Execute(); }},
+        {"students_list", [this] { students_listExecute(); }},
+        {"StudentCreate", [this] { m_cardCommands->StudentCreateExecute(); }},
+        {"StudentEdit", [this] { m_cardCommands->StudentEditExecute(); }},
+        {"StudentDelete", [this] { m_cardCommands->StudentDeleteExecute(); }},
+        {"Action29", [this] { m_cardCommands->Action29Execute(); }},
+        {"TemplateFromCard", [this] { m_cardCommands->TemplateFromCardExecute(); }},
+        {"SpecEdit", [this] { SpecEditExecute(); }},
+        {"DativeDictionary", [this] { DativeDictionaryExecute(); }},
+        {"ImportCSV", [exchange] { exchange->ImportCSVExecute(); }},
+        {"ImportCSVDF", [exchange] { exchange->ImportCSVDFExecute(); }},
+        {"CsvExport", [exchange] { exchange->CsvExportExecute(); }},
+        {"ExportCSVFio", [exchange] { exchange->ExportCSVFioExecute(); }},
+        {"Export2Dbf", [exchange] { exchange->Export2DbfExecute(); }},
+        {"ExportToIni", [exchange] { exchange->ExportToIniExecute(); }},
+        {"Action26", [exchange] { exchange->Action26Execute(); }},
+        {"Action16", [exchange] { exchange->Action16Execute(); }},
+        {"ExportFrdo", [this] { m_frdoExport->ExportFrdoExecute(); }},
+    };
+    QSet<QString> &wired = m_wired;
+    auto wire = [&](const QString &name, std::function<void()> handler) {
+        QAction *command = action(name);
+        if (!command)
+            qFatal("The command table has no command %s", qPrintable(name));
+        if (wired.contains(name))
+            qFatal("Command %s is wired twice", qPrintable(name));
+        connect(command, &QAction::triggered, this, std::move(handler));
+        wired.insert(name);
+    };
+    for (const auto &[name, handler] : handlers)
+        wire(name, handler);
+    // The per-graduate documents: the number is the command's tag.
+    for (const QString &name : CommandTable::documentCommands()) {
+        const int number = action(name)->data().toInt();
+        wire(name, [this, number] {
+            if (DocumentKinds::isPerGraduate(number))
+                PrintSelected(number);
+        });
+    }
+    for (const CommandInfo &info : CommandTable::commands())
+        if (!wired.contains(info.name))
+            qFatal("Command %s has no handler", qPrintable(info.name));
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -427,7 +470,7 @@ void TMainForm::createDialogs()
     m_referenceListForm->setMessageSink([this](const QString &text) { prompter().message(text); });
     m_wizardForm->setReferenceList(m_referenceListForm,
                                    [this](QDialog &dialog) { return dialogRunner().exec(dialog); });
-    m_tuningHost = std::make_unique<MainTuningHost>(*this, *m_printerOffsets);
+    m_tuningHost = std::make_unique<MainTuningHost>(*m_session, *ListView1, this, *m_printerOffsets);
     m_settingsForm = new TSettingsForm(*m_report, *m_forwardingPrompter, *m_tuningHost, this);
     m_settingsForm->setSettings(&m_session->mainSettings());
     m_korrectorForm = new TKorrectorForm(*m_forwardingPrompter, *m_tuningHost, this);
@@ -580,7 +623,7 @@ void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
         return;
     ListView1->showRow(row);
     studentsForm().focusOnNextShow(fieldKey, listRow);
-    StudentEditExecute();
+    m_cardCommands->StudentEditExecute();
 }
 
 void TMainForm::PrintCheckActionExecute()
@@ -702,26 +745,6 @@ TSettings TMainForm::journalTemplate()
 void TMainForm::LoadJournalMarkLists()
 {
     m_session->reloadTemplate();
-}
-
-void TMainForm::StudentCreateExecute()
-{
-    m_cardCommands->StudentCreateExecute();
-}
-
-void TMainForm::StudentEditExecute()
-{
-    m_cardCommands->StudentEditExecute();
-}
-
-void TMainForm::StudentDeleteExecute()
-{
-    m_cardCommands->StudentDeleteExecute();
-}
-
-void TMainForm::Action29Execute()
-{
-    m_cardCommands->Action29Execute();
 }
 
 void TMainForm::SpecEditExecute()
