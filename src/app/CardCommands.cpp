@@ -15,6 +15,7 @@
 #include "templates/TemplateFromCard.h"
 
 #include <QInputDialog>
+#include <QScopeGuard>
 #include <QItemSelectionModel>
 #include <QSet>
 
@@ -87,6 +88,25 @@ void CardCommands::StudentEditExecute()
     if (!journal.isOpen() || row < 0)
         return;
     TStudentsForm &editor = editor_();
+    // A card of a shared journal is held while the editor has it; another user's editor
+    // holds it already: this one may only read it.
+    const qint64 cardId = list_.rowId(row);
+    bool readOnly = journal.isReadOnly();
+    if (!readOnly) {
+        const QString heldBy = journal.holdCard(cardId, list_.cellText(row, 1).trimmed());
+        if (!heldBy.isEmpty()) {
+            if (session_.prompter().ask(heldBy + QStringLiteral("\nОткрыть её только для чтения?"),
+                                     QStringLiteral("Карточка занята"), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes)
+                != QMessageBox::Yes)
+                return;
+            readOnly = true;
+        }
+    }
+    const auto release = qScopeGuard([&] {
+        if (!readOnly)
+            journal.releaseCard(cardId);
+    });
     QString id;
     try {
         id = LoadCard(row + 1);
@@ -96,7 +116,7 @@ void CardCommands::StudentEditExecute()
     }
     editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
     editor.setWindowTitle(QStringLiteral("Редактировать карточку выпускника - ") + editor.fieldValue(QStringLiteral("FIOEdit")));
-    if (journal.isReadOnly()) {
+    if (readOnly) {
         // The card can be read, not changed: nothing is typed only to be thrown away.
         editor.setReadOnly(true);
         dialogs().exec(editor);

@@ -1,5 +1,7 @@
 #include "app/GraduateListRows.h"
 
+#include "core/JournalDate.h"
+
 #include "journal/MainListOrder.h"
 #include "journal/TGradixZQuery.h"
 
@@ -12,7 +14,7 @@ QString cellText(const QVariant &value)
     if (value.isNull())
         return {};
     if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return value.toDate().isValid() ? JournalDate::toCard(value.toDate()) : QString();
     return value.toString();
 }
 } // namespace

@@ -12,7 +12,8 @@ class StartupRules
 {
 public:
     // The journal named on the command line (the first argument after the program),
-    // made absolute against the directory the program was started in; empty for none.
+    // made absolute against the directory the program was started in (a server journal's
+    // address as given); empty for none.
     static QString commandLineJournal(const QStringList &arguments, const QString &startDirectory);
 
     // Applies MainFormLeft, MainFormTop, MainFormWidth and MainFormHeight in this order,

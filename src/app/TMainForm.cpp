@@ -137,7 +137,8 @@ TMainForm::TMainForm(QWidget *parent)
             m_studentsForm->setMarkListItems(m_session->markLists());
     });
     connect(session, &JournalSession::listOrderChanged, this, &TMainForm::LoadMainList);
-    connect(session, &JournalSession::cardsChanged, this, &TMainForm::LoadMainList);
+    connect(session, &JournalSession::cardsSaved, this, &TMainForm::LoadMainList);
+    connect(session, &JournalSession::cardsChanged, this, &TMainForm::showCardsChanged);
     ApplicationHelp::setKeywordHelp(m_keywordHelp.get());
     ApplicationHelp::installF1(this, [] { return HelpKeywords::MainFormKeyword; });
     applyJournalState(false);
@@ -525,6 +526,21 @@ void TMainForm::LoadMainList()
     } catch (const JournalError &e) {
         ListView1->clearRows();
         showError(e.text());
+    }
+}
+
+void TMainForm::showCardsChanged(const QList<qint64> &ids)
+{
+    if (!m_session->journal().isOpen())
+        return;
+    try {
+        ListView1->showChangesElsewhere(
+            ReadGraduateListIds(m_session->journal().workQuery(),
+                                m_session->journal().properties().GetValue(JournalProperties::sort)),
+            ids);
+    } catch (const JournalError &e) {
+        // Another user's change must not stop this one's work with a message box.
+        qWarning("main list not read again: %s", qPrintable(e.text()));
     }
 }
 

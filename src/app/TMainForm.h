@@ -89,6 +89,10 @@ public:
     void ApplyDocumentCommandVisibility();
     // Re-reads the graduates and refills the main list in the stored order.
     void LoadMainList();
+    // Cards changed (here or by another user of a shared journal; `ids` empty: any may
+    // have): their rows are read again, the list order too, the user's ticks, selection
+    // and scroll position kept.
+    void showCardsChanged(const QList<qint64> &ids);
 
     // Start-up: opens the journal named on the command line; a failure is shown.
     void openJournalReportingErrors(const QString &fileName);

@@ -1,6 +1,7 @@
 #include "cards/CardDateEdit.h"
 
 #include "cards/SingleLinePaste.h"
+#include "core/JournalDate.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -11,7 +12,6 @@
 
 namespace {
 
-const char format[] = "dd.MM.yyyy";
 const QColor impossibleColour(255, 200, 200);
 
 // The theme's calendar icon, or a small drawn one where the desktop has no theme.
@@ -52,18 +52,8 @@ CardDateEdit::CardDateEdit(QWidget *parent)
 
 QDate CardDateEdit::parsePasted(const QString &text)
 {
-    const QString t = SingleLinePaste::cleaned(text);
-    if (const QDate d = parse(t); d.isValid())
-        return d;
-    static const QRegularExpression dayFirst(
-        QStringLiteral("^(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
-    static const QRegularExpression yearFirst(
-        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
-    QDate d;
-    if (const QRegularExpressionMatch m = dayFirst.match(t); m.hasMatch())
-        d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    else if (const QRegularExpressionMatch m = yearFirst.match(t); m.hasMatch())
-        d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    // Pasted text may also be stored ("2011-06-25") or carry a time of day.
+    const QDate d = JournalDate::read(SingleLinePaste::cleaned(text));
     return d.isValid() && d.year() >= 1900 ? d : QDate();
 }
 
@@ -87,16 +77,11 @@ QDate CardDateEdit::parse(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    static const QRegularExpression dotted(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
-    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
-    QRegularExpressionMatch m = dotted.match(t);
-    if (!m.hasMatch())
-        m = digits.match(t);
-    if (!m.hasMatch())
-        return QDate(0, 0, 0); // invalid, not null
-    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    // Typed: "25.06.2011", "5.6.2011" or "25062011".
+    static const QRegularExpression typed(QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.|\\d{4})\\d{4}$"));
+    const QDate date = typed.match(t).hasMatch() ? JournalDate::read(t) : QDate();
     if (!date.isValid() || date.year() < 1900)
-        return QDate(0, 0, 0);
+        return QDate(0, 0, 0); // invalid, not null
     return date;
 }
 
@@ -108,12 +93,12 @@ CardDateEdit::State CardDateEdit::state() const
 
 void CardDateEdit::setDate(const QDate &date)
 {
-    setText(date.isValid() ? date.toString(QLatin1String(format)) : QString());
+    setText(date.isValid() ? JournalDate::toCard(date) : QString());
 }
 
 void CardDateEdit::normalise()
 {
-    if (state() == State::Valid && text() != date().toString(QLatin1String(format)))
+    if (state() == State::Valid && text() != JournalDate::toCard(date()))
         setDate(date());
     showState();
 }

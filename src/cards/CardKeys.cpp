@@ -3,7 +3,6 @@
 #include "core/TSettings.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace CardKeys {
@@ -92,21 +91,18 @@ bool groupIsPersonal(int group)
 
 const QList<CardList> &cardLists()
 {
-    const QString no = QStringLiteral("№ п/п");
-    const QString name = QStringLiteral("Наименование");
-    const QString mark = QStringLiteral("Оценка");
-    const QString units = QStringLiteral("Зач. единицы");
-    static const QList<CardList> lists = {
-        {ListId::Kurs, kursCount, "Kurs", 2, "kursovie", {no, name, mark}, {40, 400, 50}},
-        {ListId::Gos, gosCount, "Gos", 2, "gos_eks", {no, name, mark}, {40, 400, 50}},
-        {ListId::Disc, discCount, "Disc", 5, "disciplines",
-         {no, name, units, QStringLiteral("Всего"), QStringLiteral("Ауд."), mark}, {40, 400, 80, 45, 45, 50}},
-        {ListId::FacDisc, facDiscCount, "FacDisc", 5, "facdisciplines",
-         {no, name, units, QStringLiteral("Всего"), QStringLiteral("Ауд."), mark}, {40, 400, 80, 45, 45, 50}},
-        {ListId::Pract, practCount, "Pract", 4, "praktika",
-         {no, name, units, QStringLiteral("Длительность"), mark}, {40, 400, 50, 50, 50}},
-        {ListId::Prim, primCount, "Prim", 1, "notes", {no, QStringLiteral("Примечание")}, {40, 400}},
-    };
+    static const QList<CardList> lists = [] {
+        QList<CardList> made;
+        for (const CardListTables::ListTable &t : CardListTables::all()) {
+            CardList l{t.id, t.countKey, t.prefix, t.cellCount(), t.table, {QStringLiteral("№ п/п")}, {40}};
+            for (const CardListTables::Cell &c : t.cells) {
+                l.headers << QString::fromUtf8(c.header);
+                l.widths << c.width;
+            }
+            made << l;
+        }
+        return made;
+    }();
     return lists;
 }
 
@@ -130,7 +126,7 @@ QString cellKey(ListId id, int row, int column)
 
 int markColumn(ListId id)
 {
-    return id == ListId::Prim ? 0 : cardList(id).columns;
+    return CardListTables::of(id).markCell();
 }
 
 QString markKey(int code)
@@ -181,19 +177,6 @@ QString formatReal(double value)
         text.chop(1);
     text.replace(u'.', u',');
     return text;
-}
-
-QString cardDate(const QString &stored)
-{
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
-    // Every text value of a card passes here; only one shaped like "2004-05-12" is a date.
-    const QStringView text = QStringView(stored).trimmed();
-    if (text.size() < 10 || text.at(4) != u'-')
-        return stored;
-    const QRegularExpressionMatch m = iso.match(text.toString());
-    if (!m.hasMatch())
-        return stored;
-    return m.captured(3) + u'.' + m.captured(2) + u'.' + m.captured(1);
 }
 
 QString listCountProblem(const TSettings &card)

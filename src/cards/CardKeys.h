@@ -1,5 +1,7 @@
 #pragma once
 
+#include "journal/CardListTables.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,8 +53,8 @@ bool groupHides(int group, int kind);
 // Bit 1: a personal field, shown but not editable in template mode.
 bool groupIsPersonal(int group);
 
-// The six lists of a card.
-enum class ListId { Kurs, Pract, Gos, Disc, FacDisc, Prim };
+// The six lists of a card, as CardListTables describes them.
+using ListId = CardListTables::ListId;
 
 struct CardList {
     ListId id;
@@ -65,7 +67,7 @@ struct CardList {
 };
 
 // In the editor's writing order: course works, state examinations, disciplines,
-// optional disciplines, practices, notes.
+// optional disciplines, practices, notes (CardListTables::all()).
 const QList<CardList> &cardLists();
 const CardList &cardList(ListId id);
 
@@ -112,9 +114,5 @@ QString listCountProblem(const TSettings &card);
 
 // Reals in card lists: decimal comma, no fraction for whole values ("1,5", "2").
 QString formatReal(double value);
-
-// A date stored in a journal ("yyyy-mm-dd", maybe with a time) as a card value
-// "dd.mm.yyyy"; other text is returned as it is.
-QString cardDate(const QString &stored);
 
 } // namespace CardKeys

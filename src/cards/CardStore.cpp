@@ -1,6 +1,8 @@
 #include "cards/CardStore.h"
 
 #include "cards/CardKeys.h"
+#include "core/JournalDate.h"
+#include "journal/CardListTables.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
@@ -15,60 +17,28 @@ using namespace CardKeys;
 
 namespace {
 
-// Child tables in the order the loader reads them, with the prefix its cells get.
-struct LoadedList {
-    ListId id;
-    const char *prefix;
-};
-const LoadedList loadOrder[] = {
-    {ListId::Kurs, "kurs"}, {ListId::Pract, "pract"}, {ListId::Disc, "Disc"},
-    {ListId::FacDisc, "FacDisc"}, {ListId::Gos, "Gos"}, {ListId::Prim, "Prim"},
-};
+using CardListTables::CellKind;
+using CardListTables::ListTable;
 
-const char *const deleteOrder[] = {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"};
-
-enum class Cell { Text, Whole, Real };
-struct LoadedColumn {
-    const char *column;
-    Cell kind;
-};
-
-QList<LoadedColumn> columnsOf(ListId id)
-{
-    switch (id) {
-    case ListId::Kurs:
-    case ListId::Gos:
-        return {{"name", Cell::Text}, {"ball", Cell::Whole}};
-    case ListId::Pract:
-        return {{"name", Cell::Text}, {"long", Cell::Text}, {"long_time_f", Cell::Real}, {"ball", Cell::Whole}};
-    case ListId::Disc:
-    case ListId::FacDisc:
-        return {{"name", Cell::Text}, {"zach_edinitsy_f", Cell::Real}, {"time_all", Cell::Whole},
-                {"time_aud", Cell::Whole}, {"ball", Cell::Whole}};
-    case ListId::Prim:
-        return {{"note", Cell::Text}};
-    }
-    return {};
-}
-
-QString cellText(const QVariant &v, Cell kind)
+QString cellText(const QVariant &v, CellKind kind)
 {
     switch (kind) {
-    case Cell::Text:
+    case CellKind::Text:
         return v.isNull() ? QString() : v.toString();
-    case Cell::Whole:
+    case CellKind::Whole:
+    case CellKind::Mark:
         return QString::number(v.isNull() ? 0 : qint64(std::llround(v.toDouble())));
-    case Cell::Real:
+    case CellKind::Real:
         return formatReal(v.isNull() ? 0.0 : v.toDouble());
     }
     return {};
 }
 
-// Where each of a list's loaded columns lies in the open result.
-QList<int> placesOf(const TGradixZQuery &q, const QList<LoadedColumn> &columns)
+// Where each of a list's cells lies in the open result.
+QList<int> placesOf(const TGradixZQuery &q, const QList<CardListTables::Cell> &cells)
 {
     QList<int> places;
-    for (const LoadedColumn &c : columns) {
+    for (const CardListTables::Cell &c : cells) {
         const int i = q.columnIndex(QLatin1String(c.column));
         if (i < 0)
             throw JournalError(QStringLiteral("Поле %1 не найдено").arg(QLatin1String(c.column)));
@@ -85,11 +55,11 @@ QString studentValue(const TGradixZQuery &q, int i)
         return {};
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return JournalDate::toCard(v.toDate());
     case QMetaType::Double:
         return formatReal(v.toDouble());
     default:
-        return cardDate(v.toString());
+        return JournalDate::storedToCard(v.toString());
     }
 }
 
@@ -157,9 +127,7 @@ TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeM
     // The columns through the reverse map give the student fields (MapCardFields).
     RecordWriter::MapCardFields(columns, card, true, reverse);
 
-    for (const LoadedList &l : loadOrder) {
-        const CardList &list = cardList(l.id);
-        const QList<LoadedColumn> cols = columnsOf(l.id);
+    for (const ListTable &list : CardListTables::all()) {
         q_.open(QStringLiteral("select * from %1 where student_id=?").arg(QLatin1String(list.table)),
                 {idValue(cardId)});
         QStringList cells;
@@ -167,12 +135,12 @@ TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeM
         int rows = 0;
         for (; !q_.eof(); q_.next()) {
             if (places.isEmpty())
-                places = placesOf(q_, cols);
+                places = placesOf(q_, list.cells);
             ++rows;
-            // "Disc_3_5=": the list's prefix, the row and the column, counted from 1.
-            const QString row = QLatin1String(l.prefix) % u'_' % QString::number(rows) % u'_';
-            for (int c = 0; c < cols.size(); ++c)
-                cells << row % QString::number(c + 1) % u'=' % cellText(q_.value(places.at(c)), cols.at(c).kind);
+            // "Disc_3_5=": the list's prefix, the row and the cell, counted from 1.
+            const QString row = QLatin1String(list.loadedPrefix) % u'_' % QString::number(rows) % u'_';
+            for (int c = 0; c < list.cells.size(); ++c)
+                cells << row % QString::number(c + 1) % u'=' % cellText(q_.value(places.at(c)), list.cells.at(c).kind);
         }
         q_.close();
         card.SetValue(QLatin1String(list.countKey), QString::number(rows));
@@ -207,8 +175,8 @@ QString CardStore::SaveCard(const QString &cardId, const TSettings &card, SaveMo
             id = writer.InsertStudentRow(columns);
         else
             writer.UpdateStudentRow(id, columns);
-        deleteChildRows(id);
-        writer.InsertChildRows(lists, id, RecordWriter::ChildErrors::Raise);
+        writer.DeleteListRows(id);
+        writer.InsertChildRows(lists, id);
         FrdoStore::save(q_, id, card);
         q_.CommitTransaction();
     } catch (const JournalError &e) {
@@ -226,9 +194,8 @@ void CardStore::DeleteCard(const QString &cardId)
 {
     try {
         q_.StartTransaction();
-        deleteChildRows(cardId);
+        RecordWriter(q_).DeleteRowsUnder(cardId);
         q_.exec(QStringLiteral("delete from students where id=?;"), {idValue(cardId)});
-        FrdoStore::remove(q_, cardId);
         q_.CommitTransaction();
     } catch (const JournalError &e) {
         rollbackQuietly();
@@ -243,12 +210,6 @@ QStringList CardStore::cardIds() const
         ids << q_.text(0);
     q_.close();
     return ids;
-}
-
-void CardStore::deleteChildRows(const QString &cardId)
-{
-    for (const char *table : deleteOrder)
-        q_.exec(QStringLiteral("delete from %1 where student_id=?;").arg(QLatin1String(table)), {idValue(cardId)});
 }
 
 void CardStore::rollbackQuietly()

@@ -28,9 +28,8 @@ public:
     explicit CardStore(TGradixZQuery &workQuery) : q_(workQuery) {}
 
     // The card list of the row `cardId`: student fields (through the reverse of the map,
-    // dates as dd.mm.yyyy), then for kursovie, praktika, disciplines, facdisciplines,
-    // gos_eks and notes the count and the cells (course-work and practice cells with the
-    // prefixes "kurs_" and "pract_"). Raises JournalError, also for an unknown id.
+    // dates as dd.mm.yyyy), then for each list of CardListTables the count and the cells
+    // (under the list's loaded prefix). Raises JournalError, also for an unknown id.
     TSettings LoadCard(const QString &cardId, const TSettings &fieldTypeMap) const;
     TSettings LoadCard(const QString &cardId) const;
 
@@ -39,8 +38,8 @@ public:
                      const TSettings &fieldTypeMap);
     QString SaveCard(const QString &cardId, const TSettings &card, SaveMode mode = SaveMode::EditorCard);
 
-    // Deletes the card's child rows and its row in one transaction. Raises JournalError
-    // (rolled back) on failure.
+    // Deletes the card's row and every row under it (RecordWriter::DeleteRowsUnder) in
+    // one transaction. Raises JournalError (rolled back) on failure.
     void DeleteCard(const QString &cardId);
 
     // Ids of all cards, in database order.
@@ -50,7 +49,6 @@ public:
     static TSettings reverseFieldTypeMap(const TSettings &fieldTypeMap);
 
 private:
-    void deleteChildRows(const QString &cardId);
     void rollbackQuietly();
 
     TGradixZQuery &q_;

@@ -14,6 +14,7 @@
 #include "cards/SingleLinePaste.h"
 #include "cards/TemplateMerge.h"
 #include "cards/WordStartCase.h"
+#include "core/JournalDate.h"
 #include "core/Prompter.h"
 #include "core/UnencodableText.h"
 #include "core/WidgetPrompter.h"
@@ -49,7 +50,7 @@ using namespace CardKeys;
 
 namespace {
 
-const char noDateText[] = "01.01.1900"; // how a card says "no date"
+constexpr const char *noDateText = JournalDate::cardNoDate; // how a card says "no date"
 constexpr int labelWidth = 205;
 const QColor hintColour(255, 255, 207); // colour value 13631487
 const QColor notANumberColour(255, 240, 240);
@@ -669,7 +670,7 @@ QString TStudentsForm::fieldValue(const QString &key) const
         case CardDateEdit::State::Empty:
             return mode_ == Mode::Card ? QLatin1String(noDateText) : QString();
         case CardDateEdit::State::Valid:
-            return date->date().toString(QStringLiteral("dd.MM.yyyy"));
+            return JournalDate::toCard(date->date());
         case CardDateEdit::State::Invalid:
             return date->text().trimmed();
         }

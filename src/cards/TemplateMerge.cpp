@@ -1,4 +1,5 @@
 #include "cards/TemplateMerge.h"
+#include "core/JournalDate.h"
 
 #include "cards/CardKeys.h"
 #include "cards/CardListRows.h"
@@ -40,9 +41,9 @@ QString fieldValueFromTemplate(const QString &key, const QString &value)
     case FieldForm::Flag:
         return value == QLatin1String("1") || value == QLatin1String("0") ? value : QString();
     case FieldForm::Date: {
-        // "01.01.1900" is how a template says "no date".
-        const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy"));
-        return date.isValid() && date > QDate(1900, 1, 1) ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        // The no-date day is how a template says "no date".
+        const QDate date = JournalDate::read(value);
+        return date.isValid() && date > JournalDate::noDate() ? JournalDate::toCard(date) : QString();
     }
     case FieldForm::Sex:
         return value == QStringLiteral("Ж") || value == QStringLiteral("М") || value == QStringLiteral("-")

@@ -1,4 +1,5 @@
 #include "exchange/CellFormats.h"
+#include "core/JournalDate.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -16,12 +17,12 @@ QString number(double value)
 
 QString date(const QDate &date)
 {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
+    return date.isValid() ? JournalDate::toCard(date) : QString();
 }
 
 QString isoDateTime(const QString &iso)
 {
-    const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate d = JournalDate::read(QStringView(iso).left(10));
     if (!d.isValid())
         return iso;
     return iso.size() > 10 ? date(d) + iso.mid(10) : date(d);

@@ -1,4 +1,5 @@
 #include "exchange/DbfExport.h"
+#include "core/JournalDate.h"
 
 #include "core/Windows1251.h"
 #include "exchange/ExchangeTextFile.h"
@@ -27,7 +28,7 @@ QString errorText(const QString &fileName, const QString &why)
 // dd.mm.yyyy as a dBase date (yyyymmdd); empty stays empty.
 QByteArray dbaseDate(const QString &text)
 {
-    const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    const QDate d = JournalDate::read(text);
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray();
 }
 

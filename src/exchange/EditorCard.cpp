@@ -1,4 +1,5 @@
 #include "exchange/EditorCard.h"
+#include "core/JournalDate.h"
 
 #include "cards/CardKeys.h"
 #include "cards/CardListRows.h"
@@ -15,7 +16,7 @@ QString resetValue(FieldForm form)
 {
     switch (form) {
     case FieldForm::Date:
-        return QStringLiteral("01.01.1900"); // no date: nothing is invented
+        return QString::fromLatin1(JournalDate::cardNoDate); // nothing is invented
     case FieldForm::Position:
         return QStringLiteral("-1");
     case FieldForm::Flag:

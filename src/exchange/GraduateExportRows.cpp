@@ -1,4 +1,5 @@
 #include "exchange/GraduateExportRows.h"
+#include "core/JournalDate.h"
 #include "journal/JournalError.h"
 #include "exchange/ExportFile.h"
 
@@ -17,10 +18,8 @@ QString dateText(const TGradixZQuery &q, const char *column)
     if (!q.hasColumn(QLatin1String(column)) || q.isNull(QLatin1String(column)))
         return {};
     const QString raw = q.text(QLatin1String(column)).trimmed();
-    const QDate iso = QDate::fromString(raw.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (iso.isValid())
-        return iso.toString(QStringLiteral("dd.MM.yyyy"));
-    return raw; // already dd.mm.yyyy (old journals' defaults) or whatever was stored
+    const QDate date = JournalDate::read(raw);
+    return date.isValid() ? JournalDate::toCard(date) : raw; // whatever was stored, when no date
 }
 
 QString text(const TGradixZQuery &q, const char *column)

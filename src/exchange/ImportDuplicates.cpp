@@ -1,4 +1,5 @@
 #include "exchange/ImportDuplicates.h"
+#include "core/JournalDate.h"
 
 #include "core/Prompter.h"
 #include "journal/TGradixZQuery.h"
@@ -20,9 +21,7 @@ QString nameKey(const QString &name)
 // The journals keep "yyyy-mm-dd" and "1900-01-01" for no date; older ones "dd.mm.yyyy".
 QDate storedDate(const QString &text)
 {
-    QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(text.left(10), QStringLiteral("dd.MM.yyyy"));
+    const QDate d = JournalDate::read(text);
     return d.isValid() && d.year() > 1900 ? d : QDate();
 }
 
@@ -62,7 +61,7 @@ QString listText(const QList<ImportDuplicate> &duplicates, const QString &placeW
                      .arg(placeWord)
                      .arg(d.place)
                      .arg(d.name, d.birthDate.isNull() ? QString()
-                                                       : QStringLiteral(", ") + d.birthDate.toString("dd.MM.yyyy"));
+                                                       : QStringLiteral(", ") + JournalDate::toCard(d.birthDate));
     return lines.join(u'\n');
 }
 

@@ -1,4 +1,5 @@
 #include "exchange/ParseImportDate.h"
+#include "core/JournalDate.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -66,7 +67,7 @@ bool read(const QString &text, QDate &date)
 QString forRecord(const QString &text)
 {
     QDate date;
-    return read(text, date) && date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return read(text, date) && date.isValid() ? JournalDate::toCard(date) : QString();
 }
 
 QString problem(const QString &text)

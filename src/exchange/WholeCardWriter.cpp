@@ -92,7 +92,7 @@ QString WholeCardWriter::insertCard(const TSettings &columns, const TSettings &c
         TSettings studentColumns = columns;
         const TSettings frdo = FrdoStore::takeImportColumns(studentColumns);
         id = writer.InsertStudentRow(studentColumns);
-        writer.InsertChildRows(card, id, RecordWriter::ChildErrors::Raise);
+        writer.InsertChildRows(card, id);
         FrdoStore::save(q_, id, frdo);
     });
     return id;

@@ -1,4 +1,5 @@
 #include "frdo/FrdoCheck.h"
+#include "core/JournalDate.h"
 
 #include "journal/FrdoStore.h"
 
@@ -84,7 +85,7 @@ private:
 QDate parsed(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}$"));
-    return form.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("dd.MM.yyyy")) : QDate();
+    return form.match(text).hasMatch() ? JournalDate::read(text) : QDate();
 }
 
 // The year of issue decides what the register asks from 2021 on; a date it cannot read

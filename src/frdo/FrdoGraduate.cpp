@@ -1,4 +1,5 @@
 #include "frdo/FrdoGraduate.h"
+#include "core/JournalDate.h"
 
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
@@ -94,14 +95,10 @@ void FrdoGraduate::splitSeriesNumber(const QString &text, QString &series, QStri
 QString FrdoGraduate::registerDate(const QString &stored)
 {
     const QString t = stored.trimmed();
-    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+    const QDate d = JournalDate::read(t);
     if (!d.isValid())
         return t;
-    if (d == QDate(1900, 1, 1))
-        return {};
-    return d.toString(QStringLiteral("dd.MM.yyyy"));
+    return JournalDate::isNoDate(d) ? QString() : JournalDate::toCard(d);
 }
 
 QString FrdoGraduate::formattedSnils(const QString &typed)

@@ -1,5 +1,6 @@
 #include "journal/JournalSchema.h"
 
+#include "journal/CardListTables.h"
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/TGradixZQuery.h"
@@ -143,24 +144,10 @@ QList<RepairedCard> cardsToRepair(TGradixZQuery &q, const QList<RequiredColumn> 
     return cards;
 }
 
-// The tables of rows that belong to a card, and what the user calls them.
-const struct {
-    const char *table;
-    const char *caption;
-} cardRowTables[] = {
-    {"kursovie", "курсовые работы"},
-    {"gos_eks", "государственные экзамены"},
-    {"disciplines", "дисциплины"},
-    {"facdisciplines", "факультативные дисциплины"},
-    {"praktika", "практики"},
-    {"notes", "примечания"},
-    {"frdo", "сведения для ФИС ФРДО"},
-};
-
 QList<OrphanRows> removeOrphanRows(TGradixZQuery &q)
 {
     QList<OrphanRows> removed;
-    for (const auto &t : cardRowTables) {
+    for (const CardListTables::RowTable &t : CardListTables::rowTables()) {
         const QString table = QString::fromLatin1(t.table);
         const QString orphan = QStringLiteral("student_id IS NOT NULL AND student_id NOT IN (SELECT id FROM students)");
         QList<OrphanRows> found;
@@ -225,9 +212,9 @@ void UpgradeJournalSchema(SQLite::Database &journal, QList<RepairedCard> *repair
 
     // A card's lists are read and replaced by its id: without an index every card read
     // scans the whole group's rows. Other programs reading the journal ignore an index.
-    for (const char *table : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"})
+    for (const CardListTables::ListTable &list : CardListTables::all())
         q.tryExec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_student_id ON %1 (student_id)")
-                      .arg(QLatin1String(table)));
+                      .arg(QLatin1String(list.table)));
 
     FrdoStore::upgrade(q, mapped);
     const QList<OrphanRows> removed = removeOrphanRows(q);

@@ -72,6 +72,19 @@ public:
     virtual bool CloseJournal(bool ask) = 0;
     bool close() { return CloseJournal(true); }
 
+    // ---- Cards open in an editor ----
+    // Holds card `id` while this program's editor has it open, so that no other user's
+    // editor changes it meanwhile: empty when held, else why not, naming who has it
+    // («Карточку «<cardName>» редактирует …»). A store no one else writes at the same time
+    // (a journal file, kept apart by its lock) holds nothing and answers empty.
+    virtual QString holdCard(qint64 id, const QString &cardName)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(cardName)
+        return {};
+    }
+    virtual void releaseCard(qint64 id) { Q_UNUSED(id) }
+
 Q_SIGNALS:
     void opened();
     void closed();

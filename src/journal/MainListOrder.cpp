@@ -1,5 +1,7 @@
 #include "journal/MainListOrder.h"
 
+#include "core/JournalDate.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -37,6 +39,6 @@ QString MainListOrder::selectStatement(const QString &sortValue)
 
 QString MainListOrder::displayDate(const QString &stored)
 {
-    const QDate date = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : stored;
+    const QDate date = JournalDate::read(stored);
+    return date.isValid() ? JournalDate::toCard(date) : stored;
 }

@@ -1,5 +1,8 @@
 #include "journal/RecordWriter.h"
 
+#include "core/JournalDate.h"
+#include "journal/CardListTables.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/TGradixZQuery.h"
 
@@ -14,45 +17,8 @@
 
 namespace {
 
-// The six child lists in writing order; each column takes the card cell of its number.
-enum class CellKind { Text, Integer, Real, CardId };
-struct ChildColumn {
-    const char *name;
-    int cell; // Prefix_<row>_<cell>
-    CellKind kind;
-};
-struct ChildList {
-    const char *countKey;
-    const char *prefix;
-    const char *table;
-    QList<ChildColumn> columns;
-};
-
-const QList<ChildList> &childLists()
-{
-    static const QList<ChildList> lists = {
-        {"KursCount", "Kurs", "kursovie",
-         {{"name", 1, CellKind::Text}, {"ball", 2, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
-        {"GosCount", "Gos", "gos_eks",
-         {{"name", 1, CellKind::Text}, {"ball", 2, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
-        {"DiscCount", "Disc", "disciplines",
-         {{"name", 1, CellKind::Text}, {"zach_edinitsy_f", 2, CellKind::Real},
-          {"time_all", 3, CellKind::Integer}, {"time_aud", 4, CellKind::Integer},
-          {"ball", 5, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
-        {"FacDiscCount", "FacDisc", "facdisciplines",
-         {{"name", 1, CellKind::Text}, {"zach_edinitsy_f", 2, CellKind::Real},
-          {"time_all", 3, CellKind::Integer}, {"time_aud", 4, CellKind::Integer},
-          {"ball", 5, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
-        {"PractCount", "Pract", "praktika",
-         {{"name", 1, CellKind::Text}, {"long", 2, CellKind::Text}, {"long_time_f", 3, CellKind::Real},
-          {"ball", 4, CellKind::Integer}, {"student_id", 0, CellKind::CardId}}},
-        {"PrimCount", "Prim", "notes",
-         {{"note", 1, CellKind::Text}, {"student_id", 0, CellKind::CardId}}},
-    };
-    return lists;
-}
-
-const char *const childTables[] = {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"};
+using CardListTables::CellKind;
+using CardListTables::ListTable;
 
 QString quotedIdentifier(const QString &name)
 {
@@ -177,15 +143,6 @@ const QString &insertStudentSql(const QStringList &columns)
     return lastSql;
 }
 
-void rollbackQuietly(TGradixZQuery &q)
-{
-    try {
-        q.RollbackTransaction();
-    } catch (const JournalError &) {
-        // Nothing was started, or the database has rolled back already.
-    }
-}
-
 } // namespace
 
 TSettings RecordWriter::readFieldTypeMap()
@@ -200,11 +157,13 @@ QVariant RecordWriter::convertValue(QChar letter, const QString &value)
     switch (letter.unicode()) {
     case u'T':
         return value;
-    case u'D':
-        if (value.isEmpty())
-            return QStringLiteral("1900-01-01");
-        // Day, month and year stand at characters 1-2, 4-5 and 7-10 of "dd.mm.yyyy".
-        return value.mid(6, 4) + u'-' + value.mid(3, 2) + u'-' + value.mid(0, 2);
+    case u'D': {
+        if (value.trimmed().isEmpty())
+            return QString::fromLatin1(JournalDate::storedNoDate);
+        // Text that is no date is kept as it stands, for the check to name, not cut up.
+        const QDate date = JournalDate::read(value);
+        return date.isValid() ? JournalDate::toStored(date) : value;
+    }
     case u'I': {
         // A number left empty stays empty: a 0 would come back as "в 0 году".
         if (value.trimmed().isEmpty())
@@ -351,7 +310,7 @@ private:
     }
     static int listOf(QStringView prefix)
     {
-        const QList<ChildList> &lists = childLists();
+        const QList<ListTable> &lists = CardListTables::all();
         for (int i = 0; i < lists.size(); ++i)
             if (prefix.compare(QLatin1String(lists.at(i).prefix), Qt::CaseInsensitive) == 0)
                 return i;
@@ -378,103 +337,74 @@ private:
     QHash<quint64, QString> cells_;
 };
 
-// "INSERT INTO disciplines (name,...) VALUES (?,...)": the same text for every card.
-const QString &insertChildSql(const ChildList &list)
+// "INSERT INTO disciplines (name,...,student_id) VALUES (?,...)": the same text for
+// every card, made once per list.
+const QString &insertChildSql(int list)
 {
-    thread_local QHash<const ChildList *, QString> texts;
-    QString &sql = texts[&list];
-    if (sql.isEmpty()) {
-        QStringList names, marks;
-        for (const ChildColumn &c : list.columns) {
-            names << QString::fromLatin1(c.name);
+    static const QStringList texts = [] {
+        QStringList made;
+        for (const ListTable &l : CardListTables::all()) {
+            QStringList names, marks;
+            for (const CardListTables::Cell &c : l.cells) {
+                names << QString::fromLatin1(c.column);
+                marks << QStringLiteral("?");
+            }
+            names << QStringLiteral("student_id");
             marks << QStringLiteral("?");
+            made << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(QString::fromLatin1(l.table), names.join(u','), marks.join(u','));
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(QString::fromLatin1(list.table), names.join(u','), marks.join(u','));
-    }
-    return sql;
+        return made;
+    }();
+    return texts.at(list);
 }
 
 } // namespace
 
-void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId, ChildErrors errors)
+void RecordWriter::InsertChildRows(const TSettings &card, const QString &cardId)
 {
     const QVariant id = cardIdValue(cardId);
     const ListCells cells(card);
-    const QList<ChildList> &lists = childLists();
+    const QList<ListTable> &lists = CardListTables::all();
     for (int l = 0; l < lists.size(); ++l) {
-        const ChildList &list = lists.at(l);
+        const ListTable &list = lists.at(l);
         bool ok = false;
         const int count = card.GetValue(QString::fromLatin1(list.countKey)).trimmed().toInt(&ok);
         if (!ok)
             continue;
         // A count no card list reaches is a damaged file's; rows are not made for it.
-        if (count > maxListRows) {
-            if (errors == ChildErrors::Raise)
-                throw JournalError(QStringLiteral("Карточка не записана: %1=%2 — в списке может быть не больше %3 строк.")
-                                       .arg(QString::fromLatin1(list.countKey))
-                                       .arg(count)
-                                       .arg(maxListRows));
-            continue;
-        }
-        const QString &sql = insertChildSql(list);
-        try {
-            for (int row = 1; row <= count; ++row) {
-                QVariantList values;
-                for (const ChildColumn &c : list.columns) {
-                    const QString cell = c.kind == CellKind::CardId ? QString() : cells.value(l, row, c.cell);
-                    switch (c.kind) {
-                    case CellKind::Text: values << cell; break;
-                    case CellKind::Integer: values << integerCell(cell); break;
-                    case CellKind::Real: values << realCell(cell); break;
-                    case CellKind::CardId: values << id; break;
-                    }
+        if (count > maxListRows)
+            throw JournalError(QStringLiteral("Карточка не записана: %1=%2 — в списке может быть не больше %3 строк.")
+                                   .arg(QString::fromLatin1(list.countKey))
+                                   .arg(count)
+                                   .arg(maxListRows));
+        const QString &sql = insertChildSql(l);
+        for (int row = 1; row <= count; ++row) {
+            QVariantList values;
+            for (int c = 0; c < list.cells.size(); ++c) {
+                const QString cell = cells.value(l, row, c + 1);
+                switch (list.cells.at(c).kind) {
+                case CellKind::Text: values << cell; break;
+                case CellKind::Whole:
+                case CellKind::Mark: values << integerCell(cell); break;
+                case CellKind::Real: values << realCell(cell); break;
                 }
-                q_.exec(sql, values);
             }
-        } catch (const JournalError &) {
-            if (errors == ChildErrors::Raise)
-                throw;
+            values << id;
+            q_.exec(sql, values);
         }
     }
 }
 
-void RecordWriter::deleteChildRows(const QString &cardId)
+void RecordWriter::DeleteListRows(const QString &cardId)
 {
-    for (const char *table : childTables)
-        q_.exec(QStringLiteral("delete from %1 where student_id=?;").arg(QString::fromLatin1(table)),
+    for (const ListTable &list : CardListTables::all())
+        q_.exec(QStringLiteral("delete from %1 where student_id=?;").arg(QString::fromLatin1(list.table)),
                 {cardIdValue(cardId)});
 }
 
-bool RecordWriter::ReplaceChildRows(const TSettings &card, const QString &cardId)
+void RecordWriter::DeleteRowsUnder(const QString &cardId)
 {
-    try {
-        q_.StartTransaction();
-        deleteChildRows(cardId);
-    } catch (const JournalError &) {
-        rollbackQuietly(q_);
-        return false;
-    }
-    InsertChildRows(card, cardId, ChildErrors::EndList);
-    try {
-        q_.CommitTransaction();
-    } catch (const JournalError &) {
-        rollbackQuietly(q_);
-        throw;
-    }
-    return true;
-}
-
-bool RecordWriter::DeleteCard(const QString &cardId)
-{
-    try {
-        q_.StartTransaction();
-        deleteChildRows(cardId);
-        q_.exec(QStringLiteral("delete from students where id=?;"), {cardIdValue(cardId)});
-        q_.CommitTransaction();
-    } catch (const JournalError &) {
-        rollbackQuietly(q_);
-        return false;
-    }
-    return true;
+    DeleteListRows(cardId);
+    FrdoStore::remove(q_, cardId);
 }

@@ -13,19 +13,14 @@ class TGradixZQuery;
 // A column list is a settings list whose names are a type letter followed by a
 // `students` column ("TFIO", "Dbirth_date") and whose values are card values. The field-
 // type map ("sql.ini", section "main") maps card keys to such names. Type letters:
-//   T text as is; D date "dd.mm.yyyy" stored as "yyyy-mm-dd" (empty: "1900-01-01");
+//   T text as is; D a date (JournalDate) stored as "yyyy-mm-dd", empty as the no-date day,
+//     text that is no date as it stands;
 //   I whole number (empty: stays empty; text that is no whole number is stored as text);
 //   B "НЕТ" gives 0, anything else 1; A "В" gives 0, anything else 1;
 //   any other letter: the text as is.
 class RecordWriter {
 public:
     static constexpr char fieldTypeMapFile[] = "sql.ini";
-
-    // How InsertChildRows treats a failing insert.
-    enum class ChildErrors {
-        Raise,   // the error ends the writing (creating a card, imports)
-        EndList, // the error ends that list; the next list follows (saving a card)
-    };
 
     // The rows a card list may hold (CardKeys::maxListRows, the same rule).
     static constexpr int maxListRows = 1000;
@@ -55,25 +50,21 @@ public:
     // naming "sql.ini") when the list names no column, so no save can drop the edits.
     void UpdateStudentRow(const QString &cardId, const TSettings &columns);
 
-    // Inserts the card's course works, state examinations, disciplines, optional
-    // disciplines, practices and notes (in that order) for `cardId`. A count that is
-    // missing or no whole number skips its list; a missing cell is empty; reals take a
-    // decimal comma; empty numbers are 0.
-    void InsertChildRows(const TSettings &card, const QString &cardId,
-                         ChildErrors errors = ChildErrors::Raise);
+    // Inserts the card's lists (CardListTables, in its order) for `cardId`. A count that
+    // is missing or no whole number skips its list; a missing cell is empty; reals take a
+    // decimal comma; empty numbers are 0. The first failing row raises JournalError, with
+    // what was written before it left for the caller's transaction to roll back.
+    void InsertChildRows(const TSettings &card, const QString &cardId);
 
-    // Saving a card's lists: in one transaction the six lists of `cardId` are deleted
-    // and the card's lists inserted (ChildErrors::EndList). An error in starting or in
-    // the deletes rolls back and returns false with the old rows kept.
-    bool ReplaceChildRows(const TSettings &card, const QString &cardId);
-
-    // Deletes a card: its child rows and then its `students` row, in one transaction.
-    // An error rolls back and returns false.
-    bool DeleteCard(const QString &cardId);
+    // Deletes the rows of the card's six lists (a save writes them anew).
+    void DeleteListRows(const QString &cardId);
+    // Deletes every row under the card (CardListTables::rowTables(): its lists and its
+    // register data), so that nothing of it passes to a later card; the `students` row is
+    // the caller's.
+    void DeleteRowsUnder(const QString &cardId);
 
 private:
     static JournalError noColumnsError();
-    void deleteChildRows(const QString &cardId);
 
     TGradixZQuery &q_;
 };

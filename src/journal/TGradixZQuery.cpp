@@ -1,5 +1,7 @@
 #include "journal/TGradixZQuery.h"
 
+#include "core/JournalDate.h"
+
 #include "journal/JournalError.h"
 #include "journal/KeptStatements.h"
 #include "journal/JournalText.h"
@@ -88,38 +90,6 @@ const char *declaredType(SQLite::Statement &stmt, int i)
     } catch (const std::exception &) {
         return nullptr;
     }
-}
-
-// A whole number of `count` digits at `from`, or -1.
-int digitsAt(const QString &text, int from, int count)
-{
-    int n = 0;
-    for (int k = from; k < from + count; ++k) {
-        const char16_t c = text.at(k).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
-
-QDate parseStoredDate(const QString &text)
-{
-    // Journals store "2004-05-12" or "12.05.2004": read directly, as the format parser
-    // costs more than the rest of reading a card's date.
-    if (text.size() >= 10) {
-        const bool iso = text.at(4) == u'-' && text.at(7) == u'-';
-        const bool dotted = text.at(2) == u'.' && text.at(5) == u'.';
-        const int year = iso ? digitsAt(text, 0, 4) : dotted ? digitsAt(text, 6, 4) : -1;
-        const int month = iso ? digitsAt(text, 5, 2) : digitsAt(text, 3, 2);
-        const int day = iso ? digitsAt(text, 8, 2) : digitsAt(text, 0, 2);
-        if (year > 0 && month >= 0 && day >= 0)
-            return QDate(year, month, day);
-    }
-    QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(text.left(10), QStringLiteral("dd.MM.yyyy"));
-    return d;
 }
 
 } // namespace
@@ -340,7 +310,7 @@ QVariant TGradixZQuery::value(int i) const
     default: {
         const QString t = text(i);
         if (isDateType(declaredType(*stmt_, i))) {
-            const QDate d = parseStoredDate(t);
+            const QDate d = JournalDate::read(t);
             if (d.isValid())
                 return d;
         }

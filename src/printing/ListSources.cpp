@@ -1,6 +1,7 @@
 #include "printing/ListSources.h"
 
 #include "core/TSettings.h"
+#include "journal/CardListTables.h"
 #include "journal/JournalProperties.h"
 #include "printing/LoadedCard.h"
 #include "printing/PrintNumbers.h"
@@ -12,10 +13,12 @@ using PrintNumbers::wholeNumber;
 
 namespace {
 
+using CardListTables::ListId;
+using CardListTables::nameCell;
+
 struct SourceInfo {
     const char *name;
-    const char *countKey;
-    const char *prefix;
+    ListId list;
     QStringList fields;
 };
 
@@ -24,16 +27,16 @@ const SourceInfo &info(ListSources::Source source)
     static const QStringList disciplineFields{"Название_дисциплины", "Часов_всего", "Часов_аудиторных", "Оценка",
                                               "Зачетные_единицы"};
     static const SourceInfo table[] = {
-        {"Дисциплины", "DiscCount", "Disc", disciplineFields},
-        {"Факультативные_Дисциплины", "FacDiscCount", "FacDisc", disciplineFields},
-        {"Курсовые", "KursCount", "Kurs", {"Наименование", "Оценка", "Всего"}},
-        {"Госэкзамены", "GosCount", "Gos",
+        {"Дисциплины", ListId::Disc, disciplineFields},
+        {"Факультативные_Дисциплины", ListId::FacDisc, disciplineFields},
+        {"Курсовые", ListId::Kurs, {"Наименование", "Оценка", "Всего"}},
+        {"Госэкзамены", ListId::Gos,
          {"Наименование", "Оценка", "Всего", "Общая_трудоемкость", "Общая_длительность"}},
-        {"Практика", "PractCount", "Pract",
+        {"Практика", ListId::Pract,
          {"Наименование", "Оценка", "Всего", "Зачетные_единицы", "Продолжительность", "Ед_измерения",
           "Общая_трудоемкость", "Ед_измерения_всего", "Общая_продолжительность"}},
-        {"Примечания", "PrimCount", "Prim", {"Наименование", "Всего"}},
-        {"Экзамены_ГИА", "GosCount", "Gos", {"Наименование", "Оценка", "Всего", "Объем_часов"}},
+        {"Примечания", ListId::Prim, {"Наименование", "Всего"}},
+        {"Экзамены_ГИА", ListId::Gos, {"Наименование", "Оценка", "Всего", "Объем_часов"}},
     };
     return table[source];
 }
@@ -75,11 +78,11 @@ void ListSources::prior(Source source)
 
 int ListSources::count(Source source) const
 {
-    const int n = wholeNumber(m_card.value(QString::fromLatin1(info(source).countKey))).value_or(0);
+    const int n = wholeNumber(m_card.value(QString::fromLatin1(CardListTables::of(info(source).list).countKey))).value_or(0);
     if (source != AttestationExams)
         return n;
     // A list whose first entry has no name counts as empty.
-    const int listed = n > 0 && !cell(Examinations, 1, 1).isEmpty() ? n : 0;
+    const int listed = n > 0 && !cell(Examinations, 1, nameCell).isEmpty() ? n : 0;
     return listed + (hasOwnExam() ? 1 : 0);
 }
 
@@ -88,16 +91,22 @@ bool ListSources::hasOwnExam() const
     return !m_card.value(QStringLiteral("GakMemo")).simplified().isEmpty();
 }
 
-QString ListSources::cell(Source source, int row, int column) const
+QString ListSources::cell(Source source, int row, int cellNumber) const
 {
-    return m_card.value(QStringLiteral("%1_%2_%3").arg(QString::fromLatin1(info(source).prefix)).arg(row).arg(column));
+    const char *prefix = CardListTables::of(info(source).list).prefix;
+    return m_card.value(QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(row).arg(cellNumber));
+}
+
+QString ListSources::cell(Source source, int row, const char *column) const
+{
+    return cell(source, row, CardListTables::of(info(source).list).cellOf(column));
 }
 
 void ListSources::checkEOF(Source source, bool &eof) const
 {
     const int n = count(source);
     // A list whose first entry has no name counts as empty.
-    const bool empty = n <= 0 || (source != AttestationExams && cell(source, 1, 1).isEmpty());
+    const bool empty = n <= 0 || (source != AttestationExams && cell(source, 1, nameCell).isEmpty());
     if (empty || m_cursors[source] > n)
         eof = true;
 }
@@ -125,9 +134,9 @@ void ListSources::getValue(Source source, const QString &field, QVariant &value)
     case CourseWorks:
     case Examinations:
         if (field == QStringLiteral("Наименование"))
-            value = cell(source, i, 1);
+            value = cell(source, i, nameCell);
         else if (field == QStringLiteral("Оценка"))
-            value = markOfCode(cell(source, i, 2));
+            value = markOfCode(cell(source, i, "ball"));
         else if (field == QStringLiteral("Всего"))
             value = count(source);
         else if (source == Examinations && field == QStringLiteral("Общая_трудоемкость"))
@@ -143,7 +152,7 @@ void ListSources::getValue(Source source, const QString &field, QVariant &value)
         return;
     case Notes:
         if (field == QStringLiteral("Наименование"))
-            value = cell(source, i, 1);
+            value = cell(source, i, nameCell);
         else if (field == QStringLiteral("Всего"))
             value = count(source);
         return;
@@ -171,27 +180,27 @@ void ListSources::attestationValue(int i, const QString &field, QVariant &value)
     } else {
         const int row = hasOwnExam() ? i - 1 : i;
         if (field == QStringLiteral("Наименование"))
-            value = cell(Examinations, row, 1);
+            value = cell(Examinations, row, nameCell);
         else if (field == QStringLiteral("Оценка"))
-            value = markOfCode(cell(Examinations, row, 2));
+            value = markOfCode(cell(Examinations, row, "ball"));
     }
 }
 
 void ListSources::disciplineValue(Source source, int i, const QString &field, QVariant &value) const
 {
     if (field == QStringLiteral("Название_дисциплины_номер")) {
-        value = QStringLiteral("%1. %2").arg(i).arg(cell(source, i, 1));
+        value = QStringLiteral("%1. %2").arg(i).arg(cell(source, i, nameCell));
     } else if (field == QStringLiteral("Название_дисциплины")) {
-        value = cell(source, i, 1);
+        value = cell(source, i, nameCell);
     } else if (field == QStringLiteral("Зачетные_единицы")) {
-        if (const auto credits = decimalNumber(cell(source, i, 2)))
+        if (const auto credits = decimalNumber(cell(source, i, "zach_edinitsy_f")))
             value = *credits;
     } else if (field == QStringLiteral("Часов_всего")) {
-        value = wholeNumber(cell(source, i, 3)).value_or(0);
+        value = wholeNumber(cell(source, i, "time_all")).value_or(0);
     } else if (field == QStringLiteral("Часов_аудиторных")) {
-        value = wholeNumber(cell(source, i, 4)).value_or(0);
+        value = wholeNumber(cell(source, i, "time_aud")).value_or(0);
     } else if (field == QStringLiteral("Оценка")) {
-        const auto code = wholeNumber(cell(source, i, 5));
+        const auto code = wholeNumber(cell(source, i, "ball"));
         if (!code || *code > 9)
             value = 0;
         else if (*code <= 2)
@@ -211,7 +220,7 @@ void ListSources::practiceValue(int i, const QString &field, QVariant &value) co
         return RussianWording::UnitWord(*unitKind, float(*quantity));
     };
     // Sums over every entry of the list; none when one entry is not a number.
-    auto sum = [&](int column, bool whole) -> std::optional<double> {
+    auto sum = [&](const char *column, bool whole) -> std::optional<double> {
         double total = 0;
         for (int row = 1; row <= count(source); ++row) {
             const QString text = cell(source, row, column);
@@ -224,21 +233,21 @@ void ListSources::practiceValue(int i, const QString &field, QVariant &value) co
     };
 
     if (field == QStringLiteral("Наименование"))
-        value = cell(source, i, 1);
+        value = cell(source, i, nameCell);
     else if (field == QStringLiteral("Зачетные_единицы"))
-        value = wholeNumber(cell(source, i, 2)).value_or(0);
+        value = wholeNumber(cell(source, i, "long")).value_or(0);
     else if (field == QStringLiteral("Продолжительность"))
-        value = decimalNumber(cell(source, i, 3)).value_or(0);
+        value = decimalNumber(cell(source, i, "long_time_f")).value_or(0);
     else if (field == QStringLiteral("Ед_измерения"))
-        value = unitWord(decimalNumber(cell(source, i, 3)));
+        value = unitWord(decimalNumber(cell(source, i, "long_time_f")));
     else if (field == QStringLiteral("Общая_трудоемкость"))
-        value = sum(2, true).value_or(0);
+        value = sum("long", true).value_or(0);
     else if (field == QStringLiteral("Общая_продолжительность"))
-        value = sum(3, false).value_or(0);
+        value = sum("long_time_f", false).value_or(0);
     else if (field == QStringLiteral("Ед_измерения_всего"))
-        value = unitWord(sum(3, false));
+        value = unitWord(sum("long_time_f", false));
     else if (field == QStringLiteral("Оценка"))
-        value = markOfCode(cell(source, i, 4));
+        value = markOfCode(cell(source, i, "ball"));
     else if (field == QStringLiteral("Всего"))
         value = count(source);
 }

@@ -49,7 +49,9 @@ public:
 private:
     // Entries of the card list behind a source.
     int count(Source source) const;
-    QString cell(Source source, int row, int column) const;
+    // A cell of the source's list by its number, or by its journal column (CardListTables).
+    QString cell(Source source, int row, int cellNumber) const;
+    QString cell(Source source, int row, const char *column) const;
     void disciplineValue(Source source, int i, const QString &field, QVariant &value) const;
     void practiceValue(int i, const QString &field, QVariant &value) const;
     QVariant markOfCode(const QString &codeText) const;

@@ -1,8 +1,10 @@
 #include "printing/ReportVariables.h"
 
 #include "cards/DativeDictionary.h"
+#include "core/JournalDate.h"
 #include "core/Prompter.h"
 #include "core/TSettings.h"
+#include "journal/CardListTables.h"
 #include "journal/JournalProperties.h"
 #include "printing/LoadedCard.h"
 #include "printing/PrintNumbers.h"
@@ -30,12 +32,8 @@ QString text(const QVariant &v)
 // A date column: a date, or text in the journal's "yyyy-mm-dd" or the windows' form.
 QDate requireDate(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
-        return v.toDate();
+    const QDate d = JournalDate::readValue(v);
     const QString s = text(v).trimmed();
-    QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(s.left(10), QStringLiteral("dd.MM.yyyy"));
     if (!d.isValid())
         throw PrintValueError{QStringLiteral("«%1» не является датой").arg(s), s.isEmpty()};
     return d;
@@ -47,14 +45,18 @@ QVariant stored(const QVariant &v)
     return v.isValid() ? v : QVariant(QString());
 }
 
-struct ListSpec {
-    const char *countKey;
-    const char *prefix;
-    int markColumn;
-};
-const ListSpec courseWorks{"KursCount", "Kurs", 2};
-const ListSpec examinations{"GosCount", "Gos", 2};
-const ListSpec practices{"PractCount", "Pract", 4};
+using CardListTables::ListId;
+
+// The count key of a card list, and the key of one of its cells.
+QString countKey(ListId id)
+{
+    return QString::fromLatin1(CardListTables::of(id).countKey);
+}
+QString cellKey(ListId id, int row, int cell)
+{
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(CardListTables::of(id).prefix)).arg(row).arg(cell);
+}
+using CardListTables::nameCell;
 
 // What a variable prints, in the office's words, and the card field the user mends.
 struct PrintedValue {
@@ -70,6 +72,10 @@ PrintedValue printedValue(const QString &name)
     };
     auto field = [](const char *key, const char *missing, const QString &words) {
         return PrintedValue{QString::fromLatin1(key), words, QString::fromUtf8(missing) + QLatin1Char(' ') + words};
+    };
+    // The marks of a list: the user mends them in the list, named by its count key.
+    auto marks = [&](ListId list, const QString &words) {
+        return field(CardListTables::of(list).countKey, "не выбраны", words);
     };
     if (name == QStringLiteral("ВКР_оценка") || name == QLatin1String("vkr_mark"))
         return mark("VKRBallEdit", QStringLiteral("оценка выпускной работы"));
@@ -92,9 +98,9 @@ PrintedValue printedValue(const QString &name)
         {QStringLiteral("Год_окончания"), field("", "не заполнен", QStringLiteral("год окончания в свойствах журнала"))},
         {QStringLiteral("first_line_number"),
          field("", "не заполнен", QStringLiteral("начальный номер строки книги регистрации в свойствах журнала"))},
-        {QStringLiteral("kurs_"), field("KursCount", "не выбраны", QStringLiteral("оценки курсовых работ"))},
-        {QStringLiteral("gos_"), field("GosCount", "не выбраны", QStringLiteral("оценки госэкзаменов"))},
-        {QStringLiteral("pract_"), field("PractCount", "не выбраны", QStringLiteral("оценки практик"))},
+        {QStringLiteral("kurs_"), marks(ListId::Kurs, QStringLiteral("оценки курсовых работ"))},
+        {QStringLiteral("gos_"), marks(ListId::Gos, QStringLiteral("оценки госэкзаменов"))},
+        {QStringLiteral("pract_"), marks(ListId::Pract, QStringLiteral("оценки практик"))},
     };
     for (const auto &[prefix, value] : prefixed)
         if (name.startsWith(prefix))
@@ -260,7 +266,7 @@ QVariant ReportVariables::rowValue(const QString &name)
         if (part == QStringLiteral("_год"))
             return YearText(requireDate(col(it.value())));
         if (part == QStringLiteral("_цифрами"))
-            return requireDate(col(it.value())).toString(QStringLiteral("dd.MM.yyyy"));
+            return JournalDate::toCard(requireDate(col(it.value())));
         if (part == QStringLiteral("_год_кратко") && it.key() != QStringLiteral("Дата_рождения"))
             return ShortYearText(requireDate(col(it.value())));
     }
@@ -338,22 +344,24 @@ QVariant ReportVariables::cardValue(const QString &name)
 QVariant ReportVariables::numberedValue(const QString &name)
 {
     // The entry n of a list when n is a whole number from 1 to the list's count.
-    auto entry = [this](const QString &number, const char *countKey, const QString &cellKey) -> QVariant {
+    auto entry = [this](const QString &number, ListId list, int cell) -> QVariant {
         const auto n = PrintNumbers::wholeNumber(number);
-        const auto count = PrintNumbers::wholeNumber(m_src.card.value(QString::fromLatin1(countKey)));
+        const auto count = PrintNumbers::wholeNumber(m_src.card.value(countKey(list)));
         if (!n || !count || *n < 1 || *n > *count)
             return QString();
-        return m_src.card.value(cellKey.arg(*n));
+        return m_src.card.value(cellKey(list, *n, cell));
     };
+    // The number follows one character after the discipline names ("Дисциплина_назв_2"),
+    // whatever that character is.
     static const QString notes = QStringLiteral("Доп_сведения_");
     static const QString discName = QStringLiteral("Дисциплина_назв");
     static const QString discMark = QStringLiteral("Дисциплина_оценка");
     if (name.startsWith(notes))
-        return entry(name.mid(13), "PrimCount", QStringLiteral("Prim_%1_1"));
+        return entry(name.mid(notes.size()), ListId::Prim, nameCell);
     if (name.startsWith(discName))
-        return entry(name.mid(16), "DiscCount", QStringLiteral("Disc_%1_1"));
+        return entry(name.mid(discName.size() + 1), ListId::Disc, nameCell);
     if (name.startsWith(discMark)) {
-        const QVariant code = entry(name.mid(18), "DiscCount", QStringLiteral("Disc_%1_5"));
+        const QVariant code = entry(name.mid(discMark.size() + 1), ListId::Disc, CardListTables::of(ListId::Disc).markCell());
         const auto c = PrintNumbers::wholeNumber(code);
         if (!c)
             return QString();
@@ -376,42 +384,42 @@ QVariant ReportVariables::listValue(const QString &name)
 {
     const LoadedCard &card = m_src.card;
     if (name == QStringLiteral("Список_дисциплин")) {
-        const int count = PrintNumbers::wholeNumber(card.value(QStringLiteral("DiscCount"))).value_or(0);
+        const int count = PrintNumbers::wholeNumber(card.value(countKey(ListId::Disc))).value_or(0);
+        const int markCell = CardListTables::of(ListId::Disc).markCell();
         QStringList entries;
         for (int i = 1; i <= count; ++i) {
-            const auto code = PrintNumbers::wholeNumber(card.value(QStringLiteral("Disc_%1_5").arg(i)));
+            const auto code = PrintNumbers::wholeNumber(card.value(cellKey(ListId::Disc, i, markCell)));
             const QString mark = code ? PrintNumbers::markTextOfCode(m_src.marks, *code).value_or(QString())
                                       : QString();
-            entries << card.value(QStringLiteral("Disc_%1_1").arg(i)) + QLatin1Char(' ') + mark;
+            entries << card.value(cellKey(ListId::Disc, i, nameCell)) + QLatin1Char(' ') + mark;
         }
         return entries.join(QStringLiteral(", "));
     }
 
     struct Target {
         const char *name;
-        const ListSpec *list;
+        ListId list;
         QChar separator;
         const char *reverseKey;
     };
     static const Target targets[] = {
-        {"kurs_stolb", &courseWorks, CR, "KursOborot"},      {"gos_stolb", &examinations, CR, "GosOborot"},
-        {"pract_stolb", &practices, CR, "PractOborot"},      {"kurs_str", &courseWorks, QLatin1Char(' '), "KursOborot"},
-        {"gos_str", &examinations, QLatin1Char(' '), "GosOborot"}, {"pract_str", &practices, QLatin1Char(' '), "PractOborot"},
+        {"kurs_stolb", ListId::Kurs, CR, "KursOborot"},       {"gos_stolb", ListId::Gos, CR, "GosOborot"},
+        {"pract_stolb", ListId::Pract, CR, "PractOborot"},    {"kurs_str", ListId::Kurs, QLatin1Char(' '), "KursOborot"},
+        {"gos_str", ListId::Gos, QLatin1Char(' '), "GosOborot"}, {"pract_str", ListId::Pract, QLatin1Char(' '), "PractOborot"},
     };
     for (const Target &t : targets) {
         if (name != QLatin1String(t.name))
             continue;
         const bool onReverse = m_src.settings.GetValue(QString::fromLatin1(t.reverseKey)) == QLatin1String("1");
-        const QString prefix = QString::fromLatin1(t.list->prefix);
-        const int count =
-            PrintNumbers::wholeNumber(card.value(QString::fromLatin1(t.list->countKey))).value_or(0);
+        const int markCell = CardListTables::of(t.list).markCell();
+        const int count = PrintNumbers::wholeNumber(card.value(countKey(t.list))).value_or(0);
         QString value;
         try {
             for (int i = 1; i <= count; ++i) {
-                const QString entry = card.value(QStringLiteral("%1_%2_1").arg(prefix).arg(i));
+                const QString entry = card.value(cellKey(t.list, i, nameCell));
                 QString mark;
                 try {
-                    mark = markOfCode(card.value(QStringLiteral("%1_%2_%3").arg(prefix).arg(i).arg(t.list->markColumn)));
+                    mark = markOfCode(card.value(cellKey(t.list, i, markCell)));
                 } catch (PrintValueError &e) {
                     // The row is named, so the office finds it in the card's table.
                     e.text = QStringLiteral("строка %1 («%2»): %3").arg(i).arg(entry, e.text);

@@ -1,5 +1,7 @@
 #include "printing/StudentDataSets.h"
 
+#include "core/JournalDate.h"
+
 #include "report/Report.h"
 
 #include <QDate>
@@ -72,12 +74,8 @@ bool StudentDataSet::holdsNoDate(const QString &column, const QVariant &value)
     static const QStringList years = {"dok_pred_year", "postupil_god", "zakonchil_god"};
     if (!value.isValid() || value.isNull())
         return false;
-    if (dates.contains(column, Qt::CaseInsensitive)) {
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-            return value.toDate() == QDate(1900, 1, 1);
-        const QString text = value.toString().trimmed().left(10);
-        return text == QLatin1String("1900-01-01") || text == QLatin1String("01.01.1900");
-    }
+    if (dates.contains(column, Qt::CaseInsensitive))
+        return JournalDate::readValue(value) == JournalDate::noDate();
     return years.contains(column, Qt::CaseInsensitive) && value.toString().trimmed() == QLatin1String("1900");
 }
 

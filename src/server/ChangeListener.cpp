@@ -1,6 +1,6 @@
 #include "server/ChangeListener.h"
 
-#include "server/ClientName.h"
+#include "server/ServerLogin.h"
 
 #include <QSocketNotifier>
 
@@ -31,16 +31,10 @@ bool ChangeListener::start(QString *error)
 bool ChangeListener::connectAndListen(QString *error)
 {
     notifier_.reset();
-    const QByteArray application = ClientName::thisProgram().applicationName();
-    const char *keys[] = {"dbname", "application_name", nullptr};
-    const char *values[] = {conninfo_.constData(), application.constData(), nullptr};
-    connection_.reset(PQconnectdbParams(keys, values, 1));
-    if (PQstatus(connection_.get()) != CONNECTION_OK) {
-        if (error)
-            *error = QString::fromUtf8(PQerrorMessage(connection_.get())).trimmed();
-        connection_.reset();
+    // Never a question from here: a password the user typed for the journal serves.
+    connection_ = ServerLogin::connect(conninfo_, ServerLogin::AskPassword(), error);
+    if (!connection_)
         return false;
-    }
     const PgResult result(PQexec(connection_.get(), (QByteArray("listen ") + channel).constData()));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
         if (error)

@@ -1,4 +1,5 @@
 #include "cards/CardKeys.h"
+#include "core/JournalDate.h"
 #include "cards/CardListRows.h"
 #include "cards/CellInputRules.h"
 #include "cards/JournalMarkLists.h"
@@ -43,7 +44,7 @@ void TestCardRules::keyScheme()
     QCOMPARE(formatReal(1.5), QString("1,5"));
     QCOMPARE(formatReal(2.0), QString("2"));
     QCOMPARE(formatReal(0.25), QString("0,25"));
-    QCOMPARE(cardDate("2011-06-25"), QString("25.06.2011"));
+    QCOMPARE(JournalDate::storedToCard("2011-06-25"), QString("25.06.2011"));
     QCOMPARE(entryWords("5. отлично"), QString("отлично"));
 }
 

@@ -2,10 +2,13 @@
 
 #include "cards/CardKeys.h"
 #include "cards/CardStore.h"
+#include "journal/CardListTables.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/RecordWriter.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace CardSamples;
 using namespace CardKeys;
@@ -19,6 +22,9 @@ private Q_SLOTS:
     void failedSaveWritesNothing();
     void failedNewCardLeavesNoRow();
     void deleteRemovesEveryChildRow();
+    void deleteRemovesTheRegisterRow();
+    void savingListsIsOneTransaction();
+    void failedListDeleteKeepsTheOldRows();
     void preparedListSavesColumnsAndLists();
 };
 
@@ -159,6 +165,69 @@ void TestCardStore::deleteRemovesEveryChildRow()
         empty.SetValue(l.countKey, "0");
     const QString c = store.SaveCard({}, empty);
     QCOMPARE(store.LoadCard(c).GetValue(discCount), QString("0"));
+}
+
+// Nothing under a deleted card passes to the next: the register's data goes with it.
+void TestCardStore::deleteRemovesTheRegisterRow()
+{
+    ScratchJournal j;
+    FrdoStore::upgrade(*j.q);
+    CardStore store(*j.q);
+    TSettings card = fullCard(0);
+    card.SetValue(FrdoStore::snilsKey, "112-233-445 95");
+    const QString a = store.SaveCard({}, card);
+    const QString b = store.SaveCard({}, card);
+    store.DeleteCard(a);
+    for (const CardListTables::RowTable &t : CardListTables::rowTables()) {
+        QCOMPARE(j.scalar(QString("select count(*) from %1 where student_id=%2").arg(t.table, a)).toInt(), 0);
+        QVERIFY2(j.scalar(QString("select count(*) from %1 where student_id=%2").arg(t.table, b)).toInt() > 0, t.table);
+    }
+}
+
+// A save deletes the card's lists and writes them anew in one transaction; other cards'
+// rows stay.
+void TestCardStore::savingListsIsOneTransaction()
+{
+    ScratchJournal j;
+    CardStore store(*j.q);
+    const QString other = store.SaveCard({}, fullCard(1));
+    const QString id = store.SaveCard({}, fullCard(0));
+    QStringList trace;
+    sqlite3_trace_v2(
+        j.db->getHandle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *, void *sql) {
+            static_cast<QStringList *>(context)->append(QString::fromUtf8(static_cast<const char *>(sql)));
+            return 0;
+        },
+        &trace);
+    TSettings changed = fullCard(0);
+    changed.SetValue(kursCount, "1");
+    changed.SetValue("Kurs_1_1", "Новая");
+    changed.SetValue(primCount, "0");
+    store.SaveCard(id, changed);
+    sqlite3_trace_v2(j.db->getHandle(), 0, nullptr, nullptr);
+    QCOMPARE(trace.first(), "BEGIN TRANSACTION");
+    QCOMPARE(trace.last(), "COMMIT TRANSACTION");
+    QCOMPARE(trace.count("BEGIN TRANSACTION"), 1);
+    QVERIFY(trace.contains("delete from kursovie where student_id=?;"));
+    QCOMPARE(j.column(QString("select name from kursovie where student_id=%1").arg(id)), QStringList{"Новая"});
+    QCOMPARE(j.scalar(QString("select count(*) from notes where student_id=%1").arg(id)).toInt(), 0);
+    QCOMPARE(store.LoadCard(other).GetValue(kursCount), QString("2"));
+}
+
+// When the old lists cannot be deleted, nothing changes and no transaction is left open.
+void TestCardStore::failedListDeleteKeepsTheOldRows()
+{
+    ScratchJournal j;
+    CardStore store(*j.q);
+    const QString id = store.SaveCard({}, fullCard(0));
+    j.q->exec("drop table notes");
+    TSettings changed = fullCard(0);
+    changed.SetValue("Kurs_1_1", "Новая");
+    QVERIFY_THROWS_EXCEPTION(JournalError, store.SaveCard(id, changed));
+    QCOMPARE(j.column(QString("select name from kursovie where student_id=%1 order by id").arg(id)),
+             QStringList({fullCard(0).GetValue("Kurs_1_1"), fullCard(0).GetValue("Kurs_2_1")}));
+    QVERIFY(sqlite3_get_autocommit(j.db->getHandle()));
 }
 
 void TestCardStore::preparedListSavesColumnsAndLists()

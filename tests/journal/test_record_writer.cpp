@@ -1,6 +1,8 @@
 #include "JournalFixtures.h"
 
 #include "core/InstallFolder.h"
+#include "journal/CardListTables.h"
+#include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/KeptStatements.h"
 #include "journal/RecordWriter.h"
@@ -27,9 +29,7 @@ private Q_SLOTS:
     void writingWithoutColumnsFails();
     void childRows();
     void childRowErrors();
-    void replaceChildRowsInOneTransaction();
-    void replaceChildRowsRollsBackFailedDeletes();
-    void deleteCard();
+    void deleteRowsUnderACard();
     void transactionStatementsByProtocol();
     void keptStatementsAreReused();
 
@@ -115,6 +115,9 @@ void TestRecordWriter::convertValue_data()
     QTest::newRow("D date") << QChar('D') << "25.06.2011" << QVariant("2011-06-25");
     QTest::newRow("D other separators") << QChar('D') << "25-06-2011" << QVariant("2011-06-25");
     QTest::newRow("D empty") << QChar('D') << "" << QVariant("1900-01-01");
+    QTest::newRow("D typed without dots") << QChar('D') << "01022003" << QVariant("2003-02-01");
+    QTest::newRow("D no real day is kept as it stands") << QChar('D') << "29.02.2011" << QVariant("29.02.2011");
+    QTest::newRow("D short text is not cut up") << QChar('D') << "1.2" << QVariant("1.2");
     QTest::newRow("I empty stays empty") << QChar('I') << "" << QVariant(QString(""));
     QTest::newRow("I blank stays empty") << QChar('I') << " " << QVariant(QString(""));
     QTest::newRow("I number") << QChar('I') << "2011" << QVariant(qlonglong(2011));
@@ -287,15 +290,9 @@ void TestRecordWriter::childRowErrors()
                                  "Disc_3_1=Третья", "PrimCount=x", "Prim_1_1=пропущено",
                                  "PractCount=1", "Pract_1_1=Практика"});
     RecordWriter writer(*q_);
-    // Saving: the failing row ends its list, the next lists follow.
-    writer.InsertChildRows(card, "1", RecordWriter::ChildErrors::EndList);
-    QCOMPARE(rows("select name from disciplines"), QStringList({"Первая"}));
-    QCOMPARE(rows("select name from praktika"), QStringList({"Практика"}));
-    QCOMPARE(scalar("select count(*) from notes"), "0"); // count is no whole number
-
-    // Creating: the error ends the writing; what was written stays.
+    // The error ends the writing; what was written stays for the caller to roll back.
     try {
-        writer.InsertChildRows(card, "2", RecordWriter::ChildErrors::Raise);
+        writer.InsertChildRows(card, "2");
         QFAIL("should raise");
     } catch (const JournalError &e) {
         QVERIFY(e.text().contains("отл."));
@@ -303,52 +300,43 @@ void TestRecordWriter::childRowErrors()
     QCOMPARE(scalar("select count(*) from gos_eks where student_id=2"), "1");
     QCOMPARE(scalar("select count(*) from disciplines where student_id=2"), "1");
     QCOMPARE(scalar("select count(*) from praktika where student_id=2"), "0");
+
+    // A count no card list reaches writes nothing of its list.
+    QVERIFY_THROWS_EXCEPTION(JournalError, writer.InsertChildRows(list({"PrimCount=2000000"}), "3"));
+    QCOMPARE(scalar("select count(*) from notes where student_id=3"), "0");
 }
 
-void TestRecordWriter::replaceChildRowsInOneTransaction()
+// Every table with rows under a card loses the card's rows, and only those: the six
+// lists and the register's data.
+void TestRecordWriter::deleteRowsUnderACard()
 {
+    FrdoStore::upgrade(*q_);
     RecordWriter writer(*q_);
-    writer.InsertChildRows(list({"KursCount=2", "Kurs_1_1=Старая 1", "Kurs_2_1=Старая 2",
-                                 "PrimCount=1", "Prim_1_1=другой карточки"}), "8");
-    writer.InsertChildRows(list({"KursCount=1", "Kurs_1_1=Старая", "PrimCount=1", "Prim_1_1=Старое"}), "5");
-    trace_.clear();
-    QVERIFY(writer.ReplaceChildRows(list({"KursCount=1", "Kurs_1_1=Новая", "Kurs_1_2=4"}), "5"));
-    const QStringList statements = trace_;
-    QCOMPARE(rows("select name, ball from kursovie where student_id=5"), QStringList({"Новая|4"}));
-    QCOMPARE(scalar("select count(*) from notes where student_id=5"), "0");
-    QCOMPARE(scalar("select count(*) from kursovie where student_id=8"), "2");
-    QCOMPARE(statements.first(), "BEGIN TRANSACTION");
-    QCOMPARE(statements.last(), "COMMIT TRANSACTION");
-    QCOMPARE(statements.at(1), "delete from kursovie where student_id=?;");
-}
-
-void TestRecordWriter::replaceChildRowsRollsBackFailedDeletes()
-{
-    RecordWriter writer(*q_);
-    writer.InsertChildRows(list({"KursCount=1", "Kurs_1_1=Старая"}), "5");
-    run(*db_, {"drop table notes"});
-    trace_.clear();
-    QVERIFY(!writer.ReplaceChildRows(list({"KursCount=1", "Kurs_1_1=Новая"}), "5"));
-    QCOMPARE(trace_.last(), "ROLLBACK TRANSACTION");
-    QCOMPARE(rows("select name from kursovie"), QStringList({"Старая"}));
-    // No transaction is left pending.
-    QVERIFY(sqlite3_get_autocommit(db_->getHandle()));
-}
-
-void TestRecordWriter::deleteCard()
-{
-    RecordWriter writer(*q_);
-    const QString id = writer.InsertStudentRow(requiredColumns("Удаляемый"));
-    const QString other = writer.InsertStudentRow(requiredColumns("Остаётся"));
     const TSettings card = list({"KursCount=1", "Kurs_1_1=к", "GosCount=1", "Gos_1_1=г", "DiscCount=1",
                                  "Disc_1_1=д", "FacDiscCount=1", "FacDisc_1_1=ф", "PractCount=1",
                                  "Pract_1_1=п", "PrimCount=1", "Prim_1_1=н"});
-    writer.InsertChildRows(card, id);
-    writer.InsertChildRows(card, other);
-    QVERIFY(writer.DeleteCard(id));
-    for (const QString &t : {"kursovie", "gos_eks", "disciplines", "facdisciplines", "praktika", "notes"})
-        QCOMPARE(scalar(QString("select group_concat(student_id) from %1").arg(t)), other);
-    QCOMPARE(rows("select FIO from students"), QStringList({"Остаётся"}));
+    for (const QString id : {"5", "8"}) {
+        writer.InsertChildRows(card, id);
+        FrdoStore::save(*q_, id, list({QString(FrdoStore::snilsKey) + "=123-456-789 01"}));
+    }
+    QStringList tables;
+    for (const QString &t : rows("select name from sqlite_master where type='table' order by name"))
+        if (scalar(QString("select count(*) from pragma_table_info('%1') where name='student_id'").arg(t)) == "1")
+            tables << t;
+    QStringList described;
+    for (const CardListTables::RowTable &t : CardListTables::rowTables())
+        described << t.table;
+    described.sort();
+    QCOMPARE(tables, described);
+    for (const QString &t : tables)
+        QCOMPARE(scalar(QString("select group_concat(student_id) from %1").arg(t)), QString("5,8"));
+
+    writer.DeleteListRows("5");
+    QCOMPARE(scalar("select group_concat(student_id) from kursovie"), "8");
+    QCOMPARE(scalar("select group_concat(student_id) from frdo"), "5,8"); // a save keeps the register's data
+    writer.DeleteRowsUnder("5");
+    for (const QString &t : tables)
+        QCOMPARE(scalar(QString("select group_concat(student_id) from %1").arg(t)), QString("8"));
 }
 
 void TestRecordWriter::transactionStatementsByProtocol()

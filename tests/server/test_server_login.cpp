@@ -16,6 +16,7 @@ private slots:
         qunsetenv("PGPASSWORD");
         // No password file of the user running the tests.
         qputenv("PGPASSFILE", "/nonexistent-gradix-pgpass");
+        ServerLogin::forgetPasswords();
     }
 
     void aPasswordIsAskedOnlyWhenNeeded();
@@ -64,6 +65,18 @@ void TestServerLogin::aPasswordIsAskedOnlyWhenNeeded()
     QVERIFY2(secret, qPrintable(error));
     QCOMPARE(asker.questions, QStringList{"Пароль пользователя «gradix_secret» сервера этого компьютера:"});
     QVERIFY(currentUser(secret.get()).startsWith("gradix_secret "));
+
+    // The program's further connections there need not ask again; other addresses do.
+    PgConnection again = ServerLogin::connect(secretUri(), asker.function(), &error);
+    QVERIFY2(again, qPrintable(error));
+    QCOMPARE(asker.questions.size(), 1);
+    ServerLogin::setPasswordAsker(asker.function());
+    PgConnection elsewhere = ServerLogin::connect(secretUri() + "&connect_timeout=5", &error);
+    QVERIFY(!elsewhere);
+    QCOMPARE(asker.questions.size(), 2);
+    ServerLogin::setPasswordAsker({});
+    ServerLogin::forgetPasswords();
+    QVERIFY(!ServerLogin::connect(secretUri(), &error));
 }
 
 void TestServerLogin::thePasswordFileAnswersWithoutAsking()
@@ -92,6 +105,7 @@ void TestServerLogin::aWrongPasswordIsAskedAgainThenRefused()
     QVERIFY2(third, qPrintable(error));
     QCOMPARE(asker.questions.size(), 3);
 
+    ServerLogin::forgetPasswords();
     asker.questions.clear();
     asker.answers = {QString("a"), QString("b"), QString("c"), QString("test-secret")};
     PgConnection none = ServerLogin::connect(secretUri(), asker.function(), &error);
