@@ -7,9 +7,9 @@
 #include "journal/GraduateSelection.h"
 #include "journal/JournalProperties.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
 #include "journal/MainListOrder.h"
 #include "session/JournalSession.h"
+#include "session/JournalStores.h"
 
 #include <QApplication>
 #include <QDir>
