@@ -32,6 +32,7 @@ private slots:
     void aWriteOverANewerVersionIsRefused();
     void aReadingRoleOpensReadOnly();
     void journalsListsTheServersJournals();
+    void newMakesAnEmptyServerJournal();
     void failuresAreSaid_data();
     void failuresAreSaid();
 
@@ -304,6 +305,18 @@ void TestServerJournals::journalsListsTheServersJournals()
     const QString line = r.out.section(lastJournal_ + u'\t', 1).section(u'\n', 0, 0);
     QVERIFY2(line.startsWith("вид 2 (Журнал группы СПО (академические справки))\tгод 2012\tоткрыт: пользователь «"),
              qPrintable(r.out));
+}
+
+void TestServerJournals::newMakesAnEmptyServerJournal()
+{
+    const QString uri = TestServer::journalUri(TestServer::freshJournal("new"));
+    CliRun r = CliRun::of({"new", uri, "--kind", "3", "--set", "uz_name=ГБПОУ «Колледж»"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.startsWith("Журнал создан: " + uri + "\nВид журнала: 3"));
+    r = CliRun::of({"show", uri});
+    QVERIFY2(r.out.contains("Вид журнала: 3 (") && r.out.contains("Выпускников: 0\n"), qPrintable(r.out + r.err));
+    r = CliRun::of({"upgrade", uri});
+    QVERIFY2(r.code == 0 && r.out.contains("uz_name=ГБПОУ «Колледж»"), qPrintable(r.out + r.err));
 }
 
 void TestServerJournals::failuresAreSaid_data()
