@@ -30,6 +30,7 @@ private slots:
     void twentyImportsAtOnceKeepEveryCard();
     void twentySetsAtOnceLoseNothing();
     void aWriteOverANewerVersionIsRefused();
+    void aHeldCardIsRefusedToAnotherEditor();
     void aReadingRoleOpensReadOnly();
     void journalsListsTheServersJournals();
     void newMakesAnEmptyServerJournal();
@@ -269,6 +270,25 @@ void TestServerJournals::aWriteOverANewerVersionIsRefused()
     } catch (const JournalError &e) {
         QVERIFY2(e.text().contains("Карточку № 2 удалил другой пользователь"), qPrintable(e.text()));
     }
+}
+
+void TestServerJournals::aHeldCardIsRefusedToAnotherEditor()
+{
+    const QString uri = serverJournal(2);
+    CliPrompter prompter(*new QTextStream(stderr));
+    ServerJournal mine(prompter), theirs(prompter);
+    QVERIFY(mine.openFile(uri));
+    QVERIFY(theirs.openFile(uri));
+    QCOMPARE(mine.holdCard(1, "Иванов Иван"), QString());
+    QCOMPARE(mine.holdCard(1, "Иванов Иван"), QString()); // held already: no change
+    const QString refused = theirs.holdCard(1, "Иванов Иван");
+    QVERIFY2(refused.startsWith("Карточку «Иванов Иван» редактирует пользователь «"), qPrintable(refused));
+    QCOMPARE(theirs.holdCard(2, "Петров Пётр"), QString());
+    mine.releaseCard(1);
+    QCOMPARE(theirs.holdCard(1, "Иванов Иван"), QString());
+    // A closed program holds nothing.
+    theirs.CloseJournal(false);
+    QCOMPARE(mine.holdCard(2, "Петров Пётр"), QString());
 }
 
 void TestServerJournals::aReadingRoleOpensReadOnly()
