@@ -14,7 +14,6 @@
 #include "app/TReferenceListForm.h"
 #include "app/TSplash.h"
 #include "app/TWizardForm.h"
-#include "app/FolderFiles.h"
 #include "app/GraduateListRows.h"
 #include "app/InstitutionNames.h"
 #include "app/JournalPropertyValues.h"
@@ -517,7 +516,7 @@ void TMainForm::FileNewExecute()
     // The list takes the row's values as they stand now (its defaults included), so a
     // journal whose wizard is closed can still have its properties written.
     m_session->journal().reloadProperties();
-    m_wizardForm->start(TemplateNames(m_session->mainSettings().GetValue(MainSettings::templatePathKey)));
+    m_wizardForm->start(TemplateFolder(m_session->mainSettings().GetValue(MainSettings::templatePathKey)).names());
     if (dialogRunner().exec(*m_wizardForm) != QDialog::Accepted)
         return;
     const JournalPropertyValues values = m_wizardForm->values();
@@ -562,7 +561,7 @@ void TMainForm::FilePropertiesExecute()
         return;
     m_session->journal().reloadProperties();
     m_filePropForm->fill(JournalPropertyValues::fromList(m_session->journal().properties()),
-                         TemplateNames(m_session->mainSettings().GetValue(MainSettings::templatePathKey)));
+                         TemplateFolder(m_session->mainSettings().GetValue(MainSettings::templatePathKey)).names());
     if (dialogRunner().exec(*m_filePropForm) != QDialog::Accepted)
         return;
     const JournalPropertyValues values = m_filePropForm->values();

@@ -1,5 +1,7 @@
 #include "cli/RenderDataFile.h"
 
+#include "core/IniFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -16,8 +18,8 @@ bool RenderDataFile::load(const QString &path, QString *error)
         const QString line = lines[i];
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.trimmed().endsWith(QLatin1Char(']'))) {
-            const QString name = line.trimmed().mid(1).chopped(1).trimmed();
+        // A line that is wholly a "[name]" heading; a row may start with "[" ("[1];x").
+        if (const QString name = IniFile::sectionName(line); !name.isNull() && line.trimmed().endsWith(u']')) {
             m_tables.append({name, {}, {}});
             continue;
         }

@@ -12,17 +12,6 @@
 namespace IniFile {
 namespace {
 
-QStringList splitLines(const QByteArray &content)
-{
-    QString text = Windows1251::decode(content);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 QByteArray readProfile(const QString &filePath)
 {
     if (!QFileInfo::exists(filePath) || !IniFile::fileProblem(filePath).isEmpty())
@@ -35,19 +24,18 @@ QByteArray readProfile(const QString &filePath)
 
 QStringList readLines(const QString &filePath)
 {
-    return splitLines(readProfile(filePath));
+    return lines(readProfile(filePath));
 }
 
-// The section name of a "[name]" line, or a null string for any other line.
-QString sectionName(const QString &line)
+bool writeLines(const QString &filePath, const QStringList &lines, QString *error)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(u'['))
-        return {};
-    const qsizetype close = t.indexOf(u']');
-    if (close < 0)
-        return {};
-    return t.mid(1, close - 1).trimmed();
+    QSaveFile file(filePath);
+    const QByteArray bytes = Windows1251::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool isKeyLine(const QString &line)
@@ -78,6 +66,33 @@ std::pair<int, int> findSection(const QStringList &lines, const QString &section
 
 } // namespace
 
+QStringList lines(const QByteArray &content)
+{
+    QString text = Windows1251::decode(content);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return {};
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return {};
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool hasSection(const QByteArray &content, const QString &section)
+{
+    return findSection(lines(content), section).first >= 0;
+}
+
 QString fileProblem(const QString &filePath)
 {
     const QFileInfo info(filePath);
@@ -100,13 +115,13 @@ KeyValues readSection(const QString &filePath, const QString &section)
 
 KeyValues parseSection(const QByteArray &content, const QString &section)
 {
-    const QStringList lines = splitLines(content);
-    const auto [first, end] = findSection(lines, section);
+    const QStringList all = lines(content);
+    const auto [first, end] = findSection(all, section);
     KeyValues result;
     if (first < 0)
         return result;
     for (int i = first; i < end; ++i) {
-        const QString &line = lines.at(i);
+        const QString &line = all.at(i);
         if (isKeyLine(line))
             result.append({keyOf(line), line.mid(line.indexOf(u'=') + 1).trimmed()});
     }
@@ -152,11 +167,23 @@ bool writeKeys(const QString &filePath, const QString &section, const KeyValues 
     for (int k = 0; k < appended.size(); ++k)
         lines.insert(insertAt + k, appended.at(k));
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Windows1251::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
-    return file.commit();
+    return writeLines(filePath, lines, nullptr);
+}
+
+bool replaceSection(const QString &filePath, const QString &section, const KeyValues &keys, QString *error)
+{
+    QStringList kept;
+    bool inSection = false;
+    for (const QString &line : readLines(filePath)) {
+        if (const QString name = sectionName(line); !name.isNull())
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+        if (!inSection)
+            kept << line;
+    }
+    kept << u'[' + section + u']';
+    for (const auto &[key, value] : keys)
+        kept << key + u'=' + value;
+    return writeLines(filePath, kept, error);
 }
 
 } // namespace IniFile

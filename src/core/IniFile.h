@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 // INI profile files in Windows-1251, with the rules of the Windows profile functions:
@@ -20,6 +21,14 @@ inline constexpr qint64 maxFileBytes = 4 << 20;
 // could be read without end), or larger than maxFileBytes; empty when it is read.
 QString fileProblem(const QString &filePath);
 
+// The lines of a profile's bytes, decoded from Windows-1251; CR LF, CR and LF end a line.
+QStringList lines(const QByteArray &content);
+// The name of a "[name]" line (blanks around it dropped), or a null string for any other
+// line. Text after the "]" does not count.
+QString sectionName(const QString &line);
+// True when the bytes hold a section named `section`.
+bool hasSection(const QByteArray &content, const QString &section);
+
 // Every key of the section with its value, in file order (repeated keys included).
 // A missing file or section gives none, and so does a file with a fileProblem().
 KeyValues readSection(const QString &filePath, const QString &section);
@@ -31,5 +40,12 @@ KeyValues parseSection(const QByteArray &content, const QString &section);
 // the file when needed. Other lines stay as they were. The file is replaced atomically.
 // Returns false when it could not be written.
 bool writeKeys(const QString &filePath, const QString &section, const KeyValues &keys);
+
+// Writes the section with exactly `keys` ("key=value" lines, in that order) at the end of
+// the file; every other section, and the lines before the first, stay as they were, and
+// every earlier section of that name goes. Creates the file; replaces it atomically.
+// False, with the system's error text in `error`, when it could not be written.
+bool replaceSection(const QString &filePath, const QString &section, const KeyValues &keys,
+                    QString *error = nullptr);
 
 } // namespace IniFile

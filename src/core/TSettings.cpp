@@ -81,8 +81,17 @@ void TSettings::AddLine(const QString &text)
 
 void TSettings::LoadSection(const QString &fileName, const QString &section)
 {
+    fillFrom(IniFile::readSection(InstallFolder::resolve(fileName), section));
+}
+
+void TSettings::ReadSection(const QByteArray &content, const QString &section)
+{
+    fillFrom(IniFile::parseSection(content, section));
+}
+
+void TSettings::fillFrom(const QList<std::pair<QString, QString>> &keys)
+{
     Clear();
-    const auto keys = IniFile::readSection(InstallFolder::resolve(fileName), section);
     QSet<QString> seen; // the first occurrence of a key counts
     for (const auto &[key, value] : keys) {
         if (key.isEmpty() || !insertNew(seen, key.toCaseFolded()))

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Settings list: ordered lines "name=value". The name is the text before the first "=";
 // a line without "=" has no name, is passed over by the by-name operations and is not
 // saved. Names compare without regard to letter case (Cyrillic included). Two lines
@@ -36,6 +38,8 @@ public:
     // the first of repeated keys counts). A missing file or section gives an empty list.
     // A relative file name lies in the installation folder.
     void LoadSection(const QString &fileName, const QString &section);
+    // The same from the bytes of a file already read.
+    void ReadSection(const QByteArray &content, const QString &section);
     // Writes every named line, value encoded, into the section; keys of the section that
     // the list does not hold stay. Returns false when the file could not be written.
     bool SaveSection(const QString &fileName, const QString &section) const;
@@ -47,5 +51,7 @@ public:
     bool operator==(const TSettings &other) const { return lines_ == other.lines_; }
 
 private:
+    void fillFrom(const QList<std::pair<QString, QString>> &keys);
+
     QStringList lines_;
 };

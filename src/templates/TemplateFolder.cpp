@@ -7,46 +7,17 @@
 #include "core/MainSettings.h"
 #include "core/UnencodableText.h"
 #include "core/UserDataFolder.h"
-#include "core/Windows1251.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QStringList fileLines(const QByteArray &bytes)
-{
-    QString text = Windows1251::decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// The section name of a "[name]" line, or a null text.
-QString sectionOf(const QString &line)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith(u'['))
-        return {};
-    const qsizetype close = t.indexOf(u']');
-    return close < 0 ? QString() : t.mid(1, close - 1).trimmed();
-}
-
-bool isSection(const QString &line, const QString &name)
-{
-    const QString s = sectionOf(line);
-    return !s.isNull() && s.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -81,6 +52,13 @@ bool TemplateFolder::names(QStringList &names, QString *error) const
     return true;
 }
 
+QStringList TemplateFolder::names() const
+{
+    QStringList found;
+    names(found);
+    return found;
+}
+
 TSettings TemplateFolder::read(const QString &name, QString *error) const
 {
     TSettings card;
@@ -103,16 +81,13 @@ TSettings TemplateFolder::read(const QString &name, QString *error) const
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    bool hasSection = false;
-    for (const QString &line : fileLines(bytes))
-        hasSection = hasSection || isSection(line, QString::fromLatin1(section));
-    if (bytes.contains('\0') || (!bytes.trimmed().isEmpty() && !hasSection)) {
+    if (bytes.contains('\0') || (!bytes.trimmed().isEmpty() && !IniFile::hasSection(bytes, QString::fromLatin1(section)))) {
         if (error)
             *error = QStringLiteral("Шаблон «%1» (%2) повреждён: в нём нет раздела [%3]")
                          .arg(name, native(path), QString::fromLatin1(section));
         return card;
     }
-    card.LoadSection(path, QString::fromLatin1(section));
+    card.ReadSection(bytes, QString::fromLatin1(section));
     if (const QString count = CardKeys::listCountProblem(card); !count.isEmpty()) {
         if (error)
             *error = QStringLiteral("Шаблон «%1» (%2) не прочитан: %3 — в списке карточки может быть не больше %4 строк")
@@ -173,32 +148,16 @@ bool TemplateFolder::save(const QString &name, const TSettings &card, QString *e
     }
     const QString path = filePath(name);
 
-    // Keep every other section of an existing file; the section "student" is replaced.
-    QStringList lines;
-    {
-        QFile old(path);
-        if (old.exists() && old.open(QIODevice::ReadOnly)) {
-            bool inStudent = false;
-            for (const QString &line : fileLines(old.readAll())) {
-                if (!sectionOf(line).isNull())
-                    inStudent = isSection(line, QString::fromLatin1(section));
-                if (!inStudent)
-                    lines << line;
-            }
-        }
-    }
-    lines << u'[' + QString::fromLatin1(section) + u']';
+    // Every other section of an existing file stays; the section "student" is replaced.
+    IniFile::KeyValues keys;
     for (int i = 0; i < card.count(); ++i)
         if (!card.name(i).isEmpty())
-            lines << card.name(i) + u'=' + TSettings::EncodeValue(card.value(i));
-
+            keys.append({card.name(i), TSettings::EncodeValue(card.value(i))});
     QDir().mkpath(folder_);
-    QSaveFile out(path);
-    const QByteArray bytes = Windows1251::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    QString why;
+    if (!IniFile::replaceSection(path, QString::fromLatin1(section), keys, &why)) {
         if (error)
-            *error = QStringLiteral("Не удалось сохранить шаблон «%1» в файл %2: %3")
-                         .arg(name, native(path), out.errorString());
+            *error = QStringLiteral("Не удалось сохранить шаблон «%1» в файл %2: %3").arg(name, native(path), why);
         return false;
     }
     return true;

@@ -27,6 +27,8 @@ public:
     // Template names in the order the file system gives them. False, with the system's
     // error text, when the folder cannot be read.
     bool names(QStringList &names, QString *error = nullptr) const;
+    // The same, none when the folder cannot be read (the wizard's and the properties' lists).
+    QStringList names() const;
 
     // The template's card list. A missing file gives an empty list without an error; a
     // file that cannot be read or is no template gives an empty list and an error text

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void loadSectionProfileRules();
     void saveSectionKeepsOtherKeysAndReplacesInPlace();
     void saveThenLoadMemoThroughFile();
+    void sectionsOfBytesAlreadyRead();
     void relativeNamesLieInInstallFolder();
 
     void userDataFolderFromStoredValue_data();
@@ -208,6 +209,33 @@ void TestSettings::saveThenLoadMemoThroughFile()
     TSettings back;
     back.LoadSection(dir_->filePath("m.ini"), "student");
     QCOMPARE(back, s);
+}
+
+// The one reader serves bytes a caller read itself (a template) as it serves a file.
+void TestSettings::sectionsOfBytesAlreadyRead()
+{
+    const QByteArray bytes = Windows1251::encode(u"x=before\r[Один]\nключ=1\r\n  [ два ] хвост\r\nk=2\n[три\r\n");
+    QCOMPARE(IniFile::lines(bytes), QStringList({"x=before", "[Один]", "ключ=1", "  [ два ] хвост", "k=2", "[три"}));
+    QCOMPARE(IniFile::sectionName("  [ два ] хвост"), QString("два"));
+    QVERIFY(IniFile::sectionName("[три").isNull());
+    QVERIFY(IniFile::sectionName("x=[1]").isNull());
+    QVERIFY(IniFile::hasSection(bytes, "один") && IniFile::hasSection(bytes, "ДВА"));
+    QVERIFY(!IniFile::hasSection(bytes, "три"));
+    TSettings s;
+    s.ReadSection(bytes, "два");
+    QCOMPARE(s.lines(), QStringList({"k=2"}));
+    const QString path = writeFile("b.ini", Windows1251::decode(bytes));
+    TSettings fromFile;
+    fromFile.LoadSection(path, "два");
+    QCOMPARE(fromFile, s);
+
+    // Replacing a section keeps every other line as it stands and drops its repeats.
+    writeFile("r.ini", "top=1\r\n[a]\r\nx=1\r\n[B]\r\nold=1\r\n[c]\r\n; note\r\ny=2\r\n[b]\r\nold=2\r\n");
+    QVERIFY(IniFile::replaceSection(dir_->filePath("r.ini"), "b", {{"new", "1"}, {"Ключ", "#035"}}));
+    QCOMPARE(readFile("r.ini"), Windows1251::encode(u"top=1\r\n[a]\r\nx=1\r\n[c]\r\n; note\r\ny=2\r\n[b]\r\nnew=1\r\nКлюч=#035\r\n"));
+    QString why;
+    QVERIFY(!IniFile::replaceSection(dir_->filePath("no/such/r.ini"), "b", {}, &why));
+    QVERIFY(!why.isEmpty());
 }
 
 void TestSettings::relativeNamesLieInInstallFolder()

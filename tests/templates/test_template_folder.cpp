@@ -12,6 +12,7 @@ class TestTemplateFolder : public QObject {
 private Q_SLOTS:
     void saveAndReadBack();
     void savingReplacesTheSectionOnly();
+    void officeFileReadAndSavedBack();
     void damagedOrMissingFiles();
     void namesOfTheFolder();
     void refusedNames_data();
@@ -72,6 +73,37 @@ void TestTemplateFolder::savingReplacesTheSectionOnly()
     QCOMPARE(other.GetValue("keep"), QString("1"));
     other.LoadSection(folder.filePath("А"), "tail");
     QCOMPARE(other.GetValue("x"), QString("y"));
+}
+
+// A template as an office's older program left it: Windows-1251, the section name in
+// another case, blanks around keys, a comment, repeated keys, a section before and after.
+// It reads by the profile rules, and saving it back unchanged rewrites only its section.
+void TestTemplateFolder::officeFileReadAndSavedBack()
+{
+    QTemporaryDir dir;
+    TemplateFolder folder(dir.path());
+    const QByteArray before = Windows1251::encode(u"; Шаблон специальности\r\n[main]\r\nver=3\r\n\r\n");
+    const QByteArray after = Windows1251::encode(u"[Оборот]\r\nKursOborot=1\r\n");
+    writeFile(folder.filePath("Право"),
+              before +
+                  Windows1251::encode(u"[Student]\r\n SpecialnostEdit = Право и организация \r\n"
+                                      u";DiscCount=99\r\nDiscCount=2\r\ndisccount=7\r\nDisc_1_1=Теория государства\r\n"
+                                      u"UzPMemo=Колледж#013#010права\r\nm5=5. отлично\r\n\r\n") +
+                  after);
+    QString error;
+    const TSettings card = folder.read("Право", &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(card.lines(), QStringList({"SpecialnostEdit=Право и организация", "DiscCount=2",
+                                        "Disc_1_1=Теория государства", "UzPMemo=Колледж\r\nправа", "m5=5. отлично"}));
+
+    QVERIFY(folder.save("Право", card, &error));
+    QFile file(folder.filePath("Право"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before + after +
+                                 Windows1251::encode(u"[student]\r\nSpecialnostEdit=Право и организация\r\nDiscCount=2\r\n"
+                                                     u"Disc_1_1=Теория государства\r\nUzPMemo=Колледж#013#010права\r\n"
+                                                     u"m5=5. отлично\r\n"));
+    QCOMPARE(folder.read("Право"), card);
 }
 
 void TestTemplateFolder::damagedOrMissingFiles()
