@@ -99,20 +99,19 @@ TSettings CardStore::reverseFieldTypeMap(const TSettings &map)
     return reverse;
 }
 
-TSettings CardStore::LoadCard(const QString &cardId) const
+const TSettings &CardStore::fieldTypeMap() const
 {
-    return LoadCard(cardId, RecordWriter::readFieldTypeMap());
+    if (map_)
+        return *map_;
+    if (readMap_.isEmpty())
+        readMap_ = RecordWriter::readFieldTypeMap();
+    return readMap_;
 }
 
-TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeMap) const
+TSettings CardStore::LoadCard(const QString &cardId) const
 {
-    // Printing reads every card through the same map: its reverse is made once.
-    thread_local QStringList reversedLines;
-    thread_local TSettings reverse;
-    if (reverse.isEmpty() || reversedLines != fieldTypeMap.lines()) {
-        reverse = reverseFieldTypeMap(fieldTypeMap);
-        reversedLines = fieldTypeMap.lines();
-    }
+    if (reverse_.isEmpty())
+        reverse_ = reverseFieldTypeMap(fieldTypeMap());
     TSettings columns;
     q_.open(QStringLiteral("select * from students where id=?"), {idValue(cardId)});
     if (q_.eof()) {
@@ -125,7 +124,7 @@ TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeM
 
     TSettings card;
     // The columns through the reverse map give the student fields (MapCardFields).
-    RecordWriter::MapCardFields(columns, card, true, reverse);
+    RecordWriter::MapCardFields(columns, card, true, reverse_);
 
     for (const ListTable &list : CardListTables::all()) {
         q_.open(QStringLiteral("select * from %1 where student_id=?").arg(QLatin1String(list.table)),
@@ -152,16 +151,10 @@ TSettings CardStore::LoadCard(const QString &cardId, const TSettings &fieldTypeM
 
 QString CardStore::SaveCard(const QString &cardId, const TSettings &card, SaveMode mode)
 {
-    return SaveCard(cardId, card, mode, RecordWriter::readFieldTypeMap());
-}
-
-QString CardStore::SaveCard(const QString &cardId, const TSettings &card, SaveMode mode,
-                            const TSettings &fieldTypeMap)
-{
     TSettings columns;
     TSettings lists;
     if (mode == SaveMode::EditorCard) {
-        RecordWriter::MapCardFields(card, columns, true, fieldTypeMap);
+        RecordWriter::MapCardFields(card, columns, true, fieldTypeMap());
         lists = card;
     } else {
         RecordWriter::SplitPreparedList(card, columns, lists);

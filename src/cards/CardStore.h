@@ -25,17 +25,18 @@ public:
         PreparedList, // column entries ("Tcolumn=value") and "_"-prefixed list entries
     };
 
+    // The field-type map ("sql.ini") is read from the installation folder when first
+    // needed, once per store; a store handed the map (the session's, read once per
+    // journal) uses that one, which must outlive it.
     explicit CardStore(TGradixZQuery &workQuery) : q_(workQuery) {}
+    CardStore(TGradixZQuery &workQuery, const TSettings &fieldTypeMap) : q_(workQuery), map_(&fieldTypeMap) {}
 
     // The card list of the row `cardId`: student fields (through the reverse of the map,
     // dates as dd.mm.yyyy), then for each list of CardListTables the count and the cells
     // (under the list's loaded prefix). Raises JournalError, also for an unknown id.
-    TSettings LoadCard(const QString &cardId, const TSettings &fieldTypeMap) const;
     TSettings LoadCard(const QString &cardId) const;
 
     // Writes the card: an empty `cardId` inserts a new row. Returns the card id.
-    QString SaveCard(const QString &cardId, const TSettings &card, SaveMode mode,
-                     const TSettings &fieldTypeMap);
     QString SaveCard(const QString &cardId, const TSettings &card, SaveMode mode = SaveMode::EditorCard);
 
     // Deletes the card's row and every row under it (RecordWriter::DeleteRowsUnder) in
@@ -50,6 +51,10 @@ public:
 
 private:
     void rollbackQuietly();
+    const TSettings &fieldTypeMap() const;
 
     TGradixZQuery &q_;
+    const TSettings *map_ = nullptr;
+    mutable TSettings readMap_;  // the map read by this store, when it was handed none
+    mutable TSettings reverse_;  // the map's reverse, made on the first load
 };

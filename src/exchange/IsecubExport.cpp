@@ -73,8 +73,8 @@ ExportResult IsecubExport::ExportToIni(TGradixZQuery &query, const QString &sele
         return result;
     }
     const TSettings fieldTypeMap = RecordWriter::readFieldTypeMap();
-    CardStore store(query);
+    const CardStore store(query, fieldTypeMap);
     return exportCards(int(ids.size()), [&](int position) {
-        return EditorCard::inEditorOrder(store.LoadCard(ids.at(position - 1), fieldTypeMap), markLists);
+        return EditorCard::inEditorOrder(store.LoadCard(ids.at(position - 1)), markLists);
     }, fileName, progress);
 }

@@ -58,7 +58,7 @@ TSettings JournalPrinting::loadCardAt(JournalStore &journal, StudentsRowSource &
     students.setCurrentRow(position - 1);
     const QString id = students.value(QStringLiteral("id")).toString();
     students.setCurrentRow(previous);
-    return CardStore(journal.workQuery()).LoadCard(id, fieldTypeMap);
+    return CardStore(journal.workQuery(), fieldTypeMap).LoadCard(id);
 }
 
 DocumentPrinter &JournalPrinting::printer()
