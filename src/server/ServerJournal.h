@@ -8,6 +8,7 @@
 #include <memory>
 
 class CardHolds;
+class ChangeListener;
 class Prompter;
 class ServerConnection;
 class TGradixZQuery;
@@ -87,6 +88,9 @@ public:
     void writeCard(const QString &cardId, qint64 seenVersion, const std::function<void()> &write) override;
     // Runs `write` as one transaction (imports, deletions, template applications).
     void writeAll(const std::function<void()> &write);
+    // A card open in an editor is held on the server (CardHolds).
+    QString holdCard(qint64 id, const QString &cardName) override;
+    void releaseCard(qint64 id) override;
     // The refusal of a write: read-only journals.
     void requireWritable() const;
 
@@ -99,6 +103,8 @@ private:
     std::unique_ptr<ServerConnection> connection_;
     std::unique_ptr<TGradixZQuery> workQuery_;
     std::unique_ptr<CardHolds> holds_;
+    // Tells the cards others change while the journal is open for work.
+    std::unique_ptr<ChangeListener> listener_;
     QString shownName_;
     QString journal_;
     QString server_;

@@ -3,6 +3,7 @@
 
 #include "cards/EditorDriver.h"
 #include "cards/TStudentsForm.h"
+#include "journal/JournalFile.h"
 #include "journal/JournalLock.h"
 #include "journal/JournalStore.h"
 #include "server/JournalCopy.h"
@@ -40,8 +41,10 @@ void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
     const QString path = a.makeJournal("ИС-41.db3", group, "FIO", 3);
     const QString uri = TestServer::journalUri(TestServer::freshJournal("windows"));
     {
-        SQLite::Database file(path.toStdString(), SQLite::OPEN_READONLY);
-        JournalCopy::toServer(file, uri);
+        // As «Загрузить на сервер» copies it: opened (and so brought up to date) first.
+        JournalFile file(a.prompter);
+        QVERIFY(file.openForReading(path));
+        JournalCopy::toServer(file.database(), uri);
     }
     a.start({"gradix", uri});
     Program b;
