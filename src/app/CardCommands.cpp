@@ -1,8 +1,8 @@
 #include "app/CardCommands.h"
 
 #include "app/DialogRunner.h"
-#include "app/MainListView.h"
-#include "app/TMainForm.h"
+#include "journal/GraduateSelection.h"
+#include "session/JournalSession.h"
 #include "cards/CardStore.h"
 #include "cards/FrdoCardTab.h"
 #include "cards/TStudentsForm.h"
@@ -21,18 +21,23 @@
 
 int CardCommands::selectedRow() const
 {
-    return form_.mainList()->selectedRow();
+    return list_.selectedRow();
+}
+
+DialogRunner &CardCommands::dialogs() const
+{
+    return *session_.dialogRunner();
 }
 
 QString CardCommands::LoadCard(int position)
 {
-    TStudentsForm &editor = form_.studentsForm();
-    const QString id = QString::number(form_.mainList()->rowId(position - 1));
-    TSettings card = CardStore(form_.journal().workQuery()).LoadCard(id);
-    FrdoStore::appendTo(form_.journal().workQuery(), id, card);
+    TStudentsForm &editor = editor_();
+    const QString id = QString::number(list_.rowId(position - 1));
+    TSettings card = CardStore(session_.journal().workQuery()).LoadCard(id);
+    FrdoStore::appendTo(session_.journal().workQuery(), id, card);
     editor.ResetEditor();
     editor.setNotesMemo(card);
-    editor.setMarkListItems(form_.markLists());
+    editor.setMarkListItems(session_.markLists());
     editor.CardToEditor(card, false);
     return id;
 }
@@ -40,8 +45,8 @@ QString CardCommands::LoadCard(int position)
 template <typename Save>
 bool CardCommands::runEditorAndSave(Save save)
 {
-    TStudentsForm &editor = form_.studentsForm();
-    while (form_.dialogRunner().exec(editor) == QDialog::Accepted) {
+    TStudentsForm &editor = editor_();
+    while (dialogs().exec(editor) == QDialog::Accepted) {
         TSettings card;
         editor.EditorToCard(card);
         try {
@@ -49,7 +54,7 @@ bool CardCommands::runEditorAndSave(Save save)
             return true;
         } catch (const JournalError &e) {
             // Nothing was written; the window opens again with what was typed.
-            form_.prompter().message(e.text());
+            session_.prompter().message(e.text());
         }
     }
     return false;
@@ -57,14 +62,14 @@ bool CardCommands::runEditorAndSave(Save save)
 
 void CardCommands::StudentCreateExecute()
 {
-    JournalStore &journal = form_.journal();
+    JournalStore &journal = session_.journal();
     if (!journal.isOpen())
         return;
-    TStudentsForm &editor = form_.studentsForm();
+    TStudentsForm &editor = editor_();
     editor.ResetEditor();
     editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
-    editor.setMarkListItems(form_.markLists());
-    TSettings templ = form_.journalTemplate();
+    editor.setMarkListItems(session_.markLists());
+    TSettings templ = session_.journalTemplate();
     templ.SetValue(QStringLiteral("SexBox"), QStringLiteral("-"));
     editor.CardToEditor(templ, true);
     editor.frdoTab()->load(FrdoStore::loadDefaults(journal.workQuery()));
@@ -73,24 +78,24 @@ void CardCommands::StudentCreateExecute()
         CardStore(journal.workQuery()).SaveCard({}, card);
     });
     if (saved)
-        form_.LoadMainList();
+        session_.cardsWritten();
 }
 
 void CardCommands::StudentEditExecute()
 {
-    JournalStore &journal = form_.journal();
+    JournalStore &journal = session_.journal();
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
-    TStudentsForm &editor = form_.studentsForm();
+    TStudentsForm &editor = editor_();
     // A card of a shared journal is held while the editor has it; another user's editor
     // holds it already: this one may only read it.
-    const qint64 cardId = form_.mainList()->rowId(row);
+    const qint64 cardId = list_.rowId(row);
     bool readOnly = journal.isReadOnly();
     if (!readOnly) {
-        const QString heldBy = journal.holdCard(cardId, form_.mainList()->cellText(row, 1).trimmed());
+        const QString heldBy = journal.holdCard(cardId, list_.cellText(row, 1).trimmed());
         if (!heldBy.isEmpty()) {
-            if (form_.prompter().ask(heldBy + QStringLiteral("\nОткрыть её только для чтения?"),
+            if (session_.prompter().ask(heldBy + QStringLiteral("\nОткрыть её только для чтения?"),
                                      QStringLiteral("Карточка занята"), QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes)
                 != QMessageBox::Yes)
@@ -106,7 +111,7 @@ void CardCommands::StudentEditExecute()
     try {
         id = LoadCard(row + 1);
     } catch (const JournalError &e) {
-        form_.prompter().message(e.text());
+        session_.prompter().message(e.text());
         return;
     }
     editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
@@ -114,7 +119,7 @@ void CardCommands::StudentEditExecute()
     if (readOnly) {
         // The card can be read, not changed: nothing is typed only to be thrown away.
         editor.setReadOnly(true);
-        form_.dialogRunner().exec(editor);
+        dialogs().exec(editor);
         editor.setReadOnly(false);
         return;
     }
@@ -123,54 +128,54 @@ void CardCommands::StudentEditExecute()
     });
     if (!saved)
         return;
-    form_.LoadMainList();
+    session_.cardsWritten({id.toLongLong()});
     // The same graduate stays selected, wherever the new values sort him.
-    for (int r = 0; r < form_.mainList()->rowCount(); ++r)
-        if (QString::number(form_.mainList()->rowId(r)) == id)
-            form_.mainList()->selectRow(r);
+    for (int r = 0; r < list_.rowCount(); ++r)
+        if (QString::number(list_.rowId(r)) == id)
+            list_.selectRow(r);
 }
 
 void CardCommands::StudentDeleteExecute()
 {
-    JournalStore &journal = form_.journal();
+    JournalStore &journal = session_.journal();
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
     // The question names whom it is about: the selection may not be where the user thinks.
-    const QString name = form_.mainList()->cellText(row, 1).trimmed();
+    const QString name = list_.cellText(row, 1).trimmed();
     const QString question =
         name.isEmpty() ? QStringLiteral("Вы действительно хотите удалить данную карточку выпускника?")
                        : QStringLiteral("Вы действительно хотите удалить карточку выпускника «%1»?").arg(name);
-    if (form_.prompter().ask(question,
+    if (session_.prompter().ask(question,
                              QStringLiteral("Удаление"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
     try {
-        CardStore(journal.workQuery()).DeleteCard(QString::number(form_.mainList()->rowId(row)));
+        CardStore(journal.workQuery()).DeleteCard(QString::number(list_.rowId(row)));
     } catch (const JournalError &e) {
-        form_.prompter().message(e.text());
+        session_.prompter().message(e.text());
     }
-    form_.LoadMainList();
+    session_.cardsWritten({list_.rowId(row)});
 }
 
 void CardCommands::TemplateFromCardExecute()
 {
-    JournalStore &journal = form_.journal();
+    JournalStore &journal = session_.journal();
     const int row = selectedRow();
     if (!journal.isOpen() || row < 0)
         return;
     try {
-        saveTemplateFromCard(CardStore(journal.workQuery()).LoadCard(QString::number(form_.mainList()->rowId(row))));
+        saveTemplateFromCard(CardStore(journal.workQuery()).LoadCard(QString::number(list_.rowId(row))));
     } catch (const JournalError &e) {
-        form_.prompter().message(e.text());
+        session_.prompter().message(e.text());
     }
 }
 
 void CardCommands::saveTemplateFromCard(const TSettings &card)
 {
-    const TemplateFolder folder(form_.mainSettings().GetValue(QString::fromLatin1(MainSettings::templatePathKey)));
+    const TemplateFolder folder(session_.mainSettings().GetValue(QString::fromLatin1(MainSettings::templatePathKey)));
     auto askName = [this](const QString &proposed) {
-        QInputDialog dialog(&form_);
+        QInputDialog dialog(parent_);
         dialog.setObjectName(QStringLiteral("TemplateNameDialog"));
         dialog.setWindowTitle(QStringLiteral("Создать шаблон из карточки"));
         dialog.setLabelText(QStringLiteral("Имя шаблона:"));
@@ -178,17 +183,17 @@ void CardCommands::saveTemplateFromCard(const TSettings &card)
         dialog.setCancelButtonText(QStringLiteral("Отмена"));
         dialog.setTextValue(proposed);
         dialog.resize(420, dialog.sizeHint().height());
-        return form_.dialogRunner().exec(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
+        return dialogs().exec(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
     };
-    TemplateFromCard::save(card, form_.journal().kind(), form_.markLists(), folder, askName, form_.prompter());
+    TemplateFromCard::save(card, session_.journal().kind(), session_.markLists(), folder, askName, session_.prompter());
 }
 
 void CardCommands::Action29Execute()
 {
-    JournalStore &journal = form_.journal();
+    JournalStore &journal = session_.journal();
     if (!journal.isOpen())
         return;
-    MainListView *list = form_.mainList();
+    GraduateSelection *list = &list_;
     QList<int> rows = list->checkedRows();
     const int selected = selectedRow();
     if (selected >= 0 && !rows.contains(selected))
@@ -198,7 +203,7 @@ void CardCommands::Action29Execute()
     for (int r : rows)
         ids << list->rowId(r);
 
-    TStudentsForm &editor = form_.studentsForm();
+    TStudentsForm &editor = editor_();
     editor.SetEditorMode(TStudentsForm::Mode::Card, journal.kind());
     for (int r : rows) {
         try {
@@ -208,9 +213,9 @@ void CardCommands::Action29Execute()
             editor.EditorToCard(card);
             CardStore(journal.workQuery()).SaveCard(id, card);
         } catch (const JournalError &e) {
-            form_.prompter().message(QStringLiteral("%1\n(выпускник «%2»)").arg(e.text(), list->cellText(r, 1)));
+            session_.prompter().message(QStringLiteral("%1\n(выпускник «%2»)").arg(e.text(), list->cellText(r, 1)));
             break;
         }
     }
-    form_.LoadMainList();
+    session_.cardsWritten(ids);
 }

@@ -4,9 +4,15 @@
 
 #include <QString>
 
-class TMainForm;
+#include <functional>
 
-// The main window's card commands: adding, editing, deleting a graduate card, applying
+class DialogRunner;
+class GraduateSelection;
+class JournalSession;
+class QWidget;
+class TStudentsForm;
+
+// The card commands: adding, editing, deleting a graduate card, applying
 // the journal's template to chosen cards, and loading a card into the editor. The card
 // itself moves through CardStore; the editor window only shows it.
 //
@@ -14,7 +20,15 @@ class TMainForm;
 // opens again with what was typed.
 class CardCommands {
 public:
-    explicit CardCommands(TMainForm &form) : form_(form) {}
+    // The card editor, built when first asked for.
+    using EditorSource = std::function<TStudentsForm &()>;
+
+    // Works on the session's journal and the rows of `list`; its dialogs are children
+    // of `parent`.
+    CardCommands(JournalSession &session, GraduateSelection &list, QWidget *parent, EditorSource editor)
+        : session_(session), list_(list), parent_(parent), editor_(std::move(editor))
+    {
+    }
 
     // Loads the graduate at `position` (main-list row + 1) into the card editor and
     // returns the card id. Raises JournalError.
@@ -34,6 +48,10 @@ private:
     template <typename Save>
     bool runEditorAndSave(Save save);
     int selectedRow() const;
+    DialogRunner &dialogs() const;
 
-    TMainForm &form_;
+    JournalSession &session_;
+    GraduateSelection &list_;
+    QWidget *parent_;
+    EditorSource editor_;
 };

@@ -7,18 +7,22 @@
 
 class TExcelImportForm;
 class TExportForm;
-class TMainForm;
+class DialogRunner;
+class GraduateSelection;
+class JournalSession;
+class QWidget;
 struct ImportResult;
 struct ExportResult;
 
 // The import and export commands of the main window: CSV import and export in both
 // layouts, the dBase export, the Excel import and the exchange with the outside
-// information system. They ask through the window's prompter and dialog runner and call
+// information system. They ask through the session's prompter and dialog runner and call
 // the exchange classes; a long job shows a progress dialog that can be cancelled.
 class ExchangeCommands : public QObject {
     Q_OBJECT
 public:
-    explicit ExchangeCommands(TMainForm &mainForm);
+    // The commands' windows are children of `parent`, which owns the commands.
+    ExchangeCommands(JournalSession &session, GraduateSelection &list, QWidget *parent);
 
     TExportForm *exportForm() const { return exportForm_; }
     TExcelImportForm *excelImportForm() const { return excelImportForm_; }
@@ -38,9 +42,11 @@ private:
     void exportCsv(CsvLayout layout);
     void finishImport(const ImportResult &result);
     void finishExport(const ExportResult &result);
-    QString listOrder() const;
+    DialogRunner &dialogs() const;
 
-    TMainForm &main_;
+    JournalSession &session_;
+    GraduateSelection &list_;
+    QWidget *parent_;
     TExportForm *exportForm_;
     TExcelImportForm *excelImportForm_;
     QString lastCsvName_;

@@ -2,12 +2,12 @@
 
 #include "app/DialogRunner.h"
 #include "journal/MainListOrder.h"
-#include "app/MainListView.h"
-#include "app/TMainForm.h"
 #include "app/TPrintCheckForm.h"
 #include "core/Prompter.h"
 #include "frdo/FrdoExport.h"
-#include "journal/JournalFile.h"
+#include "journal/GraduateSelection.h"
+#include "journal/JournalStores.h"
+#include "session/JournalSession.h"
 #include "journal/JournalStore.h"
 #include "journal/JournalProperties.h"
 
@@ -19,17 +19,15 @@
 #include <memory>
 #include <vector>
 
-FrdoExportFlow::FrdoExportFlow(TMainForm &mainForm, CardOpener openCard)
-    : QObject(&mainForm), main_(mainForm), openCard_(std::move(openCard))
+FrdoExportFlow::FrdoExportFlow(JournalSession &session, GraduateSelection &list, QWidget *parent, CardOpener openCard)
+    : QObject(parent), session_(session), list_(list), parent_(parent), openCard_(std::move(openCard))
 {
     setObjectName(QStringLiteral("FrdoExportFlow"));
-    if (QAction *a = main_.action(QStringLiteral("ExportFrdo")))
-        connect(a, &QAction::triggered, this, &FrdoExportFlow::ExportFrdoExecute);
 }
 
 QStringList FrdoExportFlow::otherJournals(const QString &openJournal)
 {
-    Prompter &prompter = main_.prompter();
+    Prompter &prompter = session_.prompter();
     QStringList files;
     const QString own = QFileInfo(openJournal).absoluteFilePath();
     auto add = [&](const QString &file) {
@@ -70,10 +68,10 @@ QStringList FrdoExportFlow::otherJournals(const QString &openJournal)
 
 void FrdoExportFlow::ExportFrdoExecute()
 {
-    JournalStore &journal = main_.journal();
+    JournalStore &journal = session_.journal();
     if (!journal.isOpen())
         return;
-    Prompter &prompter = main_.prompter();
+    Prompter &prompter = session_.prompter();
 
     const auto answer = prompter.ask(
         QStringLiteral("Заполнить шаблон, полученный в ФИС ФРДО (книгу Excel)?\n\n"
@@ -91,8 +89,8 @@ void FrdoExportFlow::ExportFrdoExecute()
     }
 
     TGradixZQuery &q = journal.workQuery();
-    const QString select = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
-    const QList<FrdoExport::Choice> choices = FrdoExport::choices(q, select, main_.mainList()->checkedRows());
+    const QString select = session_.listStatement();
+    const QList<FrdoExport::Choice> choices = FrdoExport::choices(q, select, list_.checkedRows());
     if (choices.isEmpty()) {
         prompter.message(QStringLiteral("В журнале нет выпускников."));
         return;
@@ -100,16 +98,16 @@ void FrdoExportFlow::ExportFrdoExecute()
     FrdoExport exporter;
     exporter.addJournal(q, QFileInfo(journal.name()).completeBaseName(), choices);
     // Other groups of the year go into the same workbook, read as last saved.
-    std::vector<std::unique_ptr<JournalFile>> others;
+    std::vector<std::unique_ptr<JournalStore>> others;
     // The findings window tells graduates by their row: another journal's rows follow the
     // open journal's list, so that no two graduates share one.
     QList<int> rowOffsets{0};
     int nextOffset = int(FrdoExport::choices(q, select, {}).size());
     for (const QString &file : otherJournals(journal.name())) {
-        others.push_back(std::make_unique<JournalFile>(prompter));
-        JournalFile &other = *others.back();
-        if (!other.openForReading(file))
+        others.push_back(JournalStores::open(file, prompter, JournalStores::Access::Reading));
+        if (!others.back())
             return;
+        JournalStore &other = *others.back();
         const QString order =
             MainListOrder::selectStatement(other.properties().GetValue(QLatin1String(JournalProperties::sort)));
         const QList<FrdoExport::Choice> otherChoices = FrdoExport::choices(other.workQuery(), order, {});
@@ -126,7 +124,7 @@ void FrdoExportFlow::ExportFrdoExecute()
     }
 
     if (!exporter.findings().isEmpty()) {
-        TPrintCheckForm form(&main_);
+        TPrintCheckForm form(parent_);
         form.setMode(TPrintCheckForm::Mode::BeforeExport);
         form.setWindowTitle(QStringLiteral("Проверка перед экспортом в ФИС ФРДО"));
         PrintFindings shown = exporter.findings();
@@ -146,7 +144,7 @@ void FrdoExportFlow::ExportFrdoExecute()
                 }
             prompter.message(QStringLiteral("Эта карточка - в другом журнале: откройте тот журнал и исправьте её там."));
         });
-        const bool writeAnyway = main_.dialogRunner().exec(form) == QDialog::Accepted;
+        const bool writeAnyway = session_.dialogRunner()->exec(form) == QDialog::Accepted;
         if (row >= 0 && openCard_)
             openCard_(row, fieldKey, listRow);
         if (!writeAnyway)

@@ -6,7 +6,9 @@
 
 #include <functional>
 
-class TMainForm;
+class GraduateSelection;
+class JournalSession;
+class QWidget;
 
 // "Файл → Экспорт → В ФИС ФРДО…": the ticked graduates (all when none is ticked), and
 // every graduate of other journals the user adds, into one workbook of the federal
@@ -18,7 +20,7 @@ class FrdoExportFlow : public QObject {
 public:
     using CardOpener = std::function<void(int row, const QString &fieldKey, int listRow)>;
 
-    FrdoExportFlow(TMainForm &mainForm, CardOpener openCard);
+    FrdoExportFlow(JournalSession &session, GraduateSelection &list, QWidget *parent, CardOpener openCard);
 
 public slots:
     void ExportFrdoExecute();
@@ -27,7 +29,9 @@ private:
     // Journals the user adds to the open one's upload: chosen one by one, or a whole folder.
     QStringList otherJournals(const QString &openJournal);
 
-    TMainForm &main_;
+    JournalSession &session_;
+    GraduateSelection &list_;
+    QWidget *parent_;
     CardOpener openCard_;
     QString lastTemplate_;
     QString lastFile_;

@@ -32,7 +32,7 @@ public:
     void showChangesElsewhere(const QList<qint64> &ids, const QList<qint64> &changed);
 
     int rowCount() const override { return m_rows->rowCount(); }
-    int currentRow() const;
+    int currentRow() const override;
     // The row the user selected; -1 when none is. The current row (where the keyboard
     // focus stands) need not be selected: Ctrl+click or Ctrl+Space unselects it.
     int selectedRow() const override;

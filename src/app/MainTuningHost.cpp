@@ -4,9 +4,8 @@
 #include "help/HelpKeywords.h"
 
 #include "app/DialogRunner.h"
-#include "journal/MainListOrder.h"
-#include "app/MainListView.h"
-#include "app/TMainForm.h"
+#include "journal/GraduateSelection.h"
+#include "session/JournalSession.h"
 #include "cards/JournalMarkLists.h"
 #include "core/Prompter.h"
 #include "journal/JournalError.h"
@@ -14,6 +13,7 @@
 #include "journal/JournalProperties.h"
 #include "printing/DocumentKinds.h"
 #include "printing/JournalPrinting.h"
+#include "printing/PrintRun.h"
 #include "printing/StudentDataSets.h"
 #include "printing/StudentsRowSource.h"
 #include "report/Report.h"
@@ -22,36 +22,38 @@
 
 #include <QTemporaryDir>
 
-MainTuningHost::MainTuningHost(TMainForm &form, PrinterOffsets &offsets) : m_form(form), m_offsets(offsets)
+MainTuningHost::MainTuningHost(JournalSession &session, GraduateSelection &list, QWidget *parent,
+                               PrinterOffsets &offsets)
+    : m_session(session), m_list(list), m_parent(parent), m_offsets(offsets)
 {
 }
 
 int MainTuningHost::graduateCount() const
 {
-    return m_form.journal().isOpen() ? m_form.mainList()->rowCount() : 0;
+    return m_session.journal().isOpen() ? m_list.rowCount() : 0;
 }
 
 int MainTuningHost::selectedGraduate() const
 {
-    return m_form.mainList()->currentRow();
+    return m_list.currentRow();
 }
 
 void MainTuningHost::selectGraduate(int row)
 {
-    m_form.mainList()->selectRow(row);
+    m_list.selectRow(row);
 }
 
 void MainTuningHost::showPreview(Report &report)
 {
-    ReportPreviewDialog preview(report, m_offsets, m_form.prompter(), &m_form);
+    ReportPreviewDialog preview(report, m_offsets, m_session.prompter(), m_parent);
     preview.setObjectName(QStringLiteral("PreviewForm"));
     ApplicationHelp::installF1(&preview, [] { return HelpKeywords::PreviewKeyword; });
-    m_form.dialogRunner().exec(preview);
+    m_session.dialogRunner()->exec(preview);
 }
 
 void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
 {
-    JournalStore &journal = m_form.journal();
+    JournalStore &journal = m_session.journal();
     if (!journal.isOpen())
         return;
     // Printing reads its layout from a file: the unsaved layout goes through a scratch
@@ -63,20 +65,17 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
     const QString scratchFile = scratch.filePath(DocumentKinds::DocumentName(documentNumber) + QStringLiteral(".fr3"));
     QString error;
     if (!scratch.isValid() || !report.save(scratchFile, &error)) {
-        m_form.prompter().message(error.isEmpty() ? QStringLiteral("Не удалось подготовить просмотр макета") : error);
+        m_session.prompter().message(error.isEmpty() ? QStringLiteral("Не удалось подготовить просмотр макета") : error);
         return;
     }
-    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_form.mainSettings(), journal.properties());
+    const JournalMarkLists marks = JournalPrinting::journalMarkLists(m_session.mainSettings(), journal.properties());
     {
-        JournalPrinting printing(journal, m_form.mainSettings(), marks, report, m_form.prompter());
-        const QString order = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
+        PrintRun run(journal, m_session.mainSettings(), marks, report, m_session.prompter());
+        run.setLayout(scratchFile);
+        run.setPreview([this](Report &prepared) { showPreview(prepared); });
         // A whole-journal list previews with the whole group; a document with the graduate.
-        const bool done = DocumentKinds::isPerGraduate(documentNumber)
-                              ? printing.printSelected(documentNumber, {row}, order, {}, scratchFile)
-                              : printing.printJournal(documentNumber, order, scratchFile);
-        printing.tellErrors();
-        if (done)
-            showPreview(report);
+        run.print(documentNumber, {row},
+                  m_session.listStatement());
     }
     report.load(ownFile);
     report.loadXml(layout);
@@ -84,14 +83,14 @@ void MainTuningHost::previewLayout(Report &report, int documentNumber, int row)
 
 void MainTuningHost::previewReport(Report &report)
 {
-    JournalStore &journal = m_form.journal();
+    JournalStore &journal = m_session.journal();
     StudentsRowSource students;
     if (journal.isOpen()) {
         try {
             students.load(journal.workQuery(),
-                          MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort)));
+                          m_session.listStatement());
         } catch (const JournalError &e) {
-            m_form.prompter().message(e.text());
+            m_session.prompter().message(e.text());
             return;
         }
         if (students.rowCount() > 0)
@@ -106,8 +105,8 @@ void MainTuningHost::previewReport(Report &report)
 
 void MainTuningHost::openDesigner(Report &report)
 {
-    ReportDesignerDialog designer(report, m_form.prompter(), &m_form);
+    ReportDesignerDialog designer(report, m_session.prompter(), m_parent);
     designer.setObjectName(QStringLiteral("DesignerForm"));
     ApplicationHelp::installF1(&designer, [] { return HelpKeywords::DesignerKeyword; });
-    m_form.dialogRunner().exec(designer);
+    m_session.dialogRunner()->exec(designer);
 }

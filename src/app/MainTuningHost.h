@@ -2,14 +2,17 @@
 
 #include "layout_tuning/LayoutTuningHost.h"
 
+class GraduateSelection;
+class JournalSession;
 class PrinterOffsets;
-class TMainForm;
+class QWidget;
 
-// The main window as the parameters dialog and the corrector see it: the graduates
-// of its list, previews prepared from the open journal, and the layout designer.
+// The program as the parameters dialog and the corrector see it: the graduates of the
+// main list, previews prepared from the session's journal, and the layout designer
+// (its windows children of `parent`).
 class MainTuningHost : public LayoutTuningHost {
 public:
-    MainTuningHost(TMainForm &form, PrinterOffsets &offsets);
+    MainTuningHost(JournalSession &session, GraduateSelection &list, QWidget *parent, PrinterOffsets &offsets);
 
     int graduateCount() const override;
     int selectedGraduate() const override;
@@ -21,6 +24,8 @@ public:
 private:
     void showPreview(Report &report);
 
-    TMainForm &m_form;
+    JournalSession &m_session;
+    GraduateSelection &m_list;
+    QWidget *m_parent;
     PrinterOffsets &m_offsets;
 };

@@ -32,6 +32,7 @@
 #include "printing/DocumentPrinter.h"
 #include "printing/FactoryLayouts.h"
 #include "printing/JournalPrinting.h"
+#include "printing/PrintRun.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
 #include "report/ui/PrinterOffsets.h"
@@ -56,6 +57,7 @@
 #include "templates/TemplateFolder.h"
 
 #include <QAction>
+#include <QSet>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QListWidget>
@@ -100,7 +102,6 @@ TMainForm::TMainForm(QWidget *parent)
     , m_report(std::make_unique<Report>())
     , m_printerOffsets(std::make_unique<PrinterOffsets>())
     , m_modalRunner(std::make_unique<ModalDialogRunner>())
-    , m_cardCommands(std::make_unique<CardCommands>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
     // A PDF saved from the preview never goes over a journal.
@@ -117,8 +118,13 @@ TMainForm::TMainForm(QWidget *parent)
     createCentralArea();
 
     createDialogs();
-    new ExchangeCommands(*this); // owned by the window; wires the import and export commands
-    new FrdoExportFlow(*this, [this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    m_cardCommands = std::make_unique<CardCommands>(*m_session, *ListView1, this,
+                                                    [this]() -> TStudentsForm & { return studentsForm(); });
+    // Owned by the window.
+    m_exchangeCommands = new ExchangeCommands(*m_session, *ListView1, this);
+    m_frdoExport = new FrdoExportFlow(*m_session, *ListView1, this,
+                                      [this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
+    wireCommands();
     JournalSession *session = m_session.get();
     session->setDialogRunner(m_modalRunner.get());
     connect(session, &JournalSession::journalOpened, this, &TMainForm::journalOpened);
@@ -130,6 +136,7 @@ TMainForm::TMainForm(QWidget *parent)
             m_studentsForm->setMarkListItems(m_session->markLists());
     });
     connect(session, &JournalSession::listOrderChanged, this, &TMainForm::LoadMainList);
+    connect(session, &JournalSession::cardsSaved, this, &TMainForm::LoadMainList);
     connect(session, &JournalSession::cardsChanged, this, &TMainForm::showCardsChanged);
     ApplicationHelp::setKeywordHelp(m_keywordHelp.get());
     ApplicationHelp::installF1(this, [] { return HelpKeywords::MainFormKeyword; });
@@ -179,8 +186,7 @@ void TMainForm::_FormCreate()
     MainSettings::load(m_session->mainSettings());
     // The shipped layouts go where the print commands look for them; a tuned layout stays.
     // A layout that could not be put in place is reported when it is printed.
-    QStringList errors = UserDataFolder::prepare();
-    errors += FactoryLayouts::install(UserDataFolder::read());
+    const QStringList errors = PrintRun::prepareUserData();
     for (const QString &error : errors)
         qWarning("%s", qUtf8Printable(error));
     m_referenceListForm->setFilePath(InstitutionNames::fileName(UserDataFolder::read()));
@@ -255,31 +261,69 @@ void TMainForm::createActions()
     // The toolbar shows the properties command without its text.
     m_actions.value("FileProperties")->setIconText(QStringLiteral("Свойства журнала"));
 
-    connect(action("FileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(action("FileNew"), &QAction::triggered, this, &TMainForm::FileNewExecute);
-    connect(action("FileOpen"), &QAction::triggered, this, &TMainForm::FileOpenExecute);
-    connect(action("FileSave"), &QAction::triggered, this, &TMainForm::FileSaveExecute);
-    connect(action("FileSaveAs"), &QAction::triggered, this, &TMainForm::FileSaveAsExecute);
-    connect(action("FileClose"), &QAction::triggered, this, &TMainForm::FileCloseExecute);
-    connect(action("FileProperties"), &QAction::triggered, this, &TMainForm::FilePropertiesExecute);
-    connect(action("AboutAction"), &QAction::triggered, this, &TMainForm::AboutActionExecute);
-    connect(action("Help"), &QAction::triggered, this, &TMainForm::HelpExecute);
-    connect(action("Settings"), &QAction::triggered, this, &TMainForm::SettingsExecute);
-    connect(action("KorrectorAction"), &QAction::triggered, this, &TMainForm::KorrectorActionExecute);
-    connect(action("PrintCheckAction"), &QAction::triggered, this, &TMainForm::PrintCheckActionExecute);
-    for (const QString &name : CommandTable::documentCommands())
-        connect(action(name), &QAction::triggered, this, &TMainForm::Akad_spr_newExecute);
-    connect(action("Action22"), &QAction::triggered, this, &TMainForm::Action22Execute);
-    connect(action("Action27"), &QAction::triggered, this, &TMainForm::Action27Execute);
-    connect(action("students_list"), &QAction::triggered, this, &TMainForm::students_listExecute);
-    connect(action("StudentCreate"), &QAction::triggered, this, &TMainForm::StudentCreateExecute);
-    connect(action("StudentEdit"), &QAction::triggered, this, &TMainForm::StudentEditExecute);
-    connect(action("StudentDelete"), &QAction::triggered, this, &TMainForm::StudentDeleteExecute);
-    connect(action("Action29"), &QAction::triggered, this, &TMainForm::Action29Execute);
-    connect(action("TemplateFromCard"), &QAction::triggered, this,
-            [this] { m_cardCommands->TemplateFromCardExecute(); });
-    connect(action("SpecEdit"), &QAction::triggered, this, &TMainForm::SpecEditExecute);
-    connect(action("DativeDictionary"), &QAction::triggered, this, &TMainForm::DativeDictionaryExecute);
+}
+
+void TMainForm::wireCommands()
+{
+    // Every command of the table and what it does, in one place. A command without a
+    // handler, or a handler without a command, stops the program at its first start.
+    ExchangeCommands *exchange = m_exchangeCommands;
+    const QList<std::pair<QString, std::function<void()>>> handlers{
+        {"FileExit", [this] { close(); }},
+        {"FileNew", [this] { FileNewExecute(); }},
+        {"FileOpen", [this] { FileOpenExecute(); }},
+        {"FileSave", [this] { FileSaveExecute(); }},
+        {"FileSaveAs", [this] { FileSaveAsExecute(); }},
+        {"FileClose", [this] { FileCloseExecute(); }},
+        {"FileProperties", [this] { FilePropertiesExecute(); }},
+        {"AboutAction", [this] { AboutActionExecute(); }},
+        {"Help", [this] { HelpExecute(); }},
+        {"Settings", [this] { SettingsExecute(); }},
+        {"KorrectorAction", [this] { KorrectorActionExecute(); }},
+        {"PrintCheckAction", [this] { PrintCheckActionExecute(); }},
+        {"Action22", [this] { Action22Execute(); }},
+        {"Action27", [this] { Action27Execute(); }},
+        {"students_list", [this] { students_listExecute(); }},
+        {"StudentCreate", [this] { m_cardCommands->StudentCreateExecute(); }},
+        {"StudentEdit", [this] { m_cardCommands->StudentEditExecute(); }},
+        {"StudentDelete", [this] { m_cardCommands->StudentDeleteExecute(); }},
+        {"Action29", [this] { m_cardCommands->Action29Execute(); }},
+        {"TemplateFromCard", [this] { m_cardCommands->TemplateFromCardExecute(); }},
+        {"SpecEdit", [this] { SpecEditExecute(); }},
+        {"DativeDictionary", [this] { DativeDictionaryExecute(); }},
+        {"ImportCSV", [exchange] { exchange->ImportCSVExecute(); }},
+        {"ImportCSVDF", [exchange] { exchange->ImportCSVDFExecute(); }},
+        {"CsvExport", [exchange] { exchange->CsvExportExecute(); }},
+        {"ExportCSVFio", [exchange] { exchange->ExportCSVFioExecute(); }},
+        {"Export2Dbf", [exchange] { exchange->Export2DbfExecute(); }},
+        {"ExportToIni", [exchange] { exchange->ExportToIniExecute(); }},
+        {"Action26", [exchange] { exchange->Action26Execute(); }},
+        {"Action16", [exchange] { exchange->Action16Execute(); }},
+        {"ExportFrdo", [this] { m_frdoExport->ExportFrdoExecute(); }},
+    };
+    QSet<QString> &wired = m_wired;
+    auto wire = [&](const QString &name, std::function<void()> handler) {
+        QAction *command = action(name);
+        if (!command)
+            qFatal("The command table has no command %s", qPrintable(name));
+        if (wired.contains(name))
+            qFatal("Command %s is wired twice", qPrintable(name));
+        connect(command, &QAction::triggered, this, std::move(handler));
+        wired.insert(name);
+    };
+    for (const auto &[name, handler] : handlers)
+        wire(name, handler);
+    // The per-graduate documents: the number is the command's tag.
+    for (const QString &name : CommandTable::documentCommands()) {
+        const int number = action(name)->data().toInt();
+        wire(name, [this, number] {
+            if (DocumentKinds::isPerGraduate(number))
+                PrintSelected(number);
+        });
+    }
+    for (const CommandInfo &info : CommandTable::commands())
+        if (!wired.contains(info.name))
+            qFatal("Command %s has no handler", qPrintable(info.name));
 }
 
 void TMainForm::buildMenu(QMenu *menu, const QList<MenuEntry> &entries)
@@ -426,7 +470,7 @@ void TMainForm::createDialogs()
     m_referenceListForm->setMessageSink([this](const QString &text) { prompter().message(text); });
     m_wizardForm->setReferenceList(m_referenceListForm,
                                    [this](QDialog &dialog) { return dialogRunner().exec(dialog); });
-    m_tuningHost = std::make_unique<MainTuningHost>(*this, *m_printerOffsets);
+    m_tuningHost = std::make_unique<MainTuningHost>(*m_session, *ListView1, this, *m_printerOffsets);
     m_settingsForm = new TSettingsForm(*m_report, *m_forwardingPrompter, *m_tuningHost, this);
     m_settingsForm->setSettings(&m_session->mainSettings());
     m_korrectorForm = new TKorrectorForm(*m_forwardingPrompter, *m_tuningHost, this);
@@ -585,7 +629,7 @@ void TMainForm::FilePropertiesExecute()
 
 QList<int> TMainForm::rowsToCheck() const
 {
-    return DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
+    return ListView1->rowsToPrint();
 }
 
 void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
@@ -594,7 +638,7 @@ void TMainForm::openCardAt(int row, const QString &fieldKey, int listRow)
         return;
     ListView1->showRow(row);
     studentsForm().focusOnNextShow(fieldKey, listRow);
-    StudentEditExecute();
+    m_cardCommands->StudentEditExecute();
 }
 
 void TMainForm::PrintCheckActionExecute()
@@ -632,58 +676,41 @@ void TMainForm::students_listExecute()
 
 void TMainForm::PrintSelected(int number)
 {
-    if (!m_session->journal().isOpen())
-        return;
-    const QList<int> rows =
-        DocumentPrinter::rowsToPrint(ListView1->rowCount(), ListView1->checkedRows(), ListView1->selectedRow());
-    // A spoiled blank has to be written off: what would spoil one is shown first.
-    PrintCheckFlow check(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
-    check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
-    if (!check.beforePrinting(number, rows,
-                              m_session->listStatement()))
-        return;
-    JournalPrinting printing(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
-
-    // Many documents take a while: the window shows how far it is and lets the user stop.
-    QProgressDialog progress(QStringLiteral("Подготовка документов..."), QStringLiteral("Отмена"), 0,
-                             int(rows.size()), this);
-    progress.setWindowTitle(DocumentKinds::DocumentName(number));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const bool done = printing.printSelected(
-        number, rows, m_session->listStatement(),
-        [&progress](int prepared, int) {
-            progress.setValue(prepared);
-            return !progress.wasCanceled();
-        });
-    progress.reset();
-    // Told once the progress window is gone: a box under it could not be closed.
-    printing.tellErrors();
-    if (done)
-        showPrintPreview();
+    runPrint(number, ListView1->rowsToPrint());
 }
 
 void TMainForm::printWholeJournal(int number)
 {
-    if (!m_session->journal().isOpen())
+    // The register book's line numbers are checked against every graduate's registration number.
+    runPrint(number, ListView1->allRows());
+}
+
+void TMainForm::runPrint(int number, const QList<int> &rows)
+{
+    if (!m_session->isOpen())
         return;
-    if (number == DocumentKinds::RegisterBook) {
-        // Line numbers that cannot agree with the registration numbers spoil the book.
-        QList<int> everyone;
-        for (int r = 0; r < ListView1->rowCount(); ++r)
-            everyone << r;
+    PrintRun run(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
+    run.setCheck([this](int document, const QList<int> &checked, const QString &selectSql) {
         PrintCheckFlow check(m_session->journal(), m_session->mainSettings(), dialogRunner(), prompter(), this);
         check.setCardOpener([this](int row, const QString &key, int listRow) { openCardAt(row, key, listRow); });
-        if (!check.beforePrinting(number, everyone,
-                                  m_session->listStatement()))
-            return;
+        return check.beforePrinting(document, checked, selectSql);
+    });
+    // Many documents take a while: the window shows how far it is and lets the user stop.
+    std::unique_ptr<QProgressDialog> progress;
+    if (!PrintRun::isWholeJournal(number)) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Подготовка документов..."),
+                                                     QStringLiteral("Отмена"), 0, int(rows.size()), this);
+        progress->setWindowTitle(DocumentKinds::DocumentName(number));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+        run.setProgress([&progress](int prepared, int) {
+            progress->setValue(prepared);
+            return !progress->wasCanceled();
+        });
+        run.setPreparationDone([&progress] { progress->reset(); });
     }
-    JournalPrinting printing(m_session->journal(), m_session->mainSettings(), m_session->markLists(), *m_report, prompter());
-    const bool done = printing.printJournal(
-        number, m_session->listStatement());
-    printing.tellErrors();
-    if (done)
-        showPrintPreview();
+    run.setPreview([this](Report &) { showPrintPreview(); });
+    run.print(number, rows, m_session->listStatement());
 }
 
 void TMainForm::showPrintPreview()
@@ -733,26 +760,6 @@ TSettings TMainForm::journalTemplate()
 void TMainForm::LoadJournalMarkLists()
 {
     m_session->reloadTemplate();
-}
-
-void TMainForm::StudentCreateExecute()
-{
-    m_cardCommands->StudentCreateExecute();
-}
-
-void TMainForm::StudentEditExecute()
-{
-    m_cardCommands->StudentEditExecute();
-}
-
-void TMainForm::StudentDeleteExecute()
-{
-    m_cardCommands->StudentDeleteExecute();
-}
-
-void TMainForm::Action29Execute()
-{
-    m_cardCommands->Action29Execute();
 }
 
 void TMainForm::SpecEditExecute()

@@ -4,11 +4,14 @@
 #include "core/TSettings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 
 #include <functional>
 
 class CardCommands;
+class ExchangeCommands;
+class FrdoExportFlow;
 class DialogRunner;
 class HintPanel;
 class MainTuningHost;
@@ -46,6 +49,8 @@ public:
     ~TMainForm() override;
 
     QAction *action(const QString &name) const;
+    // Whether command `name` was connected to its handler.
+    bool isWired(const QString &name) const { return m_wired.contains(name); }
     QMenu *submenu(const QString &name) const;
     MainListView *mainList() const { return ListView1; }
     QPlainTextEdit *hintPanel() const { return m_hintPanel; }
@@ -135,10 +140,6 @@ public slots:
     void Action22Execute();
     void Action27Execute();
     void students_listExecute();
-    void StudentCreateExecute();
-    void StudentEditExecute();
-    void StudentDeleteExecute();
-    void Action29Execute();
     void SpecEditExecute();
     void DativeDictionaryExecute();
 
@@ -148,6 +149,7 @@ protected:
 
 private:
     void createActions();
+    void wireCommands();
     void buildMenu(QMenu *menu, const QList<MenuEntry> &entries);
     void createMenus();
     void createToolBar();
@@ -162,9 +164,11 @@ private:
     // Per-graduate printing of document `number` for the ticked and selected rows.
     void PrintSelected(int number);
     void printWholeJournal(int number);
+    void runPrint(int number, const QList<int> &rows);
     void showPrintPreview();
 
     QHash<QString, QAction *> m_actions;
+    QSet<QString> m_wired;
     QHash<QString, QMenu *> m_submenus;
     MainListView *ListView1 = nullptr;
     QPlainTextEdit *m_hintPanel = nullptr;
@@ -196,4 +200,6 @@ private:
 
     std::unique_ptr<DialogRunner> m_modalRunner;
     std::unique_ptr<CardCommands> m_cardCommands;
+    ExchangeCommands *m_exchangeCommands = nullptr;
+    FrdoExportFlow *m_frdoExport = nullptr;
 };

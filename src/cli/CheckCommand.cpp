@@ -6,13 +6,12 @@
 
 #include "journal/MainListOrder.h"
 #include "core/MainSettings.h"
-#include "core/UserDataFolder.h"
 #include "journal/JournalStore.h"
 #include "journal/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "print_check/JournalCheck.h"
 #include "printing/DocumentKinds.h"
-#include "printing/FactoryLayouts.h"
+#include "printing/PrintRun.h"
 
 namespace {
 
@@ -57,9 +56,7 @@ int runCheck(const QStringList &args, CliIo &io)
 
     TSettings settings;
     MainSettings::load(settings);
-    QStringList placed = UserDataFolder::prepare();
-    placed += FactoryLayouts::install(UserDataFolder::read());
-    for (const QString &e : placed)
+    for (const QString &e : PrintRun::prepareUserData())
         io.err << e << '\n';
 
     CliPrompter prompter(io.err);

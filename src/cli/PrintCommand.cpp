@@ -8,14 +8,13 @@
 #include "journal/MainListOrder.h"
 #include "cards/JournalMarkLists.h"
 #include "core/MainSettings.h"
-#include "core/UserDataFolder.h"
 #include "journal/JournalStore.h"
 #include "journal/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "journal/OutputTarget.h"
 #include "printing/DocumentKinds.h"
-#include "printing/FactoryLayouts.h"
 #include "printing/JournalPrinting.h"
+#include "printing/PrintRun.h"
 #include "report/PdfExporter.h"
 #include "report/PreparedDocument.h"
 #include "report/Report.h"
@@ -75,9 +74,7 @@ int runPrint(const QStringList &args, CliIo &io)
     MainSettings::load(settings);
     for (const auto &[key, value] : overrides)
         settings.SetValue(key, value);
-    QStringList placed = UserDataFolder::prepare();
-    placed += FactoryLayouts::install(UserDataFolder::read());
-    for (const QString &e : placed)
+    for (const QString &e : PrintRun::prepareUserData())
         io.err << e << '\n';
 
     CliPrompter prompter(io.err);
@@ -88,23 +85,17 @@ int runPrint(const QStringList &args, CliIo &io)
     JournalStore &journal = *store;
     const JournalMarkLists marks = JournalPrinting::journalMarkLists(settings, journal.properties());
     Report report;
-    JournalPrinting printing(journal, settings, marks, report, prompter);
+    PrintRun run(journal, settings, marks, report, prompter);
+    run.setLayout(layout);
     const QString select = MainListOrder::selectStatement(journal.properties().GetValue(JournalProperties::sort));
-
-    bool printed = false;
-    if (wholeJournal) {
-        printed = printing.printJournal(number, select, layout);
-    } else {
-        printed = all ? printing.printEveryGraduate(number, select, {}, layout)
-                      : printing.printSelected(number, rows, select, {}, layout);
-    }
-    printing.tellErrors();
+    const bool printed = (all && !wholeJournal ? run.printEveryGraduate(number, select)
+                                               : run.print(number, rows, select)) == PrintRun::Printed;
     journal.CloseJournal(false);
     if (!printed)
         return 1;
     for (int row : std::as_const(rows))
-        if (row >= printing.graduateCount())
-            io.err << "Строки " << row + 1 << " нет: в журнале выпускников " << printing.graduateCount() << '\n';
+        if (row >= run.graduateCount())
+            io.err << "Строки " << row + 1 << " нет: в журнале выпускников " << run.graduateCount() << '\n';
 
     const PreparedDocument &doc = report.preparedDocument();
     for (const QString &f : doc.fontSubstitutions)

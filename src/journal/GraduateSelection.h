@@ -17,6 +17,8 @@ public:
     virtual QList<int> checkedRows() const = 0;
     // The row the user selected; -1 when none is.
     virtual int selectedRow() const = 0;
+    // The row the keyboard focus stands on, selected or not; -1 when none.
+    virtual int currentRow() const = 0;
     // The text shown in a cell (column 1: the full name).
     virtual QString cellText(int row, int column) const = 0;
     // Makes `row` the selected one.

@@ -151,5 +151,5 @@ bool JournalSession::newJournal()
 
 void JournalSession::cardsWritten(const QList<qint64> &ids)
 {
-    Q_EMIT cardsChanged(ids);
+    Q_EMIT cardsSaved(ids);
 }

@@ -80,7 +80,9 @@ Q_SIGNALS:
     void listOrderChanged();
     // The journal's template and mark lists were read again.
     void templateChanged();
-    // Cards were added, changed or deleted, here or by another user; `ids` may be empty.
+    // This program's commands added, changed or deleted cards; `ids` may be empty.
+    void cardsSaved(const QList<qint64> &ids);
+    // Another user added, changed or deleted cards of a shared journal; `ids` may be empty.
     void cardsChanged(const QList<qint64> &ids);
 
 private:

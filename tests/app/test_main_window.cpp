@@ -48,6 +48,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void startChoiceAndWizardByKeyboard();
+    void everyCommandIsWired();
     void menuBarFollowsCommandTable();
     void shortcutsAndToolbar_data();
     void shortcutsAndToolbar();
@@ -369,6 +370,18 @@ void TestMainWindow::propertiesDialogChoosesTemplateWithoutRegardToCase()
     dialog.fill(JournalPropertyValues::fromList(list), {"право", "экономика"});
     QCOMPARE(dialog.ComboBox1->currentIndex(), -1);
     QCOMPARE(dialog.values().templ, QString());
+}
+
+// Each command of the table is an action of the window that does something when triggered.
+void TestMainWindow::everyCommandIsWired()
+{
+    Program p;
+    QStringList unwired;
+    for (const CommandInfo &info : CommandTable::commands())
+        if (!p.form->action(info.name) || !p.form->isWired(info.name))
+            unwired << info.name;
+    QCOMPARE(unwired, QStringList());
+    QVERIFY(!CommandTable::commands().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -2,6 +2,7 @@
 #include "printing/PrintJournal.h"
 
 #include "app/CommandTable.h"
+#include "cli/CliRun.h"
 #include "journal/JournalFile.h"
 #include "printing/DocumentKinds.h"
 #include "report/PreparedDocument.h"
@@ -49,6 +50,44 @@ class TestPrintCommands : public QObject {
     }
 
 private slots:
+    // The window and gradix-cli print through the same run: the same rows give the same pages.
+    void windowAndCliPrintTheSamePages_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("cliRows");
+        QTest::newRow("check draft, two graduates") << "Action22" << int(DocumentKinds::CheckDraft) << QList<int>{0, 2}
+                                                   << "1,3";
+        QTest::newRow("list of graduates") << "students_list" << int(DocumentKinds::GraduateList) << QList<int>{}
+                                           << QString();
+    }
+    void windowAndCliPrintTheSamePages()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, number);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, cliRows);
+        Program p;
+        open(p);
+        for (int row : ticked)
+            p.form->mainList()->setChecked(row, true);
+        QString shown;
+        p.dialogs.then([&](QDialog &) {
+            shown = p.form->frxReport1().preparedDocument().dump();
+            return int(QDialog::Accepted);
+        });
+        p.trigger(qPrintable(command));
+        QCOMPARE(p.dialogs.shown(), QStringList{"PreviewForm"});
+        QStringList args{"print", p.files.filePath("group.db3"), "--document", QString::number(number), "--dump"};
+        if (!cliRows.isEmpty())
+            args << "--rows" << cliRows;
+        const CliRun printed = CliRun::of(args);
+        QCOMPARE(printed.code, 0);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(printed.out, shown);
+    }
+
     void contextMenuHasTheCertificateLast()
     {
         Program p;

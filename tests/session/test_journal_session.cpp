@@ -133,12 +133,14 @@ void TestJournalSession::cardsWrittenAreAnnounced()
 {
     ScriptedPrompter prompter;
     JournalSession session(prompter);
-    QSignalSpy cards(&session, &JournalSession::cardsChanged);
+    QSignalSpy saved(&session, &JournalSession::cardsSaved);
+    QSignalSpy elsewhere(&session, &JournalSession::cardsChanged);
     session.cardsWritten({7, 9});
     Q_EMIT session.journal().cardsChangedElsewhere({3});
-    QCOMPARE(cards.size(), 2);
-    QCOMPARE(cards.at(0).first().value<QList<qint64>>(), (QList<qint64>{7, 9}));
-    QCOMPARE(cards.at(1).first().value<QList<qint64>>(), (QList<qint64>{3}));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().first().value<QList<qint64>>(), (QList<qint64>{7, 9}));
+    QCOMPARE(elsewhere.size(), 1);
+    QCOMPARE(elsewhere.first().first().value<QList<qint64>>(), (QList<qint64>{3}));
 }
 
 void TestJournalSession::closingAsksAboutChangesAndAnnounces()
