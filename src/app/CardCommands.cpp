@@ -33,7 +33,7 @@ QString CardCommands::LoadCard(int position)
 {
     TStudentsForm &editor = editor_();
     const QString id = QString::number(list_.rowId(position - 1));
-    TSettings card = CardStore(session_.journal().workQuery()).LoadCard(id);
+    TSettings card = CardStore(session_.journal().workQuery(), session_.fieldTypeMap()).LoadCard(id);
     FrdoStore::appendTo(session_.journal().workQuery(), id, card);
     editor.ResetEditor();
     editor.setNotesMemo(card);
@@ -75,7 +75,7 @@ void CardCommands::StudentCreateExecute()
     editor.frdoTab()->load(FrdoStore::loadDefaults(journal.workQuery()));
     editor.setWindowTitle(QStringLiteral("Добавить карточку выпускника"));
     const bool saved = runEditorAndSave([&](const TSettings &card) {
-        CardStore(journal.workQuery()).SaveCard({}, card);
+        CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard({}, card);
     });
     if (saved)
         session_.cardsWritten();
@@ -124,7 +124,7 @@ void CardCommands::StudentEditExecute()
         return;
     }
     const bool saved = runEditorAndSave([&](const TSettings &card) {
-        CardStore(journal.workQuery()).SaveCard(id, card);
+        CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard(id, card);
     });
     if (!saved)
         return;
@@ -151,7 +151,7 @@ void CardCommands::StudentDeleteExecute()
         != QMessageBox::Ok)
         return;
     try {
-        CardStore(journal.workQuery()).DeleteCard(QString::number(list_.rowId(row)));
+        CardStore(journal.workQuery(), session_.fieldTypeMap()).DeleteCard(QString::number(list_.rowId(row)));
     } catch (const JournalError &e) {
         session_.prompter().message(e.text());
     }
@@ -165,7 +165,8 @@ void CardCommands::TemplateFromCardExecute()
     if (!journal.isOpen() || row < 0)
         return;
     try {
-        saveTemplateFromCard(CardStore(journal.workQuery()).LoadCard(QString::number(list_.rowId(row))));
+        const CardStore store(journal.workQuery(), session_.fieldTypeMap());
+        saveTemplateFromCard(store.LoadCard(QString::number(list_.rowId(row))));
     } catch (const JournalError &e) {
         session_.prompter().message(e.text());
     }
@@ -211,7 +212,7 @@ void CardCommands::Action29Execute()
             editor.ApplyJournalTemplate();
             TSettings card;
             editor.EditorToCard(card);
-            CardStore(journal.workQuery()).SaveCard(id, card);
+            CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard(id, card);
         } catch (const JournalError &e) {
             session_.prompter().message(QStringLiteral("%1\n(выпускник «%2»)").arg(e.text(), list->cellText(r, 1)));
             break;
