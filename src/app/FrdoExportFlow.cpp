@@ -6,7 +6,7 @@
 #include "core/Prompter.h"
 #include "frdo/FrdoExport.h"
 #include "journal/GraduateSelection.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "session/JournalSession.h"
 #include "journal/JournalStore.h"
 #include "journal/JournalProperties.h"

@@ -1,6 +1,6 @@
 #include "app/StartupRules.h"
 
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 
 #include <QDir>
 #include <QFileInfo>

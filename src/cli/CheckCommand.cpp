@@ -7,7 +7,7 @@
 #include "journal/MainListOrder.h"
 #include "core/MainSettings.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "print_check/JournalCheck.h"
 #include "printing/DocumentKinds.h"

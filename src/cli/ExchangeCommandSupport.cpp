@@ -5,7 +5,7 @@
 #include "core/MainSettings.h"
 #include "exchange/ExportDetails.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "templates/ImportTemplate.h"
 

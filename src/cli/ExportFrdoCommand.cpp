@@ -5,12 +5,13 @@
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPrompter.h"
+#include "server/ServerUri.h"
 #include "cli/CliRowList.h"
 
 #include "journal/MainListOrder.h"
 #include "frdo/FrdoExport.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 
 #include <QDir>
@@ -50,7 +51,9 @@ int runExportFrdo(const QStringList &args, CliIo &io)
         JournalStore &j = *journals.back();
         const QString order =
             MainListOrder::selectStatement(j.properties().GetValue(QLatin1String(JournalProperties::sort)));
-        exporter.addJournal(j.workQuery(), QFileInfo(file).completeBaseName(),
+        // A server journal is named by its journal parameter, a file by its base name.
+        const ServerUri server = ServerUri::parse(file);
+        exporter.addJournal(j.workQuery(), server.isValid() ? server.journal : QFileInfo(file).completeBaseName(),
                             FrdoExport::choices(j.workQuery(), order, rows));
     }
     if (!exporter.prepare(o.value(QStringLiteral("--template")))) {

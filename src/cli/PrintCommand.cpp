@@ -9,7 +9,7 @@
 #include "cards/JournalMarkLists.h"
 #include "core/MainSettings.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "journal/JournalProperties.h"
 #include "journal/OutputTarget.h"
 #include "printing/DocumentKinds.h"

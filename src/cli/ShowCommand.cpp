@@ -8,7 +8,7 @@
 #include "journal/FrdoStore.h"
 #include "journal/JournalError.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "journal/JournalKind.h"
 
 #include <QDir>

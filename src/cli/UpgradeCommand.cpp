@@ -5,7 +5,7 @@
 
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 #include "journal/JournalKind.h"
 #include "journal/TGradixZQuery.h"
 

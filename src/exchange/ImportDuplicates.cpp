@@ -35,7 +35,7 @@ QList<ImportDuplicate> find(TGradixZQuery &workQuery, const QList<Candidate> &ca
     if (candidates.isEmpty())
         return found;
     QMultiHash<QString, std::pair<QString, QDate>> cards;
-    TGradixZQuery read(workQuery.connection());
+    TGradixZQuery read(workQuery.journalConnection());
     for (read.open(QStringLiteral("select id, FIO, birth_date from students")); !read.eof(); read.next())
         cards.insert(nameKey(read.text(1)), {read.text(0), storedDate(read.text(2))});
     read.close();

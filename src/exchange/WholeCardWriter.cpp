@@ -47,8 +47,9 @@ void WholeCardWriter::commit(ImportResult &result)
         done_ = true;
         return;
     } catch (const JournalError &e) {
-        const int code = q_.connection().getErrorCode();
-        const QString folder = QFileInfo(QString::fromStdString(q_.connection().getFilename())).absolutePath();
+        SQLite::Database *db = q_.sqliteDatabase();
+        const int code = db ? db->getErrorCode() : 0;
+        const QString folder = db ? QFileInfo(QString::fromStdString(db->getFilename())).absolutePath() : QString();
         rollback();
         const QString earlier = result.error;
         result.error = commitFailure(code, e.text(), folder);

@@ -278,6 +278,8 @@ void upgrade(TGradixZQuery &q, QStringList *mapped)
 // A working copy the upgrade has not seen (tools, tests) gets the tables when first used.
 void ensureTables(TGradixZQuery &q)
 {
+    if (!q.isSqlite())
+        return; // a server journal is made with them
     q.open(QStringLiteral("select count(*) from sqlite_master where type='table' and name in ('frdo', 'frdo_defaults')"));
     const bool present = q.text(0) == u"2";
     q.close();

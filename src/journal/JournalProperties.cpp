@@ -63,15 +63,25 @@ qlonglong wholeNumber(const TSettings &properties, const char *k)
 void LoadJournalProperties(SQLite::Database &journal, TSettings &properties)
 {
     TGradixZQuery q(journal);
-    for (const char *sql : addedOnEveryLoad)
-        q.tryExec(QString::fromUtf8(sql));
+    LoadJournalProperties(q, properties);
+}
+
+void LoadJournalProperties(TGradixZQuery &q, TSettings &properties)
+{
+    // A file of an older program gets the columns it lacks; a server journal has them all.
+    const bool file = q.isSqlite();
+    if (file)
+        for (const char *sql : addedOnEveryLoad)
+            q.tryExec(QString::fromUtf8(sql));
 
     // The first row is read whole before any column is added.
     q.open(QStringLiteral("select * from properties;"));
     if (q.eof()) {
         q.close();
-        q.tryExec(QString::fromUtf8(addSort));
-        q.tryExec(QString::fromUtf8(addFirstNumber));
+        if (file) {
+            q.tryExec(QString::fromUtf8(addSort));
+            q.tryExec(QString::fromUtf8(addFirstNumber));
+        }
         return;
     }
     QHash<QString, QString> row; // lower-case column -> value in text form
@@ -92,7 +102,7 @@ void LoadJournalProperties(SQLite::Database &journal, TSettings &properties)
             throw JournalError(QStringLiteral("Поле %1 не найдено").arg(QString::fromLatin1(p.column)));
         if (p.fallback)
             properties.SetValue(key(p.key), QString::fromLatin1(p.fallback));
-        if (p.add)
+        if (p.add && file)
             q.tryExec(QString::fromUtf8(p.add));
     }
 }
@@ -100,6 +110,11 @@ void LoadJournalProperties(SQLite::Database &journal, TSettings &properties)
 void SaveJournalProperties(SQLite::Database &journal, const TSettings &properties)
 {
     TGradixZQuery q(journal);
+    SaveJournalProperties(q, properties);
+}
+
+void SaveJournalProperties(TGradixZQuery &q, const TSettings &properties)
+{
     // Every column written below is made sure of first, so that a journal whose
     // properties were never read with a row can still be written.
     const char *const ensured[] = {
@@ -114,8 +129,9 @@ void SaveJournalProperties(SQLite::Database &journal, const TSettings &propertie
         addSort,
         addFirstNumber,
     };
-    for (const char *sql : ensured)
-        q.tryExec(QString::fromUtf8(sql));
+    if (q.isSqlite())
+        for (const char *sql : ensured)
+            q.tryExec(QString::fromUtf8(sql));
 
     q.open(QStringLiteral("select * from properties;"));
     const bool hasRow = !q.eof();

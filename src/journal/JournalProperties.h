@@ -2,6 +2,7 @@
 
 #include "core/TSettings.h"
 
+class TGradixZQuery;
 namespace SQLite {
 class Database;
 }
@@ -34,9 +35,11 @@ inline constexpr char firstNumber[] = "first_number";
 // list is not emptied first). With no row the list is left as it is. Raises
 // JournalError when a base column cannot be read; the keys set before it stay.
 void LoadJournalProperties(SQLite::Database &journal, TSettings &properties);
+void LoadJournalProperties(TGradixZQuery &journal, TSettings &properties);
 
 // Adds missing columns and writes the list into the row (inserted when the table has
 // none; every row updated otherwise); `listtype` is not written. Raises JournalError,
 // leaving the row as it was, when end_year, first_number or pract_units is empty or not
 // a whole number. The caller reloads the journal mark lists afterwards.
 void SaveJournalProperties(SQLite::Database &journal, const TSettings &properties);
+void SaveJournalProperties(TGradixZQuery &journal, const TSettings &properties);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TGradixZQuery;
@@ -58,6 +59,21 @@ public:
     // A query of its own for a reader that may run while the work query is busy (the
     // main list paints between a command's statements); only while a journal is open.
     virtual std::unique_ptr<TGradixZQuery> readingQuery() = 0;
+
+    // ---- One card's change ----
+    // The card's version now: a store shared by several users counts every change of a
+    // card; 0 when the store keeps no versions or there is no such card.
+    virtual qint64 cardVersion(const QString &cardId) { Q_UNUSED(cardId); return 0; }
+    // Runs `write`, the statements of one card's change (an empty `cardId`: a new card).
+    // A shared store runs it as one transaction, committed at once, and refuses it
+    // (JournalError naming the card, nothing written) when the card's version is no
+    // longer `seenVersion`, what cardVersion gave before the card was read.
+    virtual void writeCard(const QString &cardId, qint64 seenVersion, const std::function<void()> &write)
+    {
+        Q_UNUSED(cardId);
+        Q_UNUSED(seenVersion);
+        write();
+    }
 
     // ---- Operations (questions and errors go through the store's Prompter) ----
     // Opens the journal `name` for work; false when it did not open (already told).

@@ -253,9 +253,7 @@ QString RecordWriter::InsertStudentRow(const TSettings &columns)
     }
     if (names.isEmpty())
         throw noColumnsError();
-    q_.exec(insertStudentSql(names), values);
-    q_.close();
-    return q_.GetLastInserId();
+    return q_.insertReturningId(insertStudentSql(names), values);
 }
 
 void RecordWriter::UpdateStudentRow(const QString &cardId, const TSettings &columns)

@@ -1,21 +1,11 @@
 #include "journal/TGradixZQuery.h"
 
-#include "core/JournalDate.h"
-
+#include "journal/JournalConnection.h"
 #include "journal/JournalError.h"
 #include "journal/KeptStatements.h"
-#include "journal/JournalText.h"
-#include "journal/StorageCheck.h"
+#include "journal/SqliteConnection.h"
 
-#include <QByteArray>
-#include <QDate>
-
-#include <memory>
 #include <unordered_map>
-
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -26,7 +16,7 @@ constexpr std::size_t maxKept = 64;
 
 struct KeptSet {
     int guards = 0;
-    std::unordered_map<QString, std::unique_ptr<SQLite::Statement>> statements;
+    std::unordered_map<QString, std::unique_ptr<JournalStatement>> statements;
 };
 
 std::unordered_map<const TGradixZQuery *, KeptSet> &keptSets()
@@ -44,64 +34,41 @@ KeptSet *keptSetOf(const TGradixZQuery *query)
     return it == sets.end() ? nullptr : &it->second;
 }
 
-bool isAscii(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-bool isAscii(const char *bytes)
-{
-    for (; *bytes; ++bytes)
-        if (static_cast<unsigned char>(*bytes) >= 0x80)
-            return false;
-    return true;
-}
-
-// The database's own words, except where the disk is at fault: those get a sentence
-// saying what happened and where.
-[[noreturn]] void raise(const std::exception &e, SQLite::Database &db)
-{
-    if (const auto *failure = dynamic_cast<const SQLite::Exception *>(&e)) {
-        const char *file = sqlite3_db_filename(db.getHandle(), "main");
-        const QString problem = StorageCheck::databaseProblem(failure->getErrorCode(),
-                                                              file ? QString::fromUtf8(file) : QString());
-        if (!problem.isEmpty())
-            throw JournalError(QStringLiteral("Изменение не записано: %1.").arg(problem));
-    }
-    throw JournalError(JournalText::fromDb(std::string(e.what())));
-}
-
-bool isDateType(const char *declared)
-{
-    if (!declared)
-        return false;
-    const QByteArray t = QByteArray(declared).trimmed().toUpper();
-    return t == "DATE" || t == "DATETIME";
-}
-
-// The declared type of a result column; null for expressions.
-const char *declaredType(SQLite::Statement &stmt, int i)
-{
-    try {
-        return stmt.getColumnDeclaredType(i);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 TGradixZQuery::TGradixZQuery(SQLite::Database &connection, const QString &protocol)
-    : db_(connection), protocol_(protocol)
+    : owned_(std::make_unique<SqliteConnection>(connection)), connection_(owned_.get()), protocol_(protocol)
+{
+}
+
+TGradixZQuery::TGradixZQuery(JournalConnection &connection)
+    : connection_(&connection),
+      protocol_(connection.dialect() == JournalConnection::Dialect::Sqlite ? QString::fromLatin1(sqliteProtocol)
+                                                                          : QStringLiteral("postgresql"))
 {
 }
 
 TGradixZQuery::~TGradixZQuery()
 {
+    stmt_.reset();
     keptSets().erase(this);
+}
+
+SQLite::Database *TGradixZQuery::sqliteDatabase() const
+{
+    return connection_->sqliteDatabase();
+}
+
+SQLite::Database &TGradixZQuery::connection() const
+{
+    if (SQLite::Database *db = connection_->sqliteDatabase())
+        return *db;
+    throw JournalError(QStringLiteral("Журнал на сервере не является файлом SQLite"));
+}
+
+bool TGradixZQuery::isSqlite() const
+{
+    return connection_->dialect() == JournalConnection::Dialect::Sqlite;
 }
 
 KeptStatements::KeptStatements(TGradixZQuery &query)
@@ -149,56 +116,27 @@ void TGradixZQuery::prepare()
             }
         }
         if (!stmt_)
-            stmt_ = std::make_unique<SQLite::Statement>(db_, JournalText::toDb(sql_));
+            stmt_ = connection_->prepare(sql_);
         for (const auto &[where, value] : binds_) {
-            const int index = where.typeId() == QMetaType::Int
-                ? where.toInt()
-                : stmt_->getIndex(JournalText::toDb(where.toString()).c_str());
+            const int index = where.typeId() == QMetaType::Int ? where.toInt() : stmt_->parameterIndex(where.toString());
             if (index <= 0)
                 throw JournalError(QStringLiteral("Параметр %1 не найден").arg(where.toString()));
-            if (value.isNull() || !value.isValid()) {
-                stmt_->bind(index);
-                continue;
-            }
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-            case QMetaType::Bool:
-                stmt_->bind(index, static_cast<int64_t>(value.toLongLong()));
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                stmt_->bind(index, value.toDouble());
-                break;
-            case QMetaType::QDate:
-                stmt_->bind(index, value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-                break;
-            default:
-                stmt_->bind(index, JournalText::toDb(value.toString()));
-                break;
-            }
+            stmt_->bind(index, value);
         }
-    } catch (const JournalError &) {
+    } catch (...) {
         stmt_.reset();
         throw;
-    } catch (const std::exception &e) {
-        stmt_.reset();
-        raise(e, db_);
     }
 }
 
 void TGradixZQuery::step()
 {
     try {
-        eof_ = !stmt_->executeStep();
-    } catch (const std::exception &e) {
+        eof_ = !stmt_->step();
+    } catch (...) {
         stmt_.reset();
         eof_ = true;
-        raise(e, db_);
+        throw;
     }
 }
 
@@ -253,7 +191,7 @@ void TGradixZQuery::close()
 {
     // A statement that cannot be reset is one whose last step failed: it is not kept.
     if (stmt_)
-        if (KeptSet *set = keptSetOf(this); set && set->statements.size() < maxKept && stmt_->tryReset() == SQLITE_OK)
+        if (KeptSet *set = keptSetOf(this); set && set->statements.size() < maxKept && stmt_->reset())
             set->statements[sql_] = std::move(stmt_);
     stmt_.reset();
     eof_ = true;
@@ -261,30 +199,17 @@ void TGradixZQuery::close()
 
 int TGradixZQuery::columnCount() const
 {
-    return stmt_ ? stmt_->getColumnCount() : 0;
+    return stmt_ ? stmt_->columnCount() : 0;
 }
 
 QString TGradixZQuery::columnName(int i) const
 {
-    return stmt_ ? JournalText::fromDb(std::string(stmt_->getColumnName(i))) : QString();
+    return stmt_ ? stmt_->columnName(i) : QString();
 }
 
 int TGradixZQuery::columnIndex(const QString &name) const
 {
-    // Cards and printing read every value by name: names are compared as the bytes the
-    // statement holds when both sides are ASCII, and decoded only otherwise.
-    const bool asciiName = isAscii(name);
-    const QByteArray latin = asciiName ? name.toLatin1() : QByteArray();
-    for (int i = 0; i < columnCount(); ++i) {
-        const char *column = stmt_->getColumnName(i);
-        if (asciiName && isAscii(column)) {
-            if (qstricmp(column, latin.constData()) == 0)
-                return i;
-        } else if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return stmt_ ? stmt_->columnIndex(name) : -1;
 }
 
 int TGradixZQuery::checkedIndex(const QString &column) const
@@ -299,24 +224,7 @@ QVariant TGradixZQuery::value(int i) const
 {
     if (!stmt_ || eof_)
         throw JournalError(QStringLiteral("Нет текущей записи"));
-    const SQLite::Column c = stmt_->getColumn(i);
-    switch (c.getType()) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(c.getInt64()));
-    case SQLITE_FLOAT:
-        return QVariant(c.getDouble());
-    default: {
-        const QString t = text(i);
-        if (isDateType(declaredType(*stmt_, i))) {
-            const QDate d = JournalDate::read(t);
-            if (d.isValid())
-                return d;
-        }
-        return t;
-    }
-    }
+    return stmt_->value(i);
 }
 
 QVariant TGradixZQuery::value(const QString &column) const
@@ -328,19 +236,7 @@ QString TGradixZQuery::text(int i) const
 {
     if (!stmt_ || eof_)
         throw JournalError(QStringLiteral("Нет текущей записи"));
-    const SQLite::Column c = stmt_->getColumn(i);
-    switch (c.getType()) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        return QString::number(c.getInt64());
-    case SQLITE_FLOAT:
-        return QString::number(c.getDouble(), 'g', 15);
-    default: {
-        const char *bytes = c.getText();
-        return JournalText::fromDb(bytes, c.getBytes());
-    }
-    }
+    return stmt_->text(i);
 }
 
 QString TGradixZQuery::text(const QString &column) const
@@ -353,31 +249,40 @@ bool TGradixZQuery::isNull(const QString &column) const
     return value(column).isNull();
 }
 
-bool TGradixZQuery::isSqlite() const
-{
-    return protocol_ == QLatin1String(sqliteProtocol);
-}
-
 void TGradixZQuery::StartTransaction()
 {
-    exec(isSqlite() ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("START TRANSACTION"));
+    close();
+    connection_->begin();
 }
 
 void TGradixZQuery::CommitTransaction()
 {
-    exec(isSqlite() ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT"));
+    close();
+    connection_->commit();
 }
 
 void TGradixZQuery::RollbackTransaction()
 {
-    exec(isSqlite() ? QStringLiteral("ROLLBACK TRANSACTION") : QStringLiteral("ROLLBACK"));
+    close();
+    connection_->rollback();
 }
 
 QString TGradixZQuery::GetLastInserId()
 {
-    open(isSqlite() ? QStringLiteral("SELECT last_insert_rowid() as id")
-                    : QStringLiteral("SELECT last_insert_id() as id"));
+    open(isSqlite() ? QStringLiteral("SELECT last_insert_rowid() as id") : QStringLiteral("SELECT lastval() as id"));
     const QString id = eof() ? QString() : text(QStringLiteral("id"));
+    close();
+    return id;
+}
+
+QString TGradixZQuery::insertReturningId(const QString &sql, const QVariantList &values)
+{
+    if (isSqlite()) {
+        exec(sql, values);
+        return GetLastInserId();
+    }
+    open(sql + QStringLiteral(" RETURNING id"), values);
+    const QString id = eof() ? QString() : text(0);
     close();
     return id;
 }

@@ -6,15 +6,16 @@
 #include <memory>
 #include <utility>
 
+class JournalConnection;
+class JournalStatement;
 namespace SQLite {
 class Database;
-class Statement;
 } // namespace SQLite
 
 // A query on the journal connection: one SQL text with bound parameters, run as a
-// statement (exec) or opened as a result set read row by row. Text goes to and comes
-// from the journal in Windows-1251. Every failure raises JournalError with the
-// database's message.
+// statement (exec) or opened as a result set read row by row. The connection is a
+// journal file's (text in Windows-1251) or a server journal's (JournalConnection).
+// Every failure raises JournalError with the database's message.
 //
 //     TGradixZQuery q(db);
 //     q.setSql("select * from notes where student_id=?");
@@ -28,11 +29,18 @@ public:
 
     explicit TGradixZQuery(SQLite::Database &connection,
                            const QString &protocol = QString::fromLatin1(sqliteProtocol));
+    explicit TGradixZQuery(JournalConnection &connection);
     ~TGradixZQuery();
     TGradixZQuery(const TGradixZQuery &) = delete;
     TGradixZQuery &operator=(const TGradixZQuery &) = delete;
 
-    SQLite::Database &connection() const { return db_; }
+    JournalConnection &journalConnection() const { return *connection_; }
+    // The journal file's database; null on a server journal.
+    SQLite::Database *sqliteDatabase() const;
+    // The journal file's database; raises JournalError on a server journal.
+    SQLite::Database &connection() const;
+    // True on a journal file, whose statements may use what only SQLite knows.
+    bool isSqlite() const;
     const QString &protocol() const { return protocol_; }
 
     // Replaces the SQL text; closes the query and forgets bound values.
@@ -83,17 +91,19 @@ public:
     void RollbackTransaction();
     // Id the database gave to the last inserted row, as text.
     QString GetLastInserId();
+    // Runs an INSERT into a table with an "id" column and returns the id of the new row.
+    QString insertReturningId(const QString &sql, const QVariantList &values);
 
 private:
     void prepare();
     void step();
     int checkedIndex(const QString &column) const;
-    bool isSqlite() const;
 
-    SQLite::Database &db_;
+    std::unique_ptr<JournalConnection> owned_; // the adapter of a database handed in
+    JournalConnection *connection_;
     QString protocol_;
     QString sql_;
     QList<std::pair<QVariant, QVariant>> binds_; // (index or name, value)
-    std::unique_ptr<SQLite::Statement> stmt_;
+    std::unique_ptr<JournalStatement> stmt_;
     bool eof_ = true;
 };

@@ -122,21 +122,35 @@ const TSettings &JournalSession::fieldTypeMap()
 
 bool JournalSession::open(const QString &name, JournalStores::Access access)
 {
-    if (JournalStores::isServerName(name) || !journalFile()) {
+    const bool reading = access == JournalStores::Access::Reading;
+    if (JournalStores::isServerName(name)) {
         QString error;
         std::unique_ptr<JournalStore> store = JournalStores::create(name, prompter_, &error);
         if (!store) {
             prompter_.message(error);
             return false;
         }
+        // The server journal opens first: one that does not open (no server, no such
+        // journal) leaves the open journal as it was.
+        if (!(reading ? store->openForReading(name) : store->openFile(name)))
+            return false;
         if (store_->isOpen() && !store_->CloseJournal(true))
             return false;
-        store->setKind(store_->kind());
         useStore(std::move(store));
+        storeOpened();
+        Q_EMIT captionChanged(store_->caption());
+        return true;
+    }
+    if (!journalFile()) {
+        if (store_->isOpen() && !store_->CloseJournal(true))
+            return false;
+        const int kind = store_->kind();
+        useStore(std::make_unique<JournalFile>(prompter_));
+        store_->setKind(kind);
     } else if (store_->isOpen() && !store_->CloseJournal(true)) {
         return false;
     }
-    return access == JournalStores::Access::Reading ? store_->openForReading(name) : store_->openFile(name);
+    return reading ? store_->openForReading(name) : store_->openFile(name);
 }
 
 bool JournalSession::openJournal()

@@ -2,7 +2,7 @@
 
 #include "cards/JournalMarkLists.h"
 #include "core/TSettings.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 
 #include <QList>
 #include <QObject>

@@ -353,13 +353,14 @@ void TestRecordWriter::transactionStatementsByProtocol()
                                   "insert into notes (note, student_id) values ('x', 1)",
                                   "SELECT last_insert_rowid() as id", "COMMIT TRANSACTION"}));
 
-    // Other servers get their own forms (SQLite rejects them, which shows the text sent).
+    // The forms follow the connection, not the protocol name a caller gives: a journal
+    // file's statements are SQLite's (a server journal's are tested with the server).
     TGradixZQuery other(*db_, "mysql-5");
+    QVERIFY(other.isSqlite());
     trace_.clear();
-    QVERIFY_THROWS_EXCEPTION(JournalError, other.StartTransaction());
-    QVERIFY_THROWS_EXCEPTION(JournalError, other.CommitTransaction());
-    QVERIFY_THROWS_EXCEPTION(JournalError, other.GetLastInserId());
-    QCOMPARE(other.sql(), "SELECT last_insert_id() as id");
+    other.StartTransaction();
+    other.RollbackTransaction();
+    QCOMPARE(trace_, QStringList({"BEGIN TRANSACTION", "ROLLBACK TRANSACTION"}));
 }
 
 void TestRecordWriter::keptStatementsAreReused()

@@ -4,7 +4,8 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalProperties.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
+#include "server/ServerJournal.h"
 #include "session/JournalSession.h"
 
 #include <QSignalSpy>
@@ -56,9 +57,11 @@ void TestJournalSession::factoryPicksTheStoreByName()
     QString error;
     const std::unique_ptr<JournalStore> store = JournalStores::create(name, prompter, &error);
     QCOMPARE(JournalStores::isServerName(name), server);
+    QVERIFY(error.isEmpty());
     if (server) {
-        QVERIFY(!store);
-        QVERIFY(error.contains("на сервере"));
+        QVERIFY(qobject_cast<ServerJournal *>(store.get()));
+        QVERIFY(!store->isOpen());
+        QVERIFY(!store->hasWorkingCopy());
     } else {
         QVERIFY(qobject_cast<JournalFile *>(store.get()));
         QVERIFY(!store->isOpen());
@@ -70,11 +73,12 @@ void TestJournalSession::factoryPicksTheStoreByName()
 void TestJournalSession::serverAddressIsRefusedWithoutItsPassword()
 {
     ScriptedPrompter prompter;
-    QVERIFY(!JournalStores::open("postgresql://clerk:secret@db.college/journals", prompter,
+    QVERIFY(!JournalStores::open("postgresql://clerk:secret@db.college.invalid/journals?connect_timeout=2", prompter,
                                  JournalStores::Access::Reading));
     QCOMPARE(prompter.messages().size(), 1);
     const QString text = prompter.messages().first();
-    QVERIFY2(text.contains("Журнал на сервере «postgresql://clerk@db.college/journals» не открыт"), qPrintable(text));
+    QVERIFY2(text.contains("Журнал на сервере «postgresql://clerk@db.college.invalid/journals?connect_timeout=2» не открыт"),
+             qPrintable(text));
     QVERIFY(!text.contains("secret"));
 }
 

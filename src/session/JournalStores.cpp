@@ -1,17 +1,14 @@
-#include "journal/JournalStores.h"
+#include "session/JournalStores.h"
 
 #include "core/Prompter.h"
 #include "journal/JournalFile.h"
+#include "server/ServerJournal.h"
+#include "server/ServerUri.h"
 
-#include <QUrl>
-
-namespace {
-const QLatin1StringView serverScheme("postgresql://");
-} // namespace
 
 bool JournalStores::isServerName(const QString &name)
 {
-    return name.trimmed().startsWith(serverScheme, Qt::CaseInsensitive);
+    return ServerUri::isServerName(name.trimmed());
 }
 
 QString JournalStores::shownName(const QString &name)
@@ -19,18 +16,15 @@ QString JournalStores::shownName(const QString &name)
     if (!isServerName(name))
         return name;
     // The address may carry the password: it is never shown.
-    return QUrl(name.trimmed()).toString(QUrl::RemovePassword);
+    return ServerUri::shown(name.trimmed());
 }
 
 std::unique_ptr<JournalStore> JournalStores::create(const QString &name, Prompter &prompter, QString *error)
 {
-    if (isServerName(name)) {
-        if (error)
-            *error = QStringLiteral("Журнал на сервере «%1» не открыт: эта версия программы не работает "
-                                    "с журналами на сервере PostgreSQL.")
-                         .arg(shownName(name));
-        return nullptr;
-    }
+    if (error)
+        error->clear();
+    if (isServerName(name))
+        return std::make_unique<ServerJournal>(prompter);
     return std::make_unique<JournalFile>(prompter);
 }
 
