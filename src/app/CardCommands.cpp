@@ -75,7 +75,7 @@ void CardCommands::StudentCreateExecute()
     editor.frdoTab()->load(FrdoStore::loadDefaults(journal.workQuery()));
     editor.setWindowTitle(QStringLiteral("Добавить карточку выпускника"));
     const bool saved = runEditorAndSave([&](const TSettings &card) {
-        CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard({}, card);
+        journal.writeCard({}, 0, [&] { CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard({}, card); });
     });
     if (saved)
         session_.cardsWritten();
@@ -108,7 +108,11 @@ void CardCommands::StudentEditExecute()
             journal.releaseCard(cardId);
     });
     QString id;
+    // A shared journal counts the card's changes: a save over a change someone made since
+    // this read is refused rather than lost.
+    qint64 seenVersion = 0;
     try {
+        seenVersion = journal.cardVersion(QString::number(cardId));
         id = LoadCard(row + 1);
     } catch (const JournalError &e) {
         session_.prompter().message(e.text());
@@ -124,7 +128,8 @@ void CardCommands::StudentEditExecute()
         return;
     }
     const bool saved = runEditorAndSave([&](const TSettings &card) {
-        CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard(id, card);
+        journal.writeCard(id, seenVersion,
+                          [&] { CardStore(journal.workQuery(), session_.fieldTypeMap()).SaveCard(id, card); });
     });
     if (!saved)
         return;

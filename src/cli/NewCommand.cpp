@@ -7,10 +7,13 @@
 #include "core/UnencodableText.h"
 #include "journal/JournalError.h"
 #include "journal/JournalFile.h"
+#include "server/JournalCopy.h"
+#include "server/ServerUri.h"
 #include "journal/JournalKind.h"
 #include "journal/JournalProperties.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFileInfo>
 
 namespace {
@@ -85,6 +88,14 @@ int runNew(const QStringList &args, CliIo &io)
     }
 
     QString target = o.positional.first();
+    // A journal on a server is made as a file first and copied there whole.
+    const bool onServer = ServerUri::isServerName(target);
+    const QString serverTarget = target;
+    std::unique_ptr<QTemporaryDir> between;
+    if (onServer) {
+        between = std::make_unique<QTemporaryDir>();
+        target = between->filePath(QStringLiteral("journal.db3"));
+    }
     if (QFileInfo(target).suffix().compare(QLatin1String("db3"), Qt::CaseInsensitive) != 0)
         target = QFileInfo(target).path() + u'/' + QFileInfo(target).completeBaseName() + QStringLiteral(".db3");
     if (QFileInfo::exists(target)) {
@@ -112,7 +123,17 @@ int runNew(const QStringList &args, CliIo &io)
         journal.CloseJournal(false);
         return 1;
     }
-    io.out << "Журнал создан: " << QDir::toNativeSeparators(journal.fileName()) << '\n'
+    if (onServer) {
+        try {
+            JournalCopy::toServer(journal.database(), serverTarget);
+        } catch (const JournalError &e) {
+            io.err << e.text() << '\n';
+            journal.CloseJournal(false);
+            return 1;
+        }
+    }
+    io.out << "Журнал создан: " << (onServer ? ServerUri::shown(serverTarget) : QDir::toNativeSeparators(journal.fileName()))
+           << '\n'
            << "Вид журнала: " << journal.kind() << " (" << JournalKind::caption(journal.kind()) << ")\n";
     journal.CloseJournal(false);
     return 0;

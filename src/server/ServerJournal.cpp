@@ -290,3 +290,21 @@ void ServerJournal::writeAll(const std::function<void()> &write)
     requireWritable();
     inTransaction(connection(), write);
 }
+
+QString ServerJournal::holdCard(qint64 id, const QString &cardName)
+{
+    if (!isOpen() || readOnly_)
+        return {};
+    const CardHolds::Attempt attempt = holds_->hold(id);
+    if (attempt.held)
+        return {};
+    if (!attempt.error.isEmpty())
+        return QStringLiteral("Карточку «%1» не удалось занять на сервере: %2").arg(cardName, attempt.error);
+    return CardHolds::refusal(cardName, attempt.holder);
+}
+
+void ServerJournal::releaseCard(qint64 id)
+{
+    if (isOpen())
+        holds_->release(id);
+}

@@ -85,6 +85,9 @@ public:
     // another user changed or deleted it since, nothing is written and JournalError
     // names the card. Any error rolls everything back.
     void writeCard(const QString &cardId, qint64 seenVersion, const std::function<void()> &write) override;
+    // Holds the card in a session-level advisory lock of this connection (CardHolds).
+    QString holdCard(qint64 id, const QString &cardName) override;
+    void releaseCard(qint64 id) override;
     // Runs `write` as one transaction (imports, deletions, template applications).
     void writeAll(const std::function<void()> &write);
     // The refusal of a write: read-only journals.

@@ -30,8 +30,10 @@ private slots:
     void twentyImportsAtOnceKeepEveryCard();
     void twentySetsAtOnceLoseNothing();
     void aWriteOverANewerVersionIsRefused();
+    void aHeldCardIsRefusedToAnotherEditor();
     void aReadingRoleOpensReadOnly();
     void journalsListsTheServersJournals();
+    void newMakesAnEmptyServerJournal();
     void failuresAreSaid_data();
     void failuresAreSaid();
 
@@ -270,6 +272,25 @@ void TestServerJournals::aWriteOverANewerVersionIsRefused()
     }
 }
 
+void TestServerJournals::aHeldCardIsRefusedToAnotherEditor()
+{
+    const QString uri = serverJournal(2);
+    CliPrompter prompter(*new QTextStream(stderr));
+    ServerJournal mine(prompter), theirs(prompter);
+    QVERIFY(mine.openFile(uri));
+    QVERIFY(theirs.openFile(uri));
+    QCOMPARE(mine.holdCard(1, "Иванов Иван"), QString());
+    QCOMPARE(mine.holdCard(1, "Иванов Иван"), QString()); // held already: no change
+    const QString refused = theirs.holdCard(1, "Иванов Иван");
+    QVERIFY2(refused.startsWith("Карточку «Иванов Иван» редактирует пользователь «"), qPrintable(refused));
+    QCOMPARE(theirs.holdCard(2, "Петров Пётр"), QString());
+    mine.releaseCard(1);
+    QCOMPARE(theirs.holdCard(1, "Иванов Иван"), QString());
+    // A closed program holds nothing.
+    theirs.CloseJournal(false);
+    QCOMPARE(mine.holdCard(2, "Петров Пётр"), QString());
+}
+
 void TestServerJournals::aReadingRoleOpensReadOnly()
 {
     const QString uri = serverJournal(1, TestServer::Role::Reader);
@@ -304,6 +325,18 @@ void TestServerJournals::journalsListsTheServersJournals()
     const QString line = r.out.section(lastJournal_ + u'\t', 1).section(u'\n', 0, 0);
     QVERIFY2(line.startsWith("вид 2 (Журнал группы СПО (академические справки))\tгод 2012\tоткрыт: пользователь «"),
              qPrintable(r.out));
+}
+
+void TestServerJournals::newMakesAnEmptyServerJournal()
+{
+    const QString uri = TestServer::journalUri(TestServer::freshJournal("new"));
+    CliRun r = CliRun::of({"new", uri, "--kind", "3", "--set", "uz_name=ГБПОУ «Колледж»"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.startsWith("Журнал создан: " + uri + "\nВид журнала: 3"));
+    r = CliRun::of({"show", uri});
+    QVERIFY2(r.out.contains("Вид журнала: 3 (") && r.out.contains("Выпускников: 0\n"), qPrintable(r.out + r.err));
+    r = CliRun::of({"upgrade", uri});
+    QVERIFY2(r.code == 0 && r.out.contains("uz_name=ГБПОУ «Колледж»"), qPrintable(r.out + r.err));
 }
 
 void TestServerJournals::failuresAreSaid_data()
