@@ -333,8 +333,8 @@ QString ServerConnection::value(const QString &sql, const QByteArrayList &parame
 
 const ServerConnection::Prepared &ServerConnection::prepared(const QString &sql)
 {
-    if (const auto it = prepared_.constFind(sql); it != prepared_.constEnd())
-        return *it;
+    if (const auto it = prepared_.find(sql); it != prepared_.end())
+        return it->second;
     const PgSql::Translated translated = PgSql::translate(sql);
     Prepared p;
     p.name = "gradix_" + QByteArray::number(++nextStatement_);
@@ -349,7 +349,7 @@ const ServerConnection::Prepared &ServerConnection::prepared(const QString &sql)
         p.types << PQparamtype(described.get(), i);
     while (p.parameters.size() < p.types.size())
         p.parameters << QString();
-    return *prepared_.insert(sql, p);
+    return prepared_.emplace(sql, std::move(p)).first->second;
 }
 
 bool ServerConnection::inTransaction() const

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
+
 struct ServerUri;
 
 // The connection of a server journal: PostgreSQL through libpq, UTF-8 text, the
@@ -71,7 +73,8 @@ private:
     PgConnection connection_;
     QString schema_;
     QHash<QString, QString> names_; // lower case -> the journal's spelling
-    QHash<QString, Prepared> prepared_;
+    // Node-based: a statement keeps its entry while others are added.
+    std::unordered_map<QString, Prepared> prepared_;
     QStringList transactions_; // "" for BEGIN, else the savepoint of a nested one
     QString impliedSavepoint_;  // a SAVEPOINT that began the transaction, as SQLite's does
     int nextStatement_ = 0;
