@@ -10,6 +10,7 @@
 #include "core/ScriptedPrompter.h"
 #include "journal/JournalFile.h"
 #include "journal/TGradixZQuery.h"
+#include "session/JournalSession.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -111,7 +112,7 @@ void mainListOpen(benchmark::State &state)
     form.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        form.openJournalReportingErrors(journalPath());
+        form.session().open(journalPath());
         QApplication::processEvents(); // the list paints its first rows
         if (form.mainList()->rowCount() != graduateCount
             || form.mainList()->cellText(graduateCount - 1, 1).isEmpty())

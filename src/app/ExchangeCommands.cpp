@@ -5,8 +5,6 @@
 #include "app/TCsvPreviewForm.h"
 #include "app/TExcelImportForm.h"
 #include "app/TExportForm.h"
-#include "journal/GraduateSelection.h"
-#include "session/JournalSession.h"
 #include "cards/DeclensionAdapter.h"
 #include "cards/JournalMarkLists.h"
 #include "core/Prompter.h"
@@ -19,12 +17,11 @@
 #include "exchange/ExcelImport.h"
 #include "exchange/IsecubExport.h"
 #include "exchange/IsecubImport.h"
+#include "journal/GraduateSelection.h"
 #include "journal/JournalStore.h"
-#include "journal/JournalProperties.h"
+#include "session/JournalSession.h"
 #include "templates/ImportTemplate.h"
-#include "templates/TemplateFolder.h"
 
-#include <QAction>
 
 #include <optional>
 

@@ -1,17 +1,16 @@
 #include "app/FrdoExportFlow.h"
 
 #include "app/DialogRunner.h"
-#include "journal/MainListOrder.h"
 #include "app/TPrintCheckForm.h"
 #include "core/Prompter.h"
 #include "frdo/FrdoExport.h"
 #include "journal/GraduateSelection.h"
-#include "session/JournalStores.h"
-#include "session/JournalSession.h"
-#include "journal/JournalStore.h"
 #include "journal/JournalProperties.h"
+#include "journal/JournalStore.h"
+#include "journal/MainListOrder.h"
+#include "session/JournalSession.h"
+#include "session/JournalStores.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -41,7 +41,7 @@ void run(TMainForm &form, const Options &options)
     JournalFile *file = form.session().journalFile();
     const bool recovered = file && JournalRecovery::offer(*file, form.prompter());
     if (!journal.isEmpty() && !recovered)
-        form.openJournalReportingErrors(journal);
+        form.session().open(journal);
     form.OfferStartChoice();
 }
 

@@ -548,11 +548,6 @@ void TMainForm::ListView1ColumnClick(int column)
     m_session->orderListBy(column);
 }
 
-void TMainForm::openJournalReportingErrors(const QString &fileName)
-{
-    m_session->open(fileName);
-}
-
 void TMainForm::FileNewExecute()
 {
     if (!m_session->newJournal())

@@ -94,8 +94,6 @@ public:
     // and scroll position kept.
     void showCardsChanged(const QList<qint64> &ids);
 
-    // Start-up: opens the journal named on the command line; a failure is shown.
-    void openJournalReportingErrors(const QString &fileName);
     // The start choice when no journal is open: new journal, open journal or nothing.
     void OfferStartChoice();
 

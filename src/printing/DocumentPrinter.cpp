@@ -1,6 +1,7 @@
 #include "printing/DocumentPrinter.h"
 
 #include "core/Prompter.h"
+#include "journal/GraduateSelection.h"
 #include "printing/ReverseSideBands.h"
 #include "printing/StudentsRowSource.h"
 #include "report/Report.h"
@@ -75,12 +76,7 @@ bool DocumentPrinter::loadLayout(const QString &path)
 
 QList<int> DocumentPrinter::rowsToPrint(int rowCount, const QList<int> &checkedRows, int selectedRow)
 {
-    QList<int> rows;
-    for (int i = 0; i < rowCount; ++i) {
-        if (i == selectedRow || checkedRows.contains(i))
-            rows << i;
-    }
-    return rows;
+    return GraduateSelection::rowsToPrint(rowCount, checkedRows, selectedRow);
 }
 
 bool DocumentPrinter::PrintSelected(const QString &layoutPath, const QList<int> &rows, const Progress &progress)
