@@ -6,6 +6,14 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalLock.h"
 #include "journal/JournalStore.h"
+#include "app/ServerJournalCommands.h"
+#include "app/ServerJournalsDialog.h"
+#include "server/ServerUri.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include "server/JournalCopy.h"
 
 #include <QElapsedTimer>
@@ -17,6 +25,8 @@ class TestServerWindows : public QObject {
 private slots:
     void init() { GRADIX_NEED_TEST_SERVER(); }
     void aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther();
+    void uploadOpenFromServerAndSaveACopy();
+    void aReadingRoleReadsAndPrintsOnly();
 };
 
 namespace {
@@ -106,6 +116,93 @@ void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
     b.trigger("StudentEdit");
     QCOMPARE(b.prompter.questions().size(), 1);
     QVERIFY(!secondReadOnly);
+}
+
+void TestServerWindows::uploadOpenFromServerAndSaveACopy()
+{
+    Program p;
+    const QString path = p.makeJournal("группа.db3", group, "FIO", 3);
+    p.start({"gradix", path});
+    QVERIFY(p.form->action("FileSave")->isVisible());
+    QVERIFY(p.form->action("FileUpload")->isVisible());
+    QCOMPARE(p.form->action("FileSaveAs")->text(), "Сохранить журнал как...");
+
+    // «Загрузить на сервер»: the address proposed names the file's group.
+    const QString database = QString::fromUtf8(TestServer::uri());
+    p.form->mainSettings().SetValue(ServerJournalCommands::addressKey, database);
+    const QString journal = TestServer::freshJournal("upload");
+    QString proposed;
+    p.dialogs.then([&](QDialog &d) {
+        auto &dialog = static_cast<QInputDialog &>(d);
+        proposed = dialog.textValue();
+        dialog.setTextValue(ServerUri::withJournal(database, journal));
+        return int(QDialog::Accepted);
+    });
+    p.prompter.answer(QMessageBox::No);
+    p.trigger("FileUpload");
+    QCOMPARE(proposed, database + "&journal=группа");
+    QCOMPARE(p.prompter.questions().size(), 1);
+    QCOMPARE(p.prompter.questions().at(0).text,
+             "Журнал загружен на сервер: " + ServerUri::shown(ServerUri::withJournal(database, journal))
+                 + "\nКарточек: 3.\nОткрыть журнал на сервере?");
+    QVERIFY(p.form->journal().hasWorkingCopy());
+
+    // «Открыть с сервера»: the list, the journal chosen; the address is remembered.
+    p.form->mainSettings().SetValue(ServerJournalCommands::addressKey, QString());
+    p.dialogs.then([&](QDialog &d) {
+        auto &dialog = static_cast<ServerJournalsDialog &>(d);
+        dialog.findChild<QLineEdit *>("ServerAddressEdit")->setText(database);
+        dialog.showJournals();
+        auto *table = dialog.findChild<QTableWidget *>("JournalTable");
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->text() == journal)
+                table->selectRow(row);
+        return int(QDialog::Accepted);
+    });
+    p.trigger("FileOpenServer");
+    QVERIFY2(p.form->journal().isOpen(), qPrintable(p.prompter.messages().join('\n')));
+    QVERIFY(!p.form->journal().hasWorkingCopy());
+    QCOMPARE(p.form->mainSettings().GetValue(ServerJournalCommands::addressKey), database);
+    QCOMPARE(p.listColumn(1), QStringList({"Алексеева Анна Олеговна", "Борисов Борис Борисович", "Сидоров Пётр Ильич"}));
+    // Nothing to save on a server; «Сохранить копию» writes a journal file.
+    QVERIFY(!p.form->action("FileSave")->isVisible());
+    QVERIFY(!p.form->action("FileUpload")->isVisible());
+    QCOMPARE(p.form->action("FileSaveAs")->text(), "Сохранить копию...");
+    const QString copy = p.files.filePath("копия.db3");
+    p.prompter.chooseSaveFile(copy);
+    p.trigger("FileSaveAs");
+    QVERIFY2(QFile::exists(copy), qPrintable(p.prompter.messages().join('\n')));
+}
+
+void TestServerWindows::aReadingRoleReadsAndPrintsOnly()
+{
+    Program p;
+    const QString path = p.makeJournal("ИС-42.db3", group, "FIO", 3);
+    const QString journal = TestServer::freshJournal("reader");
+    {
+        JournalFile file(p.prompter);
+        QVERIFY(file.openForReading(path));
+        JournalCopy::toServer(file.database(), TestServer::journalUri(journal));
+    }
+    p.start({"gradix", TestServer::journalUri(journal, TestServer::Role::Reader)});
+    QVERIFY2(p.form->journal().isOpen(), qPrintable(p.prompter.messages().join('\n')));
+    QVERIFY(p.form->journal().isReadOnly());
+    QVERIFY(p.form->windowTitle().endsWith(" (только для чтения)"));
+    // The properties and every change need the writing role; reading and printing do not.
+    for (const char *name : {"FileProperties", "StudentCreate", "StudentDelete", "Action29"})
+        QVERIFY2(!p.form->action(name)->isEnabled(), name);
+    for (const char *name : {"StudentEdit", "FileSaveAs", "PrintCheckAction", "Action4"})
+        QVERIFY2(p.form->action(name)->isEnabled(), name);
+    // The card opens to be read, held by no one.
+    p.form->mainList()->selectRow(0);
+    bool readOnly = false;
+    p.dialogs.then([&](QDialog &d) {
+        readOnly = static_cast<TStudentsForm &>(d).isReadOnly();
+        return int(QDialog::Rejected);
+    });
+    p.trigger("StudentEdit");
+    QVERIFY(readOnly);
+    QVERIFY(p.prompter.questions().isEmpty());
 }
 
 QTEST_MAIN(TestServerWindows)
