@@ -2,6 +2,7 @@
 
 #include "cards/CardKeys.h"
 #include "cards/FieldCaptions.h"
+#include "core/JournalDate.h"
 #include "print_check/CardText.h"
 #include "print_check/HonoursRule.h"
 #include "printing/PrintNumbers.h"
@@ -18,8 +19,7 @@ using Rule = PrintFinding::Rule;
 using Severity = PrintFinding::Severity;
 using CardKeys::ListId;
 
-const QString emptyDate = QStringLiteral("01.01.1900");
-const QString dateForm = QStringLiteral("dd.MM.yyyy");
+const QString emptyDate = QString::fromLatin1(JournalDate::cardNoDate);
 
 // Fields whose emptiness spoils the document that prints them.
 const QStringList requiredFields = {
@@ -50,15 +50,12 @@ bool isEmptyOrNoDate(const QString &v)
     return v.isEmpty() || v == emptyDate;
 }
 
-// A date of the card; invalid for an empty field, the empty date or text that is no date
-// (a year after 2100 is no date of a graduate's life or document either).
+// A date of the card as printing reads it; invalid for an empty field, the empty date or
+// text that is no date (a year after 2100 is no date of a graduate's life or document either).
 QDate cardDate(const QString &value)
 {
-    const QString v = value.trimmed();
-    if (isEmptyOrNoDate(v))
-        return {};
-    const QDate date = QDate::fromString(v, dateForm);
-    return date.year() > 2100 ? QDate() : date;
+    const QDate date = JournalDate::read(value.trimmed());
+    return JournalDate::isNoDate(date) || date.year() > 2100 ? QDate() : date;
 }
 
 // Volumes and lengths are read as printing reads them.
@@ -142,7 +139,7 @@ void CardChecker::issueAfterDecision(const TSettings &, const Dates &dates, Find
     if (dates.issue.isValid() && dates.decision.isValid() && dates.issue < dates.decision)
         add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::DateOrder,
                   QStringLiteral("Дата выдачи %1 раньше даты протокола ГАК %2.")
-                      .arg(dates.issue.toString(dateForm), dates.decision.toString(dateForm)));
+                      .arg(JournalDate::toCard(dates.issue), JournalDate::toCard(dates.decision)));
 }
 
 void CardChecker::ageOnIssue(const TSettings &, const Dates &dates, FindingCollector &add) const
@@ -153,7 +150,7 @@ void CardChecker::ageOnIssue(const TSettings &, const Dates &dates, FindingColle
     if (age < minimumAge || age > maximumAge)
         add.field(QStringLiteral("BirthDayEdit"), Severity::Error, Rule::Age,
                   QStringLiteral("На дату выдачи %1 выпускнику было бы %2: проверьте дату рождения и дату выдачи.")
-                      .arg(dates.issue.toString(dateForm), CardText::yearsText(age)));
+                      .arg(JournalDate::toCard(dates.issue), CardText::yearsText(age)));
 }
 
 void CardChecker::issueDeadline(const TSettings &card, const Dates &dates, FindingCollector &add) const
@@ -162,16 +159,16 @@ void CardChecker::issueDeadline(const TSettings &card, const Dates &dates, Findi
     if (issue.isValid() && order.isValid() && issue < order)
         add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
                   QStringLiteral("Дата выдачи %1 раньше приказа об отчислении от %2.")
-                      .arg(issue.toString(dateForm), order.toString(dateForm)));
+                      .arg(JournalDate::toCard(issue), JournalDate::toCard(order)));
     else if (value(card, QStringLiteral("DublicatCB")).trimmed() == QLatin1String("1"))
         duplicateAfterOriginal(card, issue, add);
     else if (issue.isValid() && order.isValid() && order.daysTo(issue) > issueDays)
         add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
                   QStringLiteral("Дата выдачи %1 позже чем через %2 дней после приказа об отчислении от %3: "
                                  "документ выдают не позднее %4.")
-                      .arg(issue.toString(dateForm))
+                      .arg(JournalDate::toCard(issue))
                       .arg(issueDays)
-                      .arg(order.toString(dateForm), order.addDays(issueDays).toString(dateForm)));
+                      .arg(JournalDate::toCard(order), JournalDate::toCard(order.addDays(issueDays))));
 }
 
 void CardChecker::duplicateAfterOriginal(const TSettings &card, const QDate &issue, FindingCollector &add)
@@ -204,7 +201,7 @@ void CardChecker::duplicateAfterOriginal(const TSettings &card, const QDate &iss
     else if (issue.isValid() && originalIssue.isValid() && issue <= originalIssue)
         add.field(QStringLiteral("VidDateEdit"), Severity::Error, Rule::IssueDeadline,
                   QStringLiteral("Дата выдачи дубликата %1 не позже даты выдачи оригинала %2.")
-                      .arg(issue.toString(dateForm), originalIssue.toString(dateForm)));
+                      .arg(JournalDate::toCard(issue), JournalDate::toCard(originalIssue)));
 }
 
 void CardChecker::entryBeforeGraduation(const TSettings &card, const Dates &dates, FindingCollector &add) const

@@ -93,6 +93,7 @@ QList<Planting> plantings()
                                          << QStringList{"0 EmptyField KvalifyEdit 0 Error"};
     newRow("decision date that is no date") << one({{"ReshDateEdit", "31.02.2012"}})
                                                    << QStringList{"0 BadDate ReshDateEdit 0 Error"};
+    newRow("decision date in a form printing reads") << one({{"ReshDateEdit", "1.6.2012"}}) << QStringList();
     newRow("birth date after 2100") << one({{"BirthDayEdit", "01.07.2101"}})
                                            << QStringList{"0 BadDate BirthDayEdit 0 Error"};
     newRow("issue before decision") << one({{"VidDateEdit", "10.06.2012"}})
