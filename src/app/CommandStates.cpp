@@ -15,6 +15,8 @@ const QHash<QString, Availability> &byName()
     static const QHash<QString, Availability> table{
         {"FileNew", Availability::Always},
         {"FileOpen", Availability::Always},
+        {"FileOpenServer", Availability::Always},
+        {"FileUpload", Availability::WhenJournalOpen},
         {"FileExit", Availability::Always},
         {"Settings", Availability::Always},
         {"SpecEdit", Availability::Always},
@@ -80,6 +82,10 @@ bool CommandStates::isVisible(const QString &command, const JournalUiState &stat
 {
     if (!isVisible(command))
         return false;
+    // A server journal is written card by card: there is nothing to save, and it is on
+    // the server already.
+    if (state.journalOnServer && (command == QLatin1String("FileSave") || command == QLatin1String("FileUpload")))
+        return false;
     const CommandInfo *info = CommandTable::find(command);
     const int onlyFor = info ? CommandTable::journalKindOfDocument(info->tag) : 0;
     return onlyFor == 0 || (state.journalOpen && state.journalKind == onlyFor);
@@ -102,4 +108,9 @@ QString CommandStates::studentMenuCaption(const JournalUiState &state)
     // One name, journal open or not: the user finds the card commands where they were.
     Q_UNUSED(state);
     return QStringLiteral("Выпускник");
+}
+
+QString CommandStates::saveAsCaption(const JournalUiState &state)
+{
+    return state.journalOnServer ? QStringLiteral("Сохранить копию...") : QStringLiteral("Сохранить журнал как...");
 }

@@ -8,6 +8,7 @@ struct JournalUiState {
     bool journalOpenedInRun = false;   // a journal has been opened at least once since start-up
     bool journalReadOnly = false;      // the open journal takes no changes
     int journalKind = 0;               // `listtype` of the open journal; 0 when none is open
+    bool journalOnServer = false;      // the open journal is a server's: no working copy, nothing to save
 };
 
 // The journal-dependent state table of the main window: which commands are enabled,
@@ -22,4 +23,6 @@ public:
     static bool isSubmenuVisible(const QString &submenu, const JournalUiState &state);
     static bool isMainListVisible(const JournalUiState &state);
     static QString studentMenuCaption(const JournalUiState &state);
+    // "Сохранить журнал как..." of a file, "Сохранить копию..." of a server journal.
+    static QString saveAsCaption(const JournalUiState &state);
 };

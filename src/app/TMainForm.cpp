@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "app/ServerJournalCommands.h"
 
 #include "app/CardCommands.h"
 #include "app/ExchangeCommands.h"
@@ -274,6 +275,8 @@ void TMainForm::wireCommands()
         {"FileOpen", [this] { FileOpenExecute(); }},
         {"FileSave", [this] { FileSaveExecute(); }},
         {"FileSaveAs", [this] { FileSaveAsExecute(); }},
+        {"FileOpenServer", [this] { ServerJournalCommands(*m_session, dialogRunner(), this).openFromServer(); }},
+        {"FileUpload", [this] { ServerJournalCommands(*m_session, dialogRunner(), this).upload(); }},
         {"FileClose", [this] { FileCloseExecute(); }},
         {"FileProperties", [this] { FilePropertiesExecute(); }},
         {"AboutAction", [this] { AboutActionExecute(); }},
@@ -432,6 +435,7 @@ void TMainForm::applyJournalState(bool journalOpen)
     m_uiState.journalOpen = journalOpen;
     m_uiState.journalReadOnly = journalOpen && m_session->journal().isReadOnly();
     m_uiState.journalKind = journalOpen ? m_session->journal().kind() : 0;
+    m_uiState.journalOnServer = journalOpen && !m_session->journal().hasWorkingCopy();
     if (journalOpen)
         m_uiState.journalOpenedInRun = true;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
@@ -443,6 +447,7 @@ void TMainForm::applyJournalState(bool journalOpen)
     if (!journalOpen)
         ListView1->clearRows();
     ApplyDocumentCommandVisibility();
+    m_actions.value("FileSaveAs")->setText(CommandStates::saveAsCaption(m_uiState));
 }
 
 void TMainForm::ApplyDocumentCommandVisibility()

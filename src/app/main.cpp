@@ -6,11 +6,13 @@
 #include "core/RussianLanguage.h"
 #include "core/WidgetPrompter.h"
 #include "core/Windows1251.h"
+#include "server/ServerLogin.h"
 
 #include "GradixVersion.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 
 int main(int argc, char *argv[])
 {
@@ -28,6 +30,13 @@ int main(int argc, char *argv[])
     if (!Windows1251::checkAvailable(prompter))
         return 1;
 
+    // A server's password libpq finds nowhere is asked; the answer stays in memory.
+    ServerLogin::setPasswordAsker([](const QString &question) -> std::optional<QString> {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Пароль"), question,
+                                                     QLineEdit::Password, {}, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    });
     TMainForm form;
     StartUp::run(form, {QApplication::arguments(), startDirectory, true});
     form.show();

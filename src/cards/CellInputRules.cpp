@@ -67,8 +67,8 @@ bool acceptsText(ListId list, int column, const QString &text)
     const qlonglong n = t.toLongLong(&ok);
     if (!ok)
         return false;
-    const bool lastColumn = column == CardKeys::cardList(list).columns;
-    return !lastColumn || (n >= 0 && n <= 9);
+    const bool markCell = column == CardKeys::markColumn(list);
+    return !markCell || (n >= 0 && n <= 9);
 }
 
 } // namespace CellInputRules

@@ -6,7 +6,7 @@
 #include "journal/JournalKind.h"
 #include "server/CardHolds.h"
 #include "server/ServerConnection.h"
-#include "server/ServerSchema.h"
+#include "server/ServerJournalList.h"
 #include "server/ServerUri.h"
 
 int runJournals(const QStringList &args, CliIo &io)
@@ -18,23 +18,14 @@ int runJournals(const QStringList &args, CliIo &io)
     try {
         const ServerUri uri = ServerUri::parse(args.first());
         const std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri);
-        const QStringList journals = ServerSchema::journals(*c);
+        const QList<ServerJournalList::Entry> journals = ServerJournalList::read(*c);
         io.out << "Журналов на сервере: " << journals.size() << '\n';
-        for (const QString &journal : journals) {
-            QString kind, year;
-            try {
-                const PgResult p = c->run(QStringLiteral("SELECT listtype, end_year FROM %1.properties LIMIT 1")
-                                              .arg(c->identifier(journal)));
-                if (PQntuples(p.get()) > 0) {
-                    kind = QString::fromUtf8(PQgetvalue(p.get(), 0, 0));
-                    year = QString::fromUtf8(PQgetvalue(p.get(), 0, 1));
-                }
-            } catch (const JournalError &) {
-                // A journal this role may not read is listed by its name alone.
-            }
+        for (const ServerJournalList::Entry &entry : journals) {
+            const QString &journal = entry.name;
+            const QString &kind = entry.kind;
+            const QString &year = entry.year;
             QStringList who;
-            QString error;
-            for (const ClientName &name : CardHolds::openedBy(c->handle(), journal, &error))
+            for (const ClientName &name : entry.openedBy)
                 who << name.description();
             const QString kindText = kind.isEmpty() ? QStringLiteral("-")
                                                     : QStringLiteral("%1 (%2)").arg(kind, JournalKind::caption(kind.toInt()));

@@ -6,6 +6,7 @@
 #include "journal/JournalProperties.h"
 #include "journal/TGradixZQuery.h"
 #include "server/CardHolds.h"
+#include "server/ChangeListener.h"
 #include "server/JournalCopy.h"
 #include "server/ServerConnection.h"
 #include "server/ServerSchema.h"
@@ -129,7 +130,8 @@ bool ServerJournal::open(const QString &text, bool onlyReading)
         throw JournalError(uri.error);
     if (uri.journal.isEmpty())
         throw JournalError(QStringLiteral("В адресе не назван журнал (…?journal=ИМЯ)."));
-    std::unique_ptr<ServerConnection> c = ServerConnection::connect(uri, askPassword_);
+    std::unique_ptr<ServerConnection> c =
+        ServerConnection::connect(uri, askPassword_ ? askPassword_ : ServerLogin::passwordAsker());
     if (!ServerSchema::exists(*c, uri.journal))
         throw JournalError(QStringLiteral("На сервере «%1» нет журнала «%2»").arg(serverOf(uri), uri.journal));
     c->useSchema(uri.journal);
@@ -186,6 +188,14 @@ bool ServerJournal::openFile(const QString &uri)
         prompter_.message(notOpened(uri, e));
         return false;
     }
+    // Without a listener the journal still works; the list then shows others' changes
+    // at the next reading.
+    listener_ = std::make_unique<ChangeListener>(conninfo_, journal_);
+    listener_->ignoreBackend(PQbackendPID(connection_->handle()));
+    connect(listener_.get(), &ChangeListener::cardsChanged, this, &JournalStore::cardsChangedElsewhere);
+    QString why;
+    if (!listener_->start(&why))
+        qWarning("the changes of others are not told: %s", qPrintable(why));
     Q_EMIT opened();
     Q_EMIT captionChanged(caption());
     return true;
@@ -206,6 +216,7 @@ bool ServerJournal::openForReading(const QString &uri)
 
 void ServerJournal::discard()
 {
+    listener_.reset();
     holds_.reset();
     workQuery_.reset();
     connection_.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CardHolds;
+class ChangeListener;
 class Prompter;
 class ServerConnection;
 class TGradixZQuery;
@@ -102,6 +103,8 @@ private:
     std::unique_ptr<ServerConnection> connection_;
     std::unique_ptr<TGradixZQuery> workQuery_;
     std::unique_ptr<CardHolds> holds_;
+    // Tells the cards others change while the journal is open for work.
+    std::unique_ptr<ChangeListener> listener_;
     QString shownName_;
     QString journal_;
     QString server_;

@@ -115,3 +115,8 @@ void ServerLogin::forgetPasswords()
         password.fill('\0');
     typedPasswords().clear();
 }
+
+const ServerLogin::AskPassword &ServerLogin::passwordAsker()
+{
+    return programAsker();
+}

@@ -28,6 +28,7 @@ PgConnection connect(const QByteArray &conninfo, QString *error);
 
 // The program's way of asking: the window's dialog, gradix-cli's terminal prompt.
 void setPasswordAsker(AskPassword ask);
+const AskPassword &passwordAsker();
 // A password the user typed serves the program's further connections to the same address
 // (the change listener, a journal opened again) until the program ends or this is called.
 void forgetPasswords();

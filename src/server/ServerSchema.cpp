@@ -1,5 +1,6 @@
 #include "server/ServerSchema.h"
 
+#include "journal/CardListTables.h"
 #include "journal/JournalError.h"
 #include "journal/TGradixZQuery.h"
 #include "server/ChangeListener.h"
@@ -92,8 +93,13 @@ int Table::columnIndex(const QString &name) const
 
 const QStringList &cardTables()
 {
-    static const QStringList tables{"students", "kursovie", "gos_eks", "disciplines", "facdisciplines",
-                                    "praktika", "notes", "frdo"};
+    // `students` and every table with rows under a card, as the card lists describe them.
+    static const QStringList tables = [] {
+        QStringList t{QStringLiteral("students")};
+        for (const CardListTables::RowTable &r : CardListTables::rowTables())
+            t << QString::fromLatin1(r.table);
+        return t;
+    }();
     return tables;
 }
 

@@ -74,8 +74,8 @@ void TestMainWindow::menuBarFollowsCommandTable()
     QStringList fileEntries;
     for (QAction *a : file->actions())
         fileEntries << (a->isSeparator() ? "-" : a->menu() ? a->menu()->title() : a->text());
-    QCOMPARE(fileEntries, QStringList({"Новый...", "Открыть журнал", "Сохранить журнал", "Сохранить журнал как...",
-                                       "Закрыть журнал", "Свойства журнала", "-", "Экспорт выпускников",
+    QCOMPARE(fileEntries, QStringList({"Новый...", "Открыть журнал", "Открыть с сервера...", "Сохранить журнал",
+                                       "Сохранить журнал как...", "Загрузить на сервер...", "Закрыть журнал", "Свойства журнала", "-", "Экспорт выпускников",
                                        "Импорт выпускников", "Выход"}));
     QCOMPARE(visibleCommands(p.form->submenu("ImportMenu")),
              QStringList({"ImportCSVDF", "ImportCSV", "Action26", "Action16"}));

@@ -4,6 +4,7 @@
 
 #include "cards/CardKeys.h"
 #include "cards/CardStore.h"
+#include "cards/CellInputRules.h"
 #include "journal/CardListTables.h"
 #include "journal/JournalSchema.h"
 #include "printing/ListSources.h"
@@ -58,6 +59,11 @@ private slots:
             for (int c = 1; c <= t.cellCount(); ++c)
                 QCOMPARE(keys.headers.at(c), QString::fromUtf8(t.cells.at(c - 1).header));
             QCOMPARE(CardKeys::markColumn(t.id), t.markCell());
+            // The editor lets no letter into a cell of numbers.
+            for (int c = 1; c <= t.cellCount(); ++c)
+                if (t.cells.at(c - 1).kind != CellKind::Text)
+                    QVERIFY2(!CellInputRules::acceptsKey(t.id, c, u'x', QString()),
+                             qPrintable(QString("%1.%2").arg(t.table, t.cells.at(c - 1).column)));
             QVERIFY(QString::fromLatin1(t.loadedPrefix).compare(QLatin1String(t.prefix), Qt::CaseInsensitive) == 0);
         }
     }

@@ -1,9 +1,11 @@
 #include "TestServer.h"
 
 #include "ScratchJournal.h"
+#include "cards/CardSamples.h"
 #include "cards/CardStore.h"
 #include "core/ScriptedPrompter.h"
 #include "journal/JournalError.h"
+#include "journal/JournalFile.h"
 #include "journal/TGradixZQuery.h"
 #include "server/ChangeListener.h"
 #include "server/JournalCopy.h"
@@ -61,9 +63,8 @@ double percentile(std::vector<double> values, double share)
 
 TSettings cardNamed(const QString &name)
 {
-    TSettings card;
+    TSettings card = CardSamples::fullCard();
     card.SetValue(QStringLiteral("FIOEdit"), name);
-    card.SetValue(QStringLiteral("SexBox"), QStringLiteral("Ж"));
     return card;
 }
 
@@ -76,6 +77,13 @@ struct Outcome {
     std::vector<double> saveMs;
     std::vector<QString> lastOwnName = std::vector<QString>(ownCards);
     int sharedAccepted[sharedCards] = {};
+    // Each accepted save of a shared card: the card, the version it was made on, the name.
+    struct SharedWrite {
+        int card;
+        qint64 seen;
+        QString name;
+    };
+    std::vector<SharedWrite> sharedWrites;
     int sharedRefused = 0;
     QStringList refusals;
     QStringList faults;
@@ -114,10 +122,12 @@ void work(const QString &uri, int client, const QList<qint64> &own, const QList<
         try {
             const qint64 seen = journal.cardVersion(cardId);
             TSettings card = CardStore(journal.workQuery()).LoadCard(cardId);
-            card.SetValue(QStringLiteral("FIOEdit"), QStringLiteral("Общая %1: сотрудник %2").arg(which).arg(client));
+            const QString name = QStringLiteral("Общая %1: сотрудник %2, правка %3").arg(which).arg(client).arg(round);
+            card.SetValue(QStringLiteral("FIOEdit"), name);
             std::this_thread::sleep_for(std::chrono::milliseconds(3)); // typing
             journal.writeCard(cardId, seen, [&] { CardStore(journal.workQuery()).SaveCard(cardId, card); });
             ++out.sharedAccepted[which];
+            out.sharedWrites.push_back({which, seen, name});
         } catch (const JournalError &e) {
             ++out.sharedRefused;
             out.refusals << e.text();
@@ -131,9 +141,15 @@ void TestServerLoad::thirtyClientsOnOneJournal()
 {
     // The journal: the empty one of the installation, copied to the server, and its cards.
     ScratchJournal scratch;
+    scratch.q->exec("delete from properties");
+    scratch.q->exec("insert into properties (template_name, uz_name, listtype) values ('', '', 3)");
     const QString uri = TestServer::journalUri(TestServer::freshJournal("load"));
-    JournalCopy::toServer(*scratch.db, uri);
     ScriptedPrompter prompter;
+    {
+        JournalFile file(prompter);
+        QVERIFY(file.openForReading(scratch.path));
+        JournalCopy::toServer(file.database(), uri);
+    }
     ServerJournal setup(prompter);
     QVERIFY2(setup.openFile(uri), qPrintable(prompter.messages().join('\n')));
     QList<QList<qint64>> own(clients);
@@ -251,10 +267,27 @@ void TestServerLoad::thirtyClientsOnOneJournal()
         for (int k = 0; k < sharedCards; ++k)
             accepted[k] += out.sharedAccepted[k];
     }
+    // No save of a shared card went over another: each went in on a version of its own,
+    // and the card holds the one made on the newest.
     int sharedSaves = 0;
     for (int k = 0; k < sharedCards; ++k) {
-        QCOMPARE(setup.cardVersion(QString::number(shared.at(k))), sharedStart[k] + accepted[k]);
+        QSet<qint64> seenVersions;
+        qint64 newest = -1;
+        QString last;
+        for (const Outcome &out : outcomes)
+            for (const Outcome::SharedWrite &w : out.sharedWrites) {
+                if (w.card != k)
+                    continue;
+                QVERIFY2(!seenVersions.contains(w.seen), "two saves went in on one version: one is lost");
+                seenVersions.insert(w.seen);
+                if (w.seen > newest) {
+                    newest = w.seen;
+                    last = w.name;
+                }
+            }
         QVERIFY(accepted[k] > 0);
+        QVERIFY(newest >= sharedStart[k]);
+        QCOMPARE(nameOf(setup, shared.at(k)), last);
         sharedSaves += accepted[k];
     }
     QCOMPARE(sharedSaves + refused, clients * ((rounds + sharedEvery - 1) / sharedEvery));
