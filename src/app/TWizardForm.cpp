@@ -2,6 +2,7 @@
 
 #include "help/ApplicationHelp.h"
 #include "help/HelpKeywords.h"
+#include "help/HintPanel.h"
 
 #include "app/FormWidgets.h"
 #include "app/Pictures.h"
@@ -28,19 +29,12 @@ using namespace FormWidgets;
 namespace {
 const QString EmptyJournalItem = QStringLiteral("Пустой журнал");
 
-QPlainTextEdit *hintMemo(QWidget *parent, const QString &text)
+HintPanel *hintPanel(QWidget *parent, const QString &text)
 {
-    auto *memo = new QPlainTextEdit(parent);
-    memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setFrameShape(QFrame::NoFrame);
-    memo->setPlainText(text);
-    QPalette pal = memo->palette();
-    pal.setColor(QPalette::Base, QColor(255, 255, 207));
-    memo->setPalette(pal);
-    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
-    memo->setFocusPolicy(Qt::NoFocus);
-    return memo;
+    auto *panel = new HintPanel(parent);
+    panel->setText(text);
+    panel->memo()->setFixedHeight(panel->memo()->fontMetrics().lineSpacing() * 3 + 12);
+    return panel;
 }
 } // namespace
 
@@ -192,7 +186,7 @@ QWidget *TWizardForm::makePage(const QString &heading, const QString &hint, QWid
     title->setFont(font);
     title->setWordWrap(true);
     layout->addWidget(title);
-    layout->addWidget(hintMemo(page, hint));
+    layout->addWidget(hintPanel(page, hint));
     if (body)
         layout->addWidget(body, 1);
     else

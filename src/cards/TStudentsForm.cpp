@@ -21,6 +21,7 @@
 #include "help/ApplicationHelp.h"
 #include "help/CardEditorHints.h"
 #include "help/HelpKeywords.h"
+#include "help/HintPanel.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -52,7 +53,6 @@ namespace {
 
 constexpr const char *noDateText = JournalDate::cardNoDate; // how a card says "no date"
 constexpr int labelWidth = 205;
-const QColor hintColour(255, 255, 207); // colour value 13631487
 const QColor notANumberColour(255, 240, 240);
 
 // Tabs in their order: object name, caption, help keyword.
@@ -184,25 +184,11 @@ TStudentsForm::TStudentsForm(QWidget *parent)
     tabPages_.insert(frdoTab_->objectName(), frdoTab_);
     layout->addWidget(AllTab, 1);
 
-    auto *hintFrame = new QFrame(this);
-    hintFrame->setObjectName(QStringLiteral("HintPanel"));
-    hintFrame->setFrameShape(QFrame::StyledPanel);
-    hintFrame->setAutoFillBackground(true);
-    QPalette hintPalette = hintFrame->palette();
-    hintPalette.setColor(QPalette::Window, hintColour);
-    hintPalette.setColor(QPalette::Base, hintColour);
-    hintFrame->setPalette(hintPalette);
-    auto *hintLayout = new QVBoxLayout(hintFrame);
-    hintLayout->setContentsMargins(2, 2, 2, 2);
-    StaticText1 = new QPlainTextEdit(hintFrame);
+    auto *hints = new HintPanel(this);
+    StaticText1 = hints->memo();
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setReadOnly(true);
-    StaticText1->setFrameShape(QFrame::NoFrame);
-    StaticText1->setFocusPolicy(Qt::NoFocus);
-    StaticText1->setPalette(hintPalette);
     StaticText1->setFixedHeight(41);
-    hintLayout->addWidget(StaticText1);
-    layout->addWidget(hintFrame);
+    layout->addWidget(hints);
 
     auto *buttons = new QHBoxLayout;
     FromTemplateButton = new QPushButton(QStringLiteral("Из шаблона"), this);
@@ -418,7 +404,12 @@ QWidget *TStudentsForm::createStudentTab()
         rowHolders_ << holder;
         ++b.row;
     };
-    auto f = [&](const char *key) { return field(QLatin1String(key)); };
+    QList<QWidget *> laidOut;   // the fields in the order the rows below place them
+    auto f = [&](const char *key) {
+        QWidget *control = field(QLatin1String(key));
+        laidOut << control;
+        return control;
+    };
     auto inlineLabel = [&](const char *key, const char *text) {
         QLabel *l = label(QLatin1String(key), text);
         l->setBuddy(field(QLatin1String(key)));
@@ -492,16 +483,10 @@ QWidget *TStudentsForm::createStudentTab()
     field(QStringLiteral("SpecSpravEdit"))->setParent(content);
     field(QStringLiteral("SpecSpravEdit"))->hide();
 
-    // Tab order follows the form: left column top to bottom, then the right one.
-    const char *order[] = {"FIOEdit", "DFIOEdit", "BirthDayEdit", "SexBox", "BirthPlaceEdit", "DiplomSNEdit",
-                           "DiplomRegNumEdit", "VidDateEdit", "DiplomOEdit", "PredDocStrEdit", "ExcellentCB",
-                           "DublicatCB", "PrikazDateEdit", "PrikazNumEdit", "DocMemo", "DocSEdit", "DocNEdit", "SchoolMemo", "DYearEdit", "UzEMemo",
-                           "UzEndYear", "VstIspEdit", "UzPMemo", "UzInYear", "SrokEdit", "SpecKodEdit", "SpecialnostEdit",
-                           "SpecializyEdit", "KvalifyEdit", "KvalifyLevelEdit", "PodgotovkaEdit", "AllProgrammEdit",
-                           "AllProgrammAudEdit", "VKRMemo", "VKRBallEdit",
-                           "GakMemo", "GAKBallEdit", "ReshDateEdit", "ReshNumEdit", "SrokGosEdit", "ZEGosEdit"};
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(field(QLatin1String(order[i - 1])), field(QLatin1String(order[i])));
+    // Tab order follows the form as its rows were laid out: left column top to bottom,
+    // then the right one.
+    for (qsizetype i = 1; i < laidOut.size(); ++i)
+        QWidget::setTabOrder(laidOut.at(i - 1), laidOut.at(i));
 
     auto *scroll = new QScrollArea;
     scroll->setWidget(content);
@@ -668,7 +653,7 @@ QString TStudentsForm::fieldValue(const QString &key) const
         const auto *date = static_cast<CardDateEdit *>(w.control);
         switch (date->state()) {
         case CardDateEdit::State::Empty:
-            return mode_ == Mode::Card ? QLatin1String(noDateText) : QString();
+            return rules_.isCard() ? QLatin1String(noDateText) : QString();
         case CardDateEdit::State::Valid:
             return JournalDate::toCard(date->date());
         case CardDateEdit::State::Invalid:
@@ -786,60 +771,35 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
 {
     if (readOnly_)
         setReadOnly(false); // every command starts with a card that may be edited
-    mode_ = mode;
-    kind_ = kind;
-    const bool classKind = kind == 1;
-    for (const char *name : {"KursTab", "GosTab", "PractTab"})
-        AllTab->setTabVisible(AllTab->indexOf(tab(QLatin1String(name))), !classKind);
-    AllTab->setTabText(AllTab->indexOf(tab(QStringLiteral("StudentTab"))),
-                       classKind ? QStringLiteral("Выпускник") : QStringLiteral("Студент"));
-    AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("PrimTab"))), !classKind);
-    AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("DopSvTab"))), classKind);
+    rules_ = CardEditorRules(mode, kind);
+    for (QWidget *page : std::as_const(tabPages_))
+        AllTab->setTabVisible(AllTab->indexOf(page), rules_.showsTab(page->objectName()));
+    AllTab->setTabText(AllTab->indexOf(tab(QStringLiteral("StudentTab"))), rules_.studentTabCaption());
     CardGrid *disc = grid(ListId::Disc);
-    disc->setColumnHidden(2, classKind);
-    disc->setColumnHidden(3, classKind);
-    if (!classKind) {
+    disc->setColumnHidden(2, !rules_.showsDisciplineVolumes());
+    disc->setColumnHidden(3, !rules_.showsDisciplineVolumes());
+    if (rules_.showsDisciplineVolumes()) {
         disc->setDesignedColumnWidth(2, 80);
         disc->setDesignedColumnWidth(3, 45);
     }
 
-    const QString caption = classKind ? QStringLiteral("Карточка учащегося") : QStringLiteral("Карточка студента");
-    const bool cardMode = mode == Mode::Card;
-    FromTemplateButton->setVisible(cardMode);
-    TemplateFromCardButton->setVisible(cardMode && templateFromCard_);
-    AllTab->setTabVisible(AllTab->indexOf(tab(QStringLiteral("MarkTab"))), !cardMode);
-    AllTab->setTabVisible(AllTab->indexOf(frdoTab_), cardMode);
+    const bool cardMode = rules_.isCard();
+    FromTemplateButton->setVisible(rules_.offersTemplateButtons());
+    TemplateFromCardButton->setVisible(rules_.offersTemplateButtons() && templateFromCard_);
     TemplPanel->setVisible(!cardMode);
-    for (FieldWidgets &f : fields_) {
-        const bool hidden = groupHides(f.fieldDef->group, kind);
-        if (cardMode)
-            setFieldState(f, !hidden, !hidden);
-        else
-            setFieldState(f, !hidden, !hidden && !groupIsPersonal(f.fieldDef->group));
+    for (FieldWidgets &f : fields_)
+        setFieldState(f, rules_.showsField(*f.fieldDef), rules_.editsField(*f.fieldDef));
+    for (const QString &key : CardEditorRules::captionsByKind()) {
+        const FieldWidgets &w = fields_[key.toLower()];
+        if (auto *caption = w.labels.isEmpty() ? nullptr : qobject_cast<QLabel *>(w.labels.first()))
+            caption->setText(rules_.fieldCaption(*w.fieldDef));
     }
-    QString title = caption;
+    QString title = rules_.windowCaption();
     const QString fio = fieldValue(QStringLiteral("FIOEdit"));
     if (cardMode && !fio.isEmpty())
         title += QStringLiteral(" - ") + fio;
     setWindowTitle(title);
     field(QStringLiteral("SpecSpravEdit"))->setVisible(false);
-    // The 2023 college documents (kind 3) give the programme's volumes in academic hours.
-    for (const char *key : {"AllProgrammEdit", "SrokGosEdit"}) {
-        FieldWidgets &w = fields_[QString::fromLatin1(key).toLower()];
-        if (auto *caption = w.labels.isEmpty() ? nullptr : qobject_cast<QLabel *>(w.labels.first()))
-            caption->setText(kind == 3 ? CardKeys::hoursCaption(QLatin1String(key)) + QLatin1Char(':')
-                                                : QString::fromUtf8(w.fieldDef->caption));
-    }
-    // A college group (kinds 2 and 3) has its state examination commission, ГЭК.
-    for (const char *key : {"ReshDateEdit", "ReshNumEdit"}) {
-        FieldWidgets &w = fields_[QString::fromLatin1(key).toLower()];
-        if (auto *caption = w.labels.isEmpty() ? nullptr : qobject_cast<QLabel *>(w.labels.first())) {
-            QString text = QString::fromUtf8(w.fieldDef->caption);
-            if (kind == 2 || kind == 3)
-                text.replace(QStringLiteral("ГАК"), QStringLiteral("ГЭК"));
-            caption->setText(text);
-        }
-    }
     DativeNote->setVisible(cardMode && field(QStringLiteral("DFIOEdit"))->isHidden());
     showDativeNote();
 
@@ -863,27 +823,25 @@ void TStudentsForm::SetEditorMode(Mode mode, int kind)
 void TStudentsForm::CardToEditor(const TSettings &card, bool autoLoad)
 {
     dativeTypedByHand_ = false;
-    auto section = [&](const char *flag) {
-        return !autoLoad || (mainSettings_ && mainSettings_->GetValue(QLatin1String(flag)) == QLatin1String("1"));
-    };
-    if (section("AutoLoadStudent")) {
+    const CardEditorRules::Parts parts = CardEditorRules::partsToLoad(mainSettings_, autoLoad);
+    if (parts.student) {
         for (const StudentField &f : studentFields())
             setFieldValue(QLatin1String(f.key), card.GetValue(QLatin1String(f.key)));
     }
     frdoTab_->load(card);
-    if (section("AutoKurs"))
+    if (parts.courseWorks)
         loadListSection(ListId::Kurs, card);
-    if (section("AutoPract"))
+    if (parts.practices)
         loadListSection(ListId::Pract, card);
-    if (section("AutoGos"))
+    if (parts.examinations)
         loadListSection(ListId::Gos, card);
-    if (section("AutoDisc")) {
+    if (parts.disciplines) {
         loadListSection(ListId::Disc, card);
         loadListSection(ListId::FacDisc, card);
     }
-    if (section("AutoPrim")) {
+    if (parts.notes) {
         loadListSection(ListId::Prim, card);
-        if (kind_ == 1)
+        if (rules_.notesAsMemo())
             loadNotesMemo(card);
     }
 }
@@ -920,23 +878,17 @@ void TStudentsForm::EditorToCard(TSettings &card) const
     StoreMarkGrids(card);
     for (const StudentField &f : studentFields()) {
         const QString key = QLatin1String(f.key);
-        if (mode_ == Mode::Template && !fields_.value(key.toLower()).enabled)
-            continue; // templates hold no personal fields and none hidden for the kind
         const QString value = fieldValue(key);
-        // A template holds only what was filled in, so that applying it never puts an
-        // empty or made-up value over a card's own. A card writes its empty fields too,
-        // so saving clears what the user emptied.
-        if (mode_ == Mode::Template && (value.isEmpty() || (f.form == FieldForm::Position && value == u"-1")))
-            continue;
-        card.AddLine(key + u'=' + value);
+        if (rules_.keepsField(f, value))
+            card.AddLine(key + u'=' + value);
     }
     for (const CardList &l : cardLists()) {
-        if (l.id == ListId::Prim && kind_ == 1) {
+        if (l.id == ListId::Prim && rules_.notesAsMemo()) {
             QString text = DopSvMemo->toPlainText();
             QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
             if (text.endsWith(u'\n'))
                 lines.removeLast();
-            if (mode_ == Mode::Template && lines.isEmpty())
+            if (!rules_.keepsNotes(int(lines.size())))
                 continue;
             card.SetValue(QLatin1String(primCount), QString::number(lines.size()));
             for (int r = 1; r <= lines.size(); ++r)
@@ -944,11 +896,11 @@ void TStudentsForm::EditorToCard(TSettings &card) const
             continue;
         }
         const CardListRows rows = grid(l.id)->rows();
-        if (mode_ == Mode::Template && (rows.rowCount() == 0 || rows.cell(1, 1).isEmpty()))
-            continue; // an empty list in a template leaves the card's list alone
+        if (!rules_.keepsList(rows.rowCount(), rows.rowCount() > 0 ? rows.cell(1, 1) : QString()))
+            continue;
         rows.appendToCard(card);
     }
-    if (mode_ == Mode::Card)
+    if (rules_.isCard())
         frdoTab_->store(card);
 }
 
@@ -1080,7 +1032,7 @@ void TStudentsForm::AllTabChange()
         currentGrid_->setFocus();
     setRowShortcuts(!(currentGrid_ && currentGrid_->isEditing()));
     const QString hint = page ? tabHints_.value(page->objectName()) : QString();
-    StaticText1->setPlainText(mode_ == Mode::Card ? hint.section(u'|', 0, 0) : hint.section(u'|', 1));
+    StaticText1->setPlainText(rules_.isCard() ? hint.section(u'|', 0, 0) : hint.section(u'|', 1));
 }
 
 // ---------------------------------------------------------------- student tab
@@ -1119,7 +1071,7 @@ void TStudentsForm::SexBoxChange()
 bool TStudentsForm::sexIsSettled()
 {
     const QString fio = fieldValue(QStringLiteral("FIOEdit")).trimmed();
-    if (mode_ != Mode::Card || DeclensionAdapter::sexFromLetter(fieldValue(QStringLiteral("SexBox"))) != -1)
+    if (!rules_.isCard() || DeclensionAdapter::sexFromLetter(fieldValue(QStringLiteral("SexBox"))) != -1)
         return true;
     // Only a name with words that decline has a dative that depends on the sex.
     const FullName name = FullName::parse(fio);
@@ -1139,7 +1091,7 @@ bool TStudentsForm::sexIsSettled()
 void TStudentsForm::offerToRememberDative()
 {
     QWidget *dativeField = field(QStringLiteral("DFIOEdit"));
-    if (mode_ != Mode::Card || !dativeTypedByHand_ || dativeField->isHidden())
+    if (!rules_.isCard() || !dativeTypedByHand_ || dativeField->isHidden())
         return;
     const QString fio = fieldValue(QStringLiteral("FIOEdit"));
     const QString corrected = fieldValue(QStringLiteral("DFIOEdit"));
@@ -1187,7 +1139,7 @@ void TStudentsForm::UzInYearExit()
 {
     auto *edit = qobject_cast<QLineEdit *>(field(QStringLiteral("UzInYear")));
     if (edit->text().isEmpty())
-        edit->setText(QStringLiteral("1900"));
+        edit->setText(CardEditorRules::noEntryYear);
 }
 
 // ---------------------------------------------------------------- window
@@ -1317,7 +1269,7 @@ TSettings TStudentsForm::currentState() const
 {
     TSettings state;
     EditorToCard(state);
-    if (mode_ == Mode::Template)
+    if (!rules_.isCard())
         state.SetValue(QStringLiteral("TemplNameEdit"), TemplNameEdit->text());
     return state;
 }
@@ -1337,7 +1289,7 @@ void TStudentsForm::reject()
         g->commitEditing();
     if (isVisible() && isChanged()) {
         Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
-        const QString question = mode_ == Mode::Card ? QStringLiteral("Сохранить изменения карточки?")
+        const QString question = rules_.isCard() ? QStringLiteral("Сохранить изменения карточки?")
                                                      : QStringLiteral("Сохранить изменения шаблона?");
         switch (p.ask(question, windowTitle(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                       QMessageBox::Yes)) {
@@ -1358,13 +1310,13 @@ void TStudentsForm::reject()
 QList<TStudentsForm::TextPlace> TStudentsForm::textPlaces() const
 {
     QList<TextPlace> places;
-    if (mode_ == Mode::Template)
+    if (!rules_.isCard())
         places.append({QStringLiteral("Имя шаблона"), TemplNameEdit->text(),
                        [this](const QString &t) { TemplNameEdit->setText(t); }, TemplNameEdit});
     for (const StudentField &f : studentFields()) {
         const QString key = QLatin1String(f.key);
         const FieldWidgets w = fields_.value(key.toLower());
-        if (mode_ == Mode::Template && !w.enabled)
+        if (!rules_.isCard() && !w.enabled)
             continue;
         if (auto *edit = qobject_cast<QLineEdit *>(w.control))
             places.append({FieldCaptions::caption(key), edit->text(), [edit](const QString &t) { edit->setText(t); }, edit});
@@ -1382,15 +1334,15 @@ QList<TStudentsForm::TextPlace> TStudentsForm::textPlaces() const
         }
     };
     for (CardGrid *g : listGrids_) {
-        if (g->list() == ListId::Prim && kind_ == 1)
+        if (g->list() == ListId::Prim && rules_.notesAsMemo())
             continue; // the memo below holds the notes of this kind
         const int tabIndex = AllTab->indexOf(tab(tabNameOf(*g->list())));
         gridPlaces(g, AllTab->tabText(tabIndex));
     }
-    if (kind_ == 1)
+    if (rules_.notesAsMemo())
         places.append({AllTab->tabText(AllTab->indexOf(tab(QStringLiteral("DopSvTab")))), DopSvMemo->toPlainText(),
                        [this](const QString &t) { DopSvMemo->setPlainText(t); }, DopSvMemo});
-    if (mode_ == Mode::Template) {
+    if (!rules_.isCard()) {
         gridPlaces(InIspGrid, QStringLiteral("Вступительные испытания"));
         gridPlaces(MarkListGrid, QStringLiteral("Оценки"));
     }
@@ -1438,7 +1390,7 @@ bool TStudentsForm::textsFitTheCodePage()
     if (misfits.isEmpty())
         return true;
     const QString fio = fieldValue(QStringLiteral("FIOEdit"));
-    const QString whose = mode_ == Mode::Template
+    const QString whose = !rules_.isCard()
         ? QStringLiteral("В шаблоне «%1»").arg(TemplNameEdit->text())
         : fio.isEmpty() ? QStringLiteral("В карточке") : QStringLiteral("В карточке выпускника «%1»").arg(fio);
     Prompter &p = prompter_ ? *prompter_ : *fallbackPrompter_;
@@ -1455,7 +1407,7 @@ bool TStudentsForm::textsFitTheCodePage()
 void TStudentsForm::setTemplateFromCardHandler(std::function<void(const TSettings &)> handler)
 {
     templateFromCard_ = std::move(handler);
-    TemplateFromCardButton->setVisible(mode_ == Mode::Card && templateFromCard_);
+    TemplateFromCardButton->setVisible(rules_.isCard() && templateFromCard_);
 }
 
 void TStudentsForm::TemplateFromCardClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/CardEditorRules.h"
 #include "cards/CardKeys.h"
 #include "core/TSettings.h"
 
@@ -37,7 +38,7 @@ class QWidget;
 class TStudentsForm : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Card, Template };
+    using Mode = CardEditorRules::Mode;
 
     explicit TStudentsForm(QWidget *parent = nullptr);
     ~TStudentsForm() override;
@@ -74,8 +75,9 @@ public:
     void DefaultMarkGrid();
     void DefaultEntranceGrid();
 
-    Mode mode() const { return mode_; }
-    int kind() const { return kind_; }
+    Mode mode() const { return rules_.mode(); }
+    int kind() const { return rules_.kind(); }
+    const CardEditorRules &rules() const { return rules_; }
 
     // ---- Controls ----
     // The next time the window is shown, the field of `cardKey` (a student field, or a
@@ -186,8 +188,7 @@ private:
     std::unique_ptr<DeclensionAdapter> decliner_;
     const TSettings *mainSettings_ = nullptr;
     std::function<TSettings()> journalTemplate_;
-    Mode mode_ = Mode::Card;
-    int kind_ = 1;
+    CardEditorRules rules_{Mode::Card, 1};
     bool settingSex_ = false;
     bool readOnly_ = false;
     bool dativeTypedByHand_ = false;   // the dative was edited after it was last declined

@@ -36,14 +36,6 @@ TSettings ExcelImport::readFieldList()
     return list;
 }
 
-TSettings ExcelImport::readTemplate(const QString &templateFile)
-{
-    TSettings card;
-    if (!templateFile.isEmpty())
-        card.LoadSection(templateFile, QStringLiteral("student"));
-    return card;
-}
-
 QList<QStringList> ExcelImport::fetch(const TExcel &book, int firstRow,
                                       const QList<std::optional<int>> &columns) const
 {
@@ -167,11 +159,12 @@ TSettings ExcelImport::preparedList(const QStringList &values, const TSettings &
 QString ExcelImport::problem(const QList<QStringList> &graduates, const Places &places) const
 {
     const auto where = [&](int g, int i) {
-        const auto column = i < places.columns.size() ? places.columns.at(i) : std::nullopt;
+        // 0: the column is not known.
+        const int column = i < places.columns.size() ? places.columns.at(i).value_or(0) : 0;
         const QString caption = QStringLiteral("выпускник %1, «%2»").arg(g + 1).arg(captions_.at(i));
-        if (places.firstRow < 1 || !column)
+        if (places.firstRow < 1 || column == 0)
             return caption[0].toUpper() + caption.mid(1);
-        return QStringLiteral("Ячейка %1%2 (%3)").arg(CellFormats::columnLetters(*column)).arg(places.firstRow + g)
+        return QStringLiteral("Ячейка %1%2 (%3)").arg(CellFormats::columnLetters(column)).arg(places.firstRow + g)
             .arg(caption);
     };
     for (int g = 0; g < graduates.size(); ++g) {

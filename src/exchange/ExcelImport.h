@@ -31,9 +31,8 @@ public:
     // `fieldList`: "import.ini" section "main"; `templateCard`: the journal's template,
     // section "student".
     ExcelImport(const TSettings &fieldList, const TSettings &templateCard);
-    // Reads both from their files (`templateFile` may be missing: no disciplines).
+    // Reads the field list from its file.
     static TSettings readFieldList();
-    static TSettings readTemplate(const QString &templateFile);
 
     // With it a graduate whose sheet gives no dative form gets the declined one, and one
     // whose sheet gives no sex the guessed one, as the CSV import does.

@@ -1,8 +1,6 @@
 #include "help/ApplicationHelp.h"
 
-#include "help/HintPanel.h"
 #include "help/KeywordHelp.h"
-#include "help/ReadHelpTopic.h"
 
 #include <QPointer>
 #include <QShortcut>
@@ -78,11 +76,6 @@ QShortcut *installF1(QWidget *window, std::function<QString()> keyword)
         showKeyword(keyword());
     });
     return shortcut;
-}
-
-void showTopic(HintPanel &panel, const QString &topicName)
-{
-    panel.setText(ReadHelpTopic(helpFile(), topicName));
 }
 
 } // namespace ApplicationHelp

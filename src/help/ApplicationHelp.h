@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class HintPanel;
 class KeywordHelp;
 class QObject;
 class QShortcut;
@@ -28,8 +27,5 @@ bool showKeyword(const QString &keyword);
 
 // F1 anywhere in `window` opens the help at the keyword `keyword` gives at that moment.
 QShortcut *installF1(QWidget *window, std::function<QString()> keyword);
-
-// Puts the text of a hint topic of the program's help file into a panel.
-void showTopic(HintPanel &panel, const QString &topicName);
 
 } // namespace ApplicationHelp

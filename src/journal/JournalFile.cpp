@@ -450,7 +450,7 @@ bool JournalFile::newJournal()
 bool JournalFile::openFile(const QString &fileName)
 {
     try {
-        return OpenDatabase(fileName);
+        return open(fileName, false);
     } catch (const JournalError &e) {
         prompter_.message(e.text());
         return false;

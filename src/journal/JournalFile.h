@@ -93,14 +93,6 @@ public:
     std::unique_ptr<TGradixZQuery> readingQuery() override;
 
     // ---- Operations ----
-    // Opens `fileName`: lock beside the journal, working copy, schema upgrade,
-    // properties, kind check. Returns false when the kind is not supported (the message
-    // "Файл не поддерживается данной версией программы" is shown, nothing stays open, the
-    // file is untouched) or when the journal is held by another program and the user
-    // did not want it read-only. A journal whose folder cannot hold the lock opens
-    // read-only, saying so. Raises JournalError with the text to show for a file that
-    // cannot be opened (not a journal, unreadable); nothing is open afterwards.
-    bool OpenDatabase(const QString &fileName) { return open(fileName, false); }
     // Opens a working copy a program left behind without closing it (see
     // JournalRecovery) as the journal of its note, with its changes unsaved. When that
     // journal is held by another program, the copy opens as a new journal instead,
@@ -119,7 +111,13 @@ public:
     // Command "Открыть журнал": closes the open journal (asking), shows the open dialog
     // and opens the chosen file. Returns true when a journal was opened.
     bool openJournal();
-    // OpenDatabase with its error shown through the Prompter (start-up, open command).
+    // Opens `fileName` (start-up, open command): lock beside the journal, working copy,
+    // schema upgrade, properties, kind check. Returns false, having said why through the
+    // Prompter, when the file cannot be opened (not a journal, unreadable), when the kind
+    // is not supported ("Файл не поддерживается данной версией программы") or when the
+    // journal is held by another program and the user did not want it read-only; nothing
+    // stays open then and the file is untouched. A journal whose folder cannot hold the
+    // lock opens read-only, saying so.
     bool openFile(const QString &fileName) override;
     // Opens `fileName` for a job that only reads it (show, check, print, the exports):
     // read-only, without taking the journal, so that it neither waits for a program

@@ -380,18 +380,3 @@ JournalLock::Attempt JournalLock::tryAcquire(const QString &journalPath)
     return attempt;
 }
 
-std::unique_ptr<JournalLock> JournalLock::acquire(const QString &journalPath)
-{
-    Attempt attempt = tryAcquire(journalPath);
-    switch (attempt.result) {
-    case Result::Taken:
-        return std::move(attempt.lock);
-    case Result::HeldByOther:
-        throw JournalError(QStringLiteral("Журнал «%1» открыт %2.\nЗакройте его там и повторите.")
-                               .arg(native(journalPath), attempt.holder.description()));
-    case Result::CannotCreate:
-        break;
-    }
-    throw JournalError(QStringLiteral("Журнал «%1» нельзя занять для записи: %2.")
-                           .arg(native(journalPath), attempt.problem));
-}

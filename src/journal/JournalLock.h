@@ -54,8 +54,6 @@ public:
     static Attempt tryAcquire(const QString &journalPath);
     // Who holds `journalPath` now; none when nobody does (or only a stale lock is left).
     static std::optional<JournalLockHolder> holderOf(const QString &journalPath);
-    // tryAcquire that raises JournalError with a message for the user unless taken.
-    static std::unique_ptr<JournalLock> acquire(const QString &journalPath);
 
     // The lock file of a journal path: the same for every way of naming the journal.
     static QString lockFilePath(const QString &journalPath);

@@ -12,6 +12,7 @@
 #include "report/ReportUnits.h"
 #include "help/ApplicationHelp.h"
 #include "help/HelpKeywords.h"
+#include "help/HintPanel.h"
 #include "help/ReadHelpTopic.h"
 
 #include <QComboBox>
@@ -81,13 +82,9 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
     place->addStretch(1);
     form->addRow(QString(), place);
 
-    HintPanel = new QPlainTextEdit(this);
-    HintPanel->setObjectName(QStringLiteral("HintMemo"));
-    HintPanel->setReadOnly(true);
+    auto *hints = new ::HintPanel(this);
+    HintPanel = hints->memo();
     HintPanel->setFixedHeight(56);
-    QPalette pal = HintPanel->palette();
-    pal.setColor(QPalette::Base, QColor(255, 255, 207));
-    HintPanel->setPalette(pal);
 
     Button1 = new QPushButton(QStringLiteral("Печать"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -108,7 +105,7 @@ TKorrectorForm::TKorrectorForm(Prompter &prompter, LayoutTuningHost &host, QWidg
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
-    layout->addWidget(HintPanel);
+    layout->addWidget(hints);
     layout->addLayout(buttons);
     ApplicationHelp::installF1(this, [] { return HelpKeywords::KorrectorKeyword; });
 }

@@ -11,6 +11,7 @@
 #include "report/Report.h"
 #include "help/ApplicationHelp.h"
 #include "help/HelpKeywords.h"
+#include "help/HintPanel.h"
 #include "help/ReadHelpTopic.h"
 
 #include <QAction>
@@ -75,13 +76,9 @@ TSettingsForm::TSettingsForm(Report &report, Prompter &prompter, LayoutTuningHos
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TSettingsForm::TabSheet2Show);
 
-    HintPanel = new QPlainTextEdit(this);
-    HintPanel->setObjectName(QStringLiteral("HintMemo"));
-    HintPanel->setReadOnly(true);
+    auto *hints = new ::HintPanel(this);
+    HintPanel = hints->memo();
     HintPanel->setFixedHeight(56);
-    QPalette pal = HintPanel->palette();
-    pal.setColor(QPalette::Base, QColor(255, 255, 207));
-    HintPanel->setPalette(pal);
 
     auto *buttons = new QDialogButtonBox(this);
     OkButton = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
@@ -94,7 +91,7 @@ TSettingsForm::TSettingsForm(Report &report, Prompter &prompter, LayoutTuningHos
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
-    layout->addWidget(HintPanel);
+    layout->addWidget(hints);
     layout->addWidget(buttons);
     setLayoutButtonsEnabled(false);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TSettings.h"
+#include "print_check/FindingCollector.h"
 #include "print_check/PrintFinding.h"
 #include "print_check/PrintedFields.h"
 
@@ -40,7 +41,37 @@ public:
     static constexpr int issueDays = 10;
 
 private:
-    static void checkDuplicate(const TSettings &card, const QDate &issue, PrintFindings &out, int row);
+    // The dates the rules compare, read once per card; invalid where the card has none.
+    struct Dates {
+        QDate issue, decision, birth, order;
+        int graduationYear = 0;    // the journal's, else the year of issue; 0: unknown
+    };
+    using RuleFunction = void (CardChecker::*)(const TSettings &card, const Dates &dates, FindingCollector &add) const;
+    static const RuleFunction rules[];
+
+    // One function per rule, in the order the findings are told.
+    void printedFieldsFilled(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void printedDatesAreDates(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void issueAfterDecision(const TSettings &, const Dates &dates, FindingCollector &add) const;
+    void ageOnIssue(const TSettings &, const Dates &dates, FindingCollector &add) const;
+    void issueDeadline(const TSettings &card, const Dates &dates, FindingCollector &add) const;
+    void entryBeforeGraduation(const TSettings &card, const Dates &dates, FindingCollector &add) const;
+    void listRowsMarkedAndMeasured(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void programmeTotals(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void attestationLength(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void practicesInHours(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void specialityCode(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void marksInList(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void previousEducation(const TSettings &card, const Dates &dates, FindingCollector &add) const;
+    void honours(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void spelling(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void blanksInNames(const TSettings &card, const Dates &, FindingCollector &add) const;
+    void sexAgainstPatronymic(const TSettings &card, const Dates &, FindingCollector &add) const;
+
+    static void duplicateAfterOriginal(const TSettings &card, const QDate &issue, FindingCollector &add);
+    bool totalInHours() const;
+    bool attestationInHours() const;
+    QString volumeCaption(const QString &key) const;
 
     const Context m_context;
 };

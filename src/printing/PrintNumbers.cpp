@@ -49,14 +49,6 @@ int requireWhole(const QVariant &value)
                           asText(value).trimmed().isEmpty()};
 }
 
-double requireDecimal(const QVariant &value)
-{
-    if (const auto d = decimalNumber(value))
-        return *d;
-    throw PrintValueError{QStringLiteral("«%1» не является числом").arg(asText(value)),
-                          asText(value).trimmed().isEmpty()};
-}
-
 std::optional<QString> markTextAt(const QStringList &list, int position)
 {
     if (position < 0 || position >= list.size())
@@ -67,6 +59,31 @@ std::optional<QString> markTextAt(const QStringList &list, int position)
 std::optional<QString> markTextOfCode(const QStringList &marks, int code)
 {
     return markTextAt(marks, code - 2);
+}
+
+QString requireMarkAt(const QStringList &marks, const QVariant &position)
+{
+    const int n = requireWhole(position);
+    if (n < 0)
+        throw PrintValueError{QStringLiteral("оценка не выбрана"), true};
+    if (n >= marks.size() || marks.at(n).trimmed().isEmpty())
+        throw PrintValueError{QStringLiteral("в списке оценок журнала нет оценки номер %1").arg(n + 1)};
+    return *markTextAt(marks, n);
+}
+
+QString requireRowMark(const QStringList &marks, int row, const QString &entry, const QVariant &code)
+{
+    QString fault;
+    if (asText(code).isEmpty())
+        fault = QStringLiteral("оценка не выбрана");
+    else if (const auto c = wholeNumber(code); !c)
+        fault = QStringLiteral("«%1» не является кодом оценки").arg(asText(code));
+    else if (const auto mark = markTextOfCode(marks, *c))
+        return *mark;
+    else
+        fault = QStringLiteral("в списке оценок нет оценки с кодом %1").arg(*c);
+    // The row is named, so the office finds it in the card's table.
+    throw PrintValueError{QStringLiteral("строка %1 («%2»): %3").arg(row).arg(entry, fault)};
 }
 
 } // namespace PrintNumbers

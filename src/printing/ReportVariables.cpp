@@ -133,13 +133,27 @@ ReportVariables::ReportVariables(const Sources &sources, Prompter &prompter)
 {
 }
 
+namespace {
+
+// Which field, what is wrong with it: "не выбрана оценка выпускной работы".
+QString problemWhat(const PrintedValue &printed, const PrintValueError &error)
+{
+    return error.missing && !printed.missing.isEmpty() ? printed.missing
+                                                       : capitalized(printed.words) + QStringLiteral(": ") + error.text;
+}
+
+} // namespace
+
+QString ReportVariables::problemText(const QString &name, const PrintValueError &error)
+{
+    return capitalized(problemWhat(printedValue(name), error));
+}
+
 void ReportVariables::tellError(const QString &name, const PrintValueError &error)
 {
     // Told in the office's words: whose card, which field, what is wrong with it.
     const PrintedValue printed = printedValue(name);
-    const QString what = error.missing && !printed.missing.isEmpty()
-                             ? printed.missing
-                             : capitalized(printed.words) + QStringLiteral(": ") + error.text;
+    const QString what = problemWhat(printed, error);
     QString fullName = m_src.card.value(QStringLiteral("FIOEdit"));
     if (fullName.trimmed().isEmpty())
         fullName = text(m_src.students.value(QStringLiteral("FIO")));
@@ -226,14 +240,8 @@ QVariant ReportVariables::rowValue(const QString &name)
     }
     if (name == QStringLiteral("Дубликат"))
         return PrintNumbers::wholeNumber(col("diplom_dublikat")) == 1 ? QStringLiteral("ДУБЛИКАТ") : QString();
-    if (name == QStringLiteral("ВКР_оценка")) {
-        const int position = requireWhole(col("diplom_mark"));
-        if (const auto mark = PrintNumbers::markTextAt(m_src.marks, position))
-            return *mark;
-        if (position < 0)
-            throw PrintValueError{QStringLiteral("оценка не выбрана"), true};
-        throw PrintValueError{QStringLiteral("в списке оценок журнала нет оценки номер %1").arg(position + 1)};
-    }
+    if (name == QStringLiteral("ВКР_оценка"))
+        return PrintNumbers::requireMarkAt(m_src.marks, col("diplom_mark"));
     // The year 1900 and the date 01.01.1900 are how a card says "none": nothing is printed.
     if (name == QStringLiteral("Пред_обр_год")) {
         const int year = requireWhole(col("dok_pred_year"));
@@ -324,6 +332,8 @@ QVariant ReportVariables::cardValue(const QString &name)
         const auto position = PrintNumbers::wholeNumber(stored);
         if (emptyWhenNone && (stored.trimmed().isEmpty() || (position && *position < 0)))
             return QString();
+        if (&list == &m_src.marks)
+            return PrintNumbers::requireMarkAt(list, stored);
         if (!position)
             throw PrintValueError{QStringLiteral("«%1» не является целым числом").arg(stored)};
         if (const auto mark = PrintNumbers::markTextAt(list, *position))
@@ -370,16 +380,6 @@ QVariant ReportVariables::numberedValue(const QString &name)
     return {};
 }
 
-QString ReportVariables::markOfCode(const QString &codeText) const
-{
-    const auto code = PrintNumbers::wholeNumber(codeText);
-    if (!code)
-        throw PrintValueError{QStringLiteral("«%1» не является кодом оценки").arg(codeText)};
-    if (const auto mark = PrintNumbers::markTextOfCode(m_src.marks, *code))
-        return *mark;
-    throw PrintValueError{QStringLiteral("в списке оценок нет оценки с кодом %1").arg(*code)};
-}
-
 QVariant ReportVariables::listValue(const QString &name)
 {
     const LoadedCard &card = m_src.card;
@@ -417,15 +417,8 @@ QVariant ReportVariables::listValue(const QString &name)
         try {
             for (int i = 1; i <= count; ++i) {
                 const QString entry = card.value(cellKey(t.list, i, nameCell));
-                QString mark;
-                try {
-                    mark = markOfCode(card.value(cellKey(t.list, i, markCell)));
-                } catch (PrintValueError &e) {
-                    // The row is named, so the office finds it in the card's table.
-                    e.text = QStringLiteral("строка %1 («%2»): %3").arg(i).arg(entry, e.text);
-                    e.missing = false;
-                    throw;
-                }
+                const QString mark =
+                    PrintNumbers::requireRowMark(m_src.marks, i, entry, card.value(cellKey(t.list, i, markCell)));
                 value += entry + QStringLiteral(", ") + mark + t.separator;
             }
         } catch (const PrintValueError &e) {

@@ -60,6 +60,9 @@ public:
     };
     // Every problem told since the last takeProblems(), repeats included.
     QList<Problem> takeProblems() { return std::exchange(m_problems, {}); }
+    // What is told of the value of `name` that raised `error`, without the graduate's
+    // name: Problem::what. The check before printing names the same fault so.
+    static QString problemText(const QString &name, const PrintValueError &error);
 
 private:
     QVariant rowValue(const QString &name);
@@ -67,7 +70,6 @@ private:
     QVariant cardValue(const QString &name);
     QVariant numberedValue(const QString &name);
     QVariant listValue(const QString &name);
-    QString markOfCode(const QString &codeText) const;
     void tellError(const QString &name, const PrintValueError &error);
 
     Sources m_src;

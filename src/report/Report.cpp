@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
-#include <algorithm>
 
 Report::Report() : m_prepared(std::make_unique<PreparedDocument>()) {}
 Report::~Report() = default;
@@ -32,16 +31,6 @@ ReportPage *Report::addPage(std::unique_ptr<ReportPage> page)
 {
     m_pages.push_back(std::move(page));
     return m_pages.back().get();
-}
-
-std::unique_ptr<ReportPage> Report::takePage(ReportPage *page)
-{
-    auto it = std::find_if(m_pages.begin(), m_pages.end(), [page](const auto &p) { return p.get() == page; });
-    if (it == m_pages.end())
-        return nullptr;
-    std::unique_ptr<ReportPage> taken = std::move(*it);
-    m_pages.erase(it);
-    return taken;
 }
 
 void Report::clear()

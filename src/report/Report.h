@@ -43,7 +43,6 @@ public:
     ReportPage *page(int index) const;                  // nullptr when out of range
     ReportPage *addPage();                              // A4 portrait, 10 mm margins
     ReportPage *addPage(std::unique_ptr<ReportPage> page);
-    std::unique_ptr<ReportPage> takePage(ReportPage *page);
 
     QList<ReportVariable> variables;
 

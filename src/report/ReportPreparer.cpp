@@ -189,9 +189,11 @@ void ReportPreparer::startSheet()
     ++m_pageCount;
     m_column = 0;
     m_values.page = m_pageCount;
-    m_out.pages.append(PreparedPage{m_layoutPage->sheetSizeMm(), {}});
+    PreparedPage sheet;
+    sheet.sizeMm = m_layoutPage->sheetSizeMm();
+    sheet.layoutPage = m_layoutPage->name();
+    m_out.pages.append(std::move(sheet));
     m_sheet = &m_out.pages.last();
-    m_sheet->layoutPage = m_layoutPage->name();
     m_area = m_layoutPage->areaMm();
 
     if (!m_layoutPage->backgroundImage.isEmpty() && m_layoutPage->backgroundVisible) {

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include "cards/CardStore.h"
 #include "server/JournalCopy.h"
+#include "server/ServerJournal.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -107,8 +109,26 @@ void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
     QCOMPARE(b.form->mainList()->checkedRows(), QList<int>{rowOf(b, "Сидоров Пётр Ильич")});
     QCOMPARE(b.form->mainList()->selectedRow(), rowOf(b, "Алексеева Анна Олеговна"));
 
-    // Closed in the first window, the card is free for the second.
-    b.form->mainList()->selectRow(rowOf(b, "Борисов Борис Борисович-Ким"));
+    // A card another program deletes leaves the list; the ticks and the selection stay.
+    {
+        ScriptedPrompter prompter;
+        ServerJournal other(prompter);
+        QVERIFY(other.openFile(uri));
+        const QString gone = QString::number(b.form->mainList()->rowId(rowOf(b, "Борисов Борис Борисович-Ким")));
+        other.writeAll([&] { CardStore(other.workQuery()).DeleteCard(gone); });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(b.form->mainList()->rowCount(), 2, 5000);
+    QCOMPARE(b.listColumn(1), QStringList({"Алексеева Анна Олеговна", "Сидоров Пётр Ильич"}));
+    QCOMPARE(b.form->mainList()->checkedRows(), QList<int>{rowOf(b, "Сидоров Пётр Ильич")});
+    QCOMPARE(b.form->mainList()->selectedRow(), rowOf(b, "Алексеева Анна Олеговна"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.form->mainList()->rowCount(), 2, 5000);
+
+    // Closed in the first window, a card is free for the second.
+    a.form->mainList()->selectRow(rowOf(a, "Сидоров Пётр Ильич"));
+    a.dialogs.thenReject();
+    a.trigger("StudentEdit");
+    QCOMPARE(b.prompter.questions().size(), 1);
+    b.form->mainList()->selectRow(rowOf(b, "Сидоров Пётр Ильич"));
     b.dialogs.then([&](QDialog &e) {
         secondReadOnly = static_cast<TStudentsForm &>(e).isReadOnly();
         return int(QDialog::Rejected);

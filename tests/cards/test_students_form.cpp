@@ -40,6 +40,7 @@ private Q_SLOTS:
     void fromTemplateKeepsMarksOfMatchingNames();
     void dativeFollowsTheTypedCase();
     void studentTabHelpers();
+    void tabOrderFollowsTheRows();
     void collegeGroupCaptions_data();
     void collegeGroupCaptions();
     void cellKeys();
@@ -252,6 +253,43 @@ void TestStudentsForm::visibilityByKind()
     TSettings card;
     f.EditorToCard(card);
     QVERIFY(card.lines().contains("DFIOEdit=") && card.lines().contains("PodgotovkaEdit="));
+}
+
+// Tab goes through the student tab's fields as the form shows them: the left column top
+// to bottom, then the right one; fields of one row left to right.
+void TestStudentsForm::tabOrderFollowsTheRows()
+{
+    TStudentsForm &f = *form_;
+    f.SetEditorMode(Mode::Card, 3);
+    f.resize(1366, 768);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QWidget *content = f.findChild<QWidget *>(QStringLiteral("StudentTabContent"));
+    QVERIFY(content);
+    QList<QWidget *> fields;
+    for (const StudentField &sf : studentFields())
+        if (QWidget *w = f.field(QLatin1String(sf.key)); w && content->isAncestorOf(w) && w->isVisibleTo(&f))
+            fields << w;
+    QList<QWidget *> chain;
+    QWidget *w = f.field(QStringLiteral("FIOEdit"));
+    for (int step = 0; step < 1000 && chain.size() < fields.size(); ++step, w = w->nextInFocusChain())
+        if (fields.contains(w) && !chain.contains(w))
+            chain << w;
+    QCOMPARE(chain.size(), fields.size());
+    const int middle = content->width() / 2;
+    // Before: in the left column, or a row above (controls of one row stand a few pixels
+    // apart in height), or further left in the same row.
+    auto before = [&](QWidget *a, QWidget *b) {
+        const QPoint p = a->mapTo(content, QPoint(0, 0)), q = b->mapTo(content, QPoint(0, 0));
+        if ((p.x() >= middle) != (q.x() >= middle))
+            return p.x() < middle;
+        if (qAbs(p.y() - q.y()) > 8)
+            return p.y() < q.y();
+        return p.x() < q.x();
+    };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QVERIFY2(before(chain[i - 1], chain[i]),
+                 qPrintable(chain[i - 1]->objectName() + QStringLiteral(" before ") + chain[i]->objectName()));
 }
 
 void TestStudentsForm::classKindTemplateLayout()

@@ -447,7 +447,7 @@ void TestExchangeCommands::readingJobsWorkWhileTheJournalIsHeld()
     const QString csv = write("выпуск.csv", "Иванов Иван Иванович\r\n");
     QCOMPARE(CliRun::of({"import-csv", journal_, csv, "--template", template_}).code, 0);
     // Another program has the journal open for changes.
-    std::unique_ptr<JournalLock> held = JournalLock::acquire(journal_);
+    std::unique_ptr<JournalLock> held = JournalLock::tryAcquire(journal_).lock;
     const QByteArray lock = bytes(journal_ + ".lock"), before = bytes(journal_);
     for (QString &a : args)
         a.replace("%1", journal_).replace("%2", path(output));

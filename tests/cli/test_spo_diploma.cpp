@@ -415,7 +415,7 @@ private slots:
         QTest::newRow("no final work mark chosen") << 23 << QVariantMap{{"VKRBallEdit", "-1"}}
                                                    << "Выпускная работа: оценка" << "Не выбрана оценка выпускной работы";
         QTest::newRow("mark beyond the list") << 23 << QVariantMap{{"VKRBallEdit", "12"}} << "Выпускная работа: оценка"
-                                              << "нет оценки номер 12";
+                                              << "нет оценки номер 13";
         QTest::newRow("no previous document") << 23 << QVariantMap{{"DocMemo", ""}} << "Документ"
                                               << "Документ о предыдущем образовании не указан";
         QTest::newRow("previous document of 1900") << 23 << QVariantMap{{"DYearEdit", "1900"}} << "Документ: год"
@@ -443,6 +443,28 @@ private slots:
                      qPrintable(r.out));
         }
         QVERIFY2(found, qPrintable(r.out));
+    }
+
+    // The check and printing judge a mark by one rule and name its fault in the same
+    // words: the position 20 is the 21st entry of the mark list, which has fewer.
+    void checkAndPrintNameAMarkFaultAlike()
+    {
+        const QString journal = freshJournal("mark.db3");
+        plantCards(journal, {{2, {{"VKRBallEdit", "20"}}}});
+        const QString fault = QStringLiteral("Оценка выпускной работы: в списке оценок журнала нет оценки номер 21");
+        const CliRun check = CliRun::of({"check", journal, "--document", "23", "--rows", "2"});
+        QCOMPARE(check.code, 1);
+        QStringList checkSays;
+        for (const QString &line : check.out.split('\n', Qt::SkipEmptyParts))
+            if (line.contains(QStringLiteral("Выпускная работа: оценка")))
+                checkSays << line;
+        QCOMPARE(checkSays.size(), 1);
+        QVERIFY2(checkSays.first().contains(QStringLiteral("Иванов Иван Иванович: Выпускная работа: оценка: ошибка: ") + fault),
+                 qPrintable(check.out));
+        const CliRun print = CliRun::of(
+            {"print", journal, "--document", "23", "--rows", "2", "--out", m_install.filePath("mark.pdf")});
+        QVERIFY2(print.err.contains(QStringLiteral("Иванов И. И.: ") + fault), qPrintable(print.err));
+        QVERIFY2(!print.err.contains(QStringLiteral("номер 20")), qPrintable(print.err));
     }
 
     void cleanCardsPass_data()

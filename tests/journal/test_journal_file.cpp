@@ -357,11 +357,12 @@ void TestJournalFile::damagedFileOpensNothing()
     const QByteArray before = bytes(path("bad.db3"));
     ScriptedPrompter prompter;
     JournalFile j(prompter);
-    QVERIFY_THROWS_EXCEPTION(JournalError, j.OpenDatabase(path("bad.db3")));
+    QVERIFY(!j.openFile(path("bad.db3")));   // told, never raised
     QVERIFY(!j.isOpen());
-    QVERIFY(!j.openFile(path("missing.db3")));
     QCOMPARE(prompter.messages().size(), 1);
-    QVERIFY(prompter.messages().first().contains("missing.db3"));
+    QVERIFY(!j.openFile(path("missing.db3")));
+    QCOMPARE(prompter.messages().size(), 2);
+    QVERIFY(prompter.messages().last().contains("missing.db3"));
     QCOMPARE(bytes(path("bad.db3")), before);
     QVERIFY(workingCopies().isEmpty());
     // A refused file is not held: it can be opened once repaired.
@@ -764,7 +765,7 @@ void TestJournalFile::halfSaveLeftBesideTheJournalIsRemoved()
     other.close();
     {
         // Another program holds the journal: its save may be going on; nothing is touched.
-        std::unique_ptr<JournalLock> held = JournalLock::acquire(file);
+        std::unique_ptr<JournalLock> held = JournalLock::tryAcquire(file).lock;
         ScriptedPrompter prompter;
         JournalFile j(prompter);
         QVERIFY(j.openForReading(file));

@@ -405,7 +405,7 @@ void TestJournalLock::lockIsRenewedWithoutAnEventLoop()
 {
     const QString file = journal("j.db3");
     JournalLock::setRenewInterval(std::chrono::milliseconds(50));
-    std::unique_ptr<JournalLock> lock = JournalLock::acquire(file);
+    std::unique_ptr<JournalLock> lock = JournalLock::tryAcquire(file).lock;
     JournalLock::setRenewInterval(std::chrono::seconds(JournalLock::renewSeconds));
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60 * (JournalLock::staleAfterMinutes + 1));
     {

@@ -12,7 +12,6 @@
 #include "report/ui/PrinterOffsets.h"
 #include "report/ui/ReportPreviewDialog.h"
 #include "report/ui/ReportPrintJob.h"
-#include "report/ui/ReportWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -567,8 +566,7 @@ void TestReportPreview::prepareAndShowPreviewDiscardsEarlierPages()
     ScriptedPrompter prompter;
     QSettings settings(m_dir.filePath(QStringLiteral("facade.ini")), QSettings::IniFormat);
     PrinterOffsets offsets(&settings);
-    ReportWindows windows(report, prompter, &offsets);
-    windows.setReportName(QStringLiteral("Список"));
+    report.name = QStringLiteral("Список");
 
     int shownPages = -1;
     QString shownTitle;
@@ -580,7 +578,9 @@ void TestReportPreview::prepareAndShowPreviewDiscardsEarlierPages()
             preview->reject();
         }
     });
-    windows.prepareAndShowPreview();
+    // Preparing again without keeping the pages, as each print does, then the preview.
+    report.prepare(false);
+    ReportPreviewDialog(report, offsets, prompter).exec();
     QCOMPARE(shownPages, 2);
     QCOMPARE(shownTitle, QStringLiteral("Предварительный просмотр - Список"));
 }
