@@ -12,6 +12,8 @@
 #include "print_check/JournalCheck.h"
 #include "printing/DocumentKinds.h"
 #include "printing/PrintRun.h"
+#include "cards/JournalMarkLists.h"
+#include "report/Report.h"
 
 namespace {
 
@@ -64,9 +66,18 @@ int runCheck(const QStringList &args, CliIo &io)
         JournalStores::open(journalPath, prompter, JournalStores::Access::Reading);
     if (!journal)
         return 2;
+    // The check runs as it does before a print, and here stops there: the findings are
+    // told below, nothing is prepared.
     JournalCheck check(*journal, settings);
-    const QString select = MainListOrder::selectStatement(journal->properties().GetValue(JournalProperties::sort));
-    const bool ran = check.run(number, rows, select, layout);
+    bool ran = false;
+    const JournalMarkLists noMarks; // the check reads the journal's own
+    Report report;
+    PrintRun run(*journal, settings, noMarks, report, prompter);
+    run.setCheck([&](int n, const QList<int> &r, const QString &selectSql) {
+        ran = check.run(n, r, selectSql, layout);
+        return false;
+    });
+    run.check(number, rows, MainListOrder::selectStatement(journal->properties().GetValue(JournalProperties::sort)));
     journal->CloseJournal(false);
     if (!ran) {
         io.err << check.error() << '\n';

@@ -27,13 +27,18 @@ PrintRun::Outcome PrintRun::print(int number, const QList<int> &rows, const QStr
     if (!m_journal.isOpen())
         return Failed;
     // A spoiled blank has to be written off: what would spoil one is shown first.
-    if (m_check && isCheckedBeforePrinting(number) && !m_check(number, rows, selectSql))
+    if (isCheckedBeforePrinting(number) && !check(number, rows, selectSql))
         return Refused;
     JournalPrinting printing(m_journal, m_settings, m_marks, m_report, m_prompter);
     const bool prepared = isWholeJournal(number)
                               ? printing.printJournal(number, selectSql, m_layout)
                               : printing.printSelected(number, rows, selectSql, m_progress, m_layout);
     return finish(prepared, printing);
+}
+
+bool PrintRun::check(int number, const QList<int> &rows, const QString &selectSql)
+{
+    return m_journal.isOpen() && (!m_check || m_check(number, rows, selectSql));
 }
 
 PrintRun::Outcome PrintRun::printEveryGraduate(int number, const QString &selectSql)

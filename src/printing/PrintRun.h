@@ -57,6 +57,10 @@ public:
     Outcome print(int number, const QList<int> &rows, const QString &selectSql);
     // Per-graduate document `number` for every graduate of the journal.
     Outcome printEveryGraduate(int number, const QString &selectSql);
+    // The check alone, as gradix-cli check runs it: for document `number` whether or not
+    // it is checked before printing. True when printing may go on (no check handed in
+    // lets it); false as well when the journal is closed.
+    bool check(int number, const QList<int> &rows, const QString &selectSql);
 
     // Whether document `number` is checked before it goes onto blanks: everything but
     // the check draft (plain paper) and the list of graduates.
