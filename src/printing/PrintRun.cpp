@@ -38,7 +38,7 @@ PrintRun::Outcome PrintRun::print(int number, const QList<int> &rows, const QStr
 
 bool PrintRun::check(int number, const QList<int> &rows, const QString &selectSql)
 {
-    return m_journal.isOpen() && (!m_check || m_check(number, rows, selectSql));
+    return !m_check || m_check(number, rows, selectSql);
 }
 
 PrintRun::Outcome PrintRun::printEveryGraduate(int number, const QString &selectSql)

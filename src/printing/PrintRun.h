@@ -59,7 +59,7 @@ public:
     Outcome printEveryGraduate(int number, const QString &selectSql);
     // The check alone, as gradix-cli check runs it: for document `number` whether or not
     // it is checked before printing. True when printing may go on (no check handed in
-    // lets it); false as well when the journal is closed.
+    // lets it); a closed journal is the check's to name.
     bool check(int number, const QList<int> &rows, const QString &selectSql);
 
     // Whether document `number` is checked before it goes onto blanks: everything but
