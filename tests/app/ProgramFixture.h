@@ -77,6 +77,15 @@ struct Program {
 
     void trigger(const char *command) { form->action(command)->trigger(); }
 
+    // The main list's row of a graduate by full name; -1 when the list has none.
+    int rowOf(const QString &fio) const
+    {
+        for (int r = 0; r < form->mainList()->rowCount(); ++r)
+            if (form->mainList()->cellText(r, 1) == fio)
+                return r;
+        return -1;
+    }
+
     struct Graduate {
         QString fio;
         QString birthDate;   // as stored, "yyyy-mm-dd"

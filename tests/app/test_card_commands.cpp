@@ -64,14 +64,6 @@ TSettings economics()
     return t;
 }
 
-int rowOf(Program &p, const QString &fio)
-{
-    for (int r = 0; r < p.form->mainList()->rowCount(); ++r)
-        if (p.form->mainList()->cellText(r, 1) == fio)
-            return r;
-    return -1;
-}
-
 } // namespace
 
 class TestCardCommands : public QObject
@@ -101,7 +93,7 @@ void TestCardCommands::editSavesWhatWasTypedAndShowAgrees()
     Program p;
     const QString path = p.makeJournal("Группа.db3", group, "FIO", 3);
     p.start({"gradix", path});
-    const int row = rowOf(p, "Борисов Борис Борисович");
+    const int row = p.rowOf("Борисов Борис Борисович");
     p.form->mainList()->selectRow(row);
     QString caption;
     TSettings typed;
@@ -179,7 +171,7 @@ void TestCardCommands::addTakesTheSwitchedTemplateSections()
     });
     p.trigger("StudentCreate");
     QCOMPARE(caption, QString("Добавить карточку выпускника"));
-    const int row = rowOf(p, "Новиков Николай Николаевич");
+    const int row = p.rowOf("Новиков Николай Николаевич");
     QVERIFY(row >= 0);
     const TSettings card = CardStore(p.form->journal().workQuery()).LoadCard(QString::number(p.form->mainList()->rowId(row)));
     QCOMPARE(card.GetValue("DiscCount"), QString("2"));
@@ -502,7 +494,7 @@ void TestCardCommands::correctedDativeIsRememberedForNewCardsAndImports()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(Windows1251::decode(file.readAll()).contains("\r\nФ;Кравец;М;Кравцу\r\n"));
     file.close();
-    const int first = rowOf(p, "Кравец Олег Петрович");
+    const int first = p.rowOf("Кравец Олег Петрович");
     QVERIFY(first >= 0);
     CardStore store(p.form->journal().workQuery());
     QCOMPARE(store.LoadCard(QString::number(p.form->mainList()->rowId(first))).GetValue("DFIOEdit"),
@@ -530,7 +522,7 @@ void TestCardCommands::correctedDativeIsRememberedForNewCardsAndImports()
     p.prompter.chooseOpenFile(csv);
     p.dialogs.then([](QDialog &) { return int(QDialog::Accepted); });
     p.trigger("ImportCSV");
-    const int imported = rowOf(p, "Кравец Семён Олегович");
+    const int imported = p.rowOf("Кравец Семён Олегович");
     QVERIFY2(imported >= 0, qPrintable(p.prompter.messages().join('\n')));
     QCOMPARE(store.LoadCard(QString::number(p.form->mainList()->rowId(imported))).GetValue("DFIOEdit"),
              QString("Кравцу Семёну Олеговичу"));
@@ -591,7 +583,7 @@ void TestCardCommands::unknownSexIsAskedFor()
     });
     p.trigger("StudentCreate");
     QCOMPARE(p.prompter.questions().size(), 2);
-    const int row = rowOf(p, "Ли Закария");
+    const int row = p.rowOf("Ли Закария");
     QVERIFY(row >= 0);
     const TSettings card = CardStore(p.form->journal().workQuery()).LoadCard(QString::number(p.form->mainList()->rowId(row)));
     QCOMPARE(card.GetValue("SexBox"), QString("-"));
@@ -635,11 +627,11 @@ void TestCardCommands::ticksSurviveSavesAndRefreshes()
     const QString path = p.makeJournal("Группа.db3", many, "FIO", 3);
     p.start({"gradix", path});
     MainListView *list = p.form->mainList();
-    const qint64 sidorov = list->rowId(rowOf(p, "Сидоров Пётр Ильич"));
-    const qint64 alekseeva = list->rowId(rowOf(p, "Алексеева Анна Олеговна"));
-    list->setChecked(rowOf(p, "Сидоров Пётр Ильич"), true);
-    list->setChecked(rowOf(p, "Алексеева Анна Олеговна"), true);
-    const int borisov = rowOf(p, "Борисов Борис Борисович");
+    const qint64 sidorov = list->rowId(p.rowOf("Сидоров Пётр Ильич"));
+    const qint64 alekseeva = list->rowId(p.rowOf("Алексеева Анна Олеговна"));
+    list->setChecked(p.rowOf("Сидоров Пётр Ильич"), true);
+    list->setChecked(p.rowOf("Алексеева Анна Олеговна"), true);
+    const int borisov = p.rowOf("Борисов Борис Борисович");
     list->selectRow(borisov);
 
     // The selected card is saved under a name that sorts it elsewhere.

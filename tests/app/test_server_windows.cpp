@@ -38,13 +38,6 @@ const QList<Program::Graduate> group{
     {"Борисов Борис Борисович", "1999-01-15", "107705 0000002", "32", "2024-06-29"},
 };
 
-int rowOf(Program &p, const QString &fio)
-{
-    for (int r = 0; r < p.form->mainList()->rowCount(); ++r)
-        if (p.form->mainList()->cellText(r, 1) == fio)
-            return r;
-    return -1;
-}
 } // namespace
 
 void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
@@ -68,16 +61,16 @@ void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
     }
 
     // The second user has ticked a graduate and stands on another.
-    b.form->mainList()->setChecked(rowOf(b, "Сидоров Пётр Ильич"), true);
-    b.form->mainList()->selectRow(rowOf(b, "Алексеева Анна Олеговна"));
+    b.form->mainList()->setChecked(b.rowOf("Сидоров Пётр Ильич"), true);
+    b.form->mainList()->selectRow(b.rowOf("Алексеева Анна Олеговна"));
 
     // The first opens Борисов; while the editor is open the second tries to, and is
     // offered to read him; then the first saves.
-    a.form->mainList()->selectRow(rowOf(a, "Борисов Борис Борисович"));
+    a.form->mainList()->selectRow(a.rowOf("Борисов Борис Борисович"));
     bool secondReadOnly = false;
     QString secondShown;
     a.dialogs.then([&](QDialog &d) {
-        b.form->mainList()->selectRow(rowOf(b, "Борисов Борис Борисович"));
+        b.form->mainList()->selectRow(b.rowOf("Борисов Борис Борисович"));
         b.prompter.answer(QMessageBox::Yes);
         b.dialogs.then([&](QDialog &e) {
             auto &f = static_cast<TStudentsForm &>(e);
@@ -86,7 +79,7 @@ void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
             return int(QDialog::Rejected);
         });
         b.trigger("StudentEdit");
-        b.form->mainList()->selectRow(rowOf(b, "Алексеева Анна Олеговна"));
+        b.form->mainList()->selectRow(b.rowOf("Алексеева Анна Олеговна"));
         EditorDriver::type(static_cast<TStudentsForm &>(d), "FIOEdit", "Борисов Борис Борисович-Ким");
         return int(QDialog::Accepted);
     });
@@ -103,32 +96,32 @@ void TestServerWindows::aHeldCardIsOfferedReadOnlyAndASaveShowsInTheOther()
     // The save shows in the second window's list, its ticks and selection kept.
     QElapsedTimer seen;
     seen.start();
-    QTRY_COMPARE_WITH_TIMEOUT(b.form->mainList()->cellText(rowOf(b, "Борисов Борис Борисович-Ким"), 1),
+    QTRY_COMPARE_WITH_TIMEOUT(b.form->mainList()->cellText(b.rowOf("Борисов Борис Борисович-Ким"), 1),
                               QString("Борисов Борис Борисович-Ким"), 5000);
     qInfo("the other window showed the save after %lld ms", seen.elapsed());
-    QCOMPARE(b.form->mainList()->checkedRows(), QList<int>{rowOf(b, "Сидоров Пётр Ильич")});
-    QCOMPARE(b.form->mainList()->selectedRow(), rowOf(b, "Алексеева Анна Олеговна"));
+    QCOMPARE(b.form->mainList()->checkedRows(), QList<int>{b.rowOf("Сидоров Пётр Ильич")});
+    QCOMPARE(b.form->mainList()->selectedRow(), b.rowOf("Алексеева Анна Олеговна"));
 
     // A card another program deletes leaves the list; the ticks and the selection stay.
     {
         ScriptedPrompter prompter;
         ServerJournal other(prompter);
         QVERIFY(other.openFile(uri));
-        const QString gone = QString::number(b.form->mainList()->rowId(rowOf(b, "Борисов Борис Борисович-Ким")));
+        const QString gone = QString::number(b.form->mainList()->rowId(b.rowOf("Борисов Борис Борисович-Ким")));
         other.writeAll([&] { CardStore(other.workQuery()).DeleteCard(gone); });
     }
     QTRY_COMPARE_WITH_TIMEOUT(b.form->mainList()->rowCount(), 2, 5000);
     QCOMPARE(b.listColumn(1), QStringList({"Алексеева Анна Олеговна", "Сидоров Пётр Ильич"}));
-    QCOMPARE(b.form->mainList()->checkedRows(), QList<int>{rowOf(b, "Сидоров Пётр Ильич")});
-    QCOMPARE(b.form->mainList()->selectedRow(), rowOf(b, "Алексеева Анна Олеговна"));
+    QCOMPARE(b.form->mainList()->checkedRows(), QList<int>{b.rowOf("Сидоров Пётр Ильич")});
+    QCOMPARE(b.form->mainList()->selectedRow(), b.rowOf("Алексеева Анна Олеговна"));
     QTRY_COMPARE_WITH_TIMEOUT(a.form->mainList()->rowCount(), 2, 5000);
 
     // Closed in the first window, a card is free for the second.
-    a.form->mainList()->selectRow(rowOf(a, "Сидоров Пётр Ильич"));
+    a.form->mainList()->selectRow(a.rowOf("Сидоров Пётр Ильич"));
     a.dialogs.thenReject();
     a.trigger("StudentEdit");
     QCOMPARE(b.prompter.questions().size(), 1);
-    b.form->mainList()->selectRow(rowOf(b, "Сидоров Пётр Ильич"));
+    b.form->mainList()->selectRow(b.rowOf("Сидоров Пётр Ильич"));
     b.dialogs.then([&](QDialog &e) {
         secondReadOnly = static_cast<TStudentsForm &>(e).isReadOnly();
         return int(QDialog::Rejected);
