@@ -9,7 +9,15 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 export GRADIX_WERROR=${GRADIX_WERROR:-ON}
 "$here/scripts/build.sh"
-"$here/scripts/fuzz-build.sh" --all >/dev/null
+# The clang build is quiet unless it fails; then its last lines say why.
+clang_log=$(mktemp)
+if ! "$here/scripts/fuzz-build.sh" --all >"$clang_log" 2>&1; then
+  tail -n 60 "$clang_log"
+  rm -f "$clang_log"
+  echo "The clang build failed." >&2
+  exit 1
+fi
+rm -f "$clang_log"
 seconds=${GRADIX_FUZZ_SECONDS:-30}
 if [ "$seconds" != 0 ]; then
   "$here/scripts/fuzz-all.sh" "$seconds"
