@@ -26,14 +26,12 @@
 
 namespace {
 
-const char programCaption[] = "Градикс";
 const char newJournalCaption[] = "Новый журнал группы";
 const char openFilter[] = "Файл журналов (*.db3);;Все файлы (*)";
 const char saveFilter[] = "Файл журналов (*.db3)";
 const char proposedName[] = "Новый.db3";
 const char unsupportedKind[] = "Файл не поддерживается данной версией программы";
 const char missingTemplate[] = "Не найден файл-шаблон. Переустановите приложение";
-const char readOnlyMark[] = " (только для чтения)";
 const char saveElsewhereHint[] = "Сохраните журнал под другим именем командой «Сохранить журнал как...».";
 
 QString native(const QString &path)
@@ -78,12 +76,10 @@ JournalFile::~JournalFile()
 
 QString JournalFile::caption() const
 {
-    const QString program = QString::fromUtf8(programCaption);
     if (!isOpen())
-        return program;
-    const QString shown = fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption)
-                                              : QFileInfo(fileName_).fileName();
-    return program + QStringLiteral(" - [") + shown + u']' + (readOnly_ ? QString::fromUtf8(readOnlyMark) : QString());
+        return captionFor({}, false);
+    return captionFor(fileName_.isEmpty() ? QString::fromUtf8(newJournalCaption) : QFileInfo(fileName_).fileName(),
+                      readOnly_);
 }
 
 QString JournalFile::workingCopyPath() const

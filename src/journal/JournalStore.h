@@ -101,6 +101,18 @@ public:
     }
     virtual void releaseCard(qint64 id) { Q_UNUSED(id) }
 
+protected:
+    // The caption every store shows: "Градикс" without a journal (`shown` empty),
+    // "Градикс - [<shown>]" with one, " (только для чтения)" after it when read-only.
+    static QString captionFor(const QString &shown, bool readOnly)
+    {
+        const QString program = QStringLiteral("Градикс");
+        if (shown.isEmpty())
+            return program;
+        return program + QStringLiteral(" - [") + shown + u']'
+               + (readOnly ? QStringLiteral(" (только для чтения)") : QString());
+    }
+
 Q_SIGNALS:
     void opened();
     void closed();

@@ -66,11 +66,8 @@ ServerJournal::~ServerJournal()
 QString ServerJournal::caption() const
 {
     if (!isOpen())
-        return QStringLiteral("Градикс");
-    QString text = QStringLiteral("Градикс - [%1 на %2]").arg(journal_, server_);
-    if (readOnly_)
-        text += QStringLiteral(" (только для чтения)");
-    return text;
+        return captionFor({}, false);
+    return captionFor(QStringLiteral("%1 на %2").arg(journal_, server_), readOnly_);
 }
 
 TGradixZQuery &ServerJournal::workQuery()
